@@ -225,6 +225,7 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
       if (layer < 0 || filter.maskBits == layerMask_[layer]) continue;
       filter.maskBits = layerMask_[layer];
       f->SetFilterData(filter);  // refilters existing contacts
+      refiltered_ = true;
     }
   }
 }
@@ -238,6 +239,12 @@ void PhysicsWorld::step(float dt, int velocityIterations, int positionIterations
   triggersEntered_.clear();
   triggersStaying_.clear();
   ++stepCount_;
+  if (refiltered_) {
+    // Refilter only touches proxies; without this, pairs it allows again would
+    // be found at the end of this step and begin one step late.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    refiltered_ = false;
+  }
   world_->Step(dt, velocityIterations, positionIterations);
   for (const Overlap& o : overlaps_) {
     if (o.enteredStep == stepCount_) continue;

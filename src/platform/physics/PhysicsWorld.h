@@ -154,6 +154,7 @@ class PhysicsWorld {
   int aliveCount_ = 0;
   uint16_t layerMask_[16];
   uint64_t stepCount_ = 0;
+  bool refiltered_ = false;
   std::vector<Overlap> overlaps_;
   std::vector<ContactEvent> contactsBegun_;
   std::vector<TriggerEvent> triggersEntered_;
