@@ -1,0 +1,48 @@
+// The profile store (spec Part 3.1): persistent signed 32-bit integers and strings under
+// case-sensitive keys. A missing integer reads 0, a missing string "". Keys are never deleted
+// and there is no save step: a write is visible at once and persists as soon as it returns.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace pp {
+
+class ProfileStore {
+ public:
+  virtual ~ProfileStore() = default;
+  // 0 when absent or when the key holds a string.
+  virtual int getInt(std::string_view key) = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  // "" when absent or when the key holds an integer.
+  virtual std::string getString(std::string_view key) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+};
+
+// The store the game uses now: a MemoryProfile until one is installed. The reference stays valid
+// until the next installProfile call.
+ProfileStore& profile();
+// Replaces the active store; nullptr installs a fresh MemoryProfile.
+void installProfile(std::unique_ptr<ProfileStore> store);
+
+// A store that lives only as long as the process: for tests and as the fallback.
+// A key holds one type: writing an int over a string key replaces it, and vice versa.
+class MemoryProfile : public ProfileStore {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  int getInt(std::string_view key) override;
+  void setInt(std::string_view key, int value) override;
+  std::string getString(std::string_view key) override;
+  void setString(std::string_view key, std::string_view value) override;
+
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+ private:
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace pp

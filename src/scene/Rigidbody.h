@@ -1,0 +1,19 @@
+#pragma once
+#include "scene/Component.h"
+
+namespace pp {
+
+// Makes the object's body dynamic (or kinematic). Without it colliders are static.
+class Rigidbody : public ComponentOf<Rigidbody> {
+public:
+    static constexpr const char* kName = "Rigidbody";
+    float mass = 1;
+    bool isKinematic = false;
+    float linearDamping = 0;
+    void fields(FieldVisitor& v) override { v("mass", mass)("isKinematic", isKinematic)("linearDamping", linearDamping); }
+    // Velocity on the ground plane (y is ignored).
+    void setVelocity(vec3 v);
+    vec3 velocity() const;
+};
+
+}  // namespace pp

@@ -1,0 +1,172 @@
+#include "scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "scene/Log.h"
+#include "scene/World.h"
+
+namespace pp {
+
+SceneObject& Component::gameObject() const { return *World::current().resolve(owner_); }
+
+void SceneObject::setName(std::string name) {
+    if (name == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(name);
+    world_->onRenamed(*this, old);
+}
+
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    world_->onRetagged(*this, old);
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    SceneObject* p = world_->resolve(parent_);
+    refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+void SceneObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    bool changed = now != activeInHierarchy_;
+    activeInHierarchy_ = now;
+    if (changed) world_->onActiveChanged(*this);
+    for (auto& c : children_)
+        if (auto* o = world_->resolve(c)) o->refreshActive(now);
+}
+
+void SceneObject::markTransformDirty() { world_->onTransformChanged(*this); }
+
+void SceneObject::setLocalPosition(vec3 p) {
+    localPos_ = p;
+    markTransformDirty();
+}
+void SceneObject::setLocalRotation(quat q) {
+    localRot_ = glm::normalize(q);
+    markTransformDirty();
+}
+void SceneObject::setLocalScale(vec3 s) {
+    localScale_ = s;
+    markTransformDirty();
+}
+
+glm::mat4 SceneObject::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
+    if (auto* p = world_->resolve(parent_)) return p->localToWorld() * m;
+    return m;
+}
+
+vec3 SceneObject::position() const {
+    if (auto* p = world_->resolve(parent_)) return vec3(p->localToWorld() * glm::vec4(localPos_, 1));
+    return localPos_;
+}
+
+void SceneObject::setPosition(vec3 pos) {
+    if (auto* p = world_->resolve(parent_))
+        localPos_ = vec3(glm::inverse(p->localToWorld()) * glm::vec4(pos, 1));
+    else
+        localPos_ = pos;
+    markTransformDirty();
+}
+
+quat SceneObject::rotation() const {
+    if (auto* p = world_->resolve(parent_)) return p->rotation() * localRot_;
+    return localRot_;
+}
+
+void SceneObject::setRotation(quat q) {
+    if (auto* p = world_->resolve(parent_))
+        localRot_ = glm::normalize(glm::inverse(p->rotation()) * q);
+    else
+        localRot_ = glm::normalize(q);
+    markTransformDirty();
+}
+
+vec3 SceneObject::lossyScale() const {
+    if (auto* p = world_->resolve(parent_)) return p->lossyScale() * localScale_;
+    return localScale_;
+}
+
+void SceneObject::translate(vec3 delta, bool selfSpace) {
+    setPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void SceneObject::rotate(vec3 eulerDeg) { setLocalRotation(localRot_ * eulerDegrees(eulerDeg)); }
+
+void SceneObject::lookAt(vec3 target) {
+    vec3 d = target - position();
+    float len = glm::length(d);
+    if (!(len > 1e-6f)) return;  // no direction: keep the facing (never a NaN)
+    d /= len;
+    vec3 up(0, 1, 0);
+    if (std::abs(glm::dot(d, up)) > 0.9999f) up = vec3(0, 0, 1);
+    setRotation(glm::quatLookAtLH(d, up));
+}
+
+void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
+    SceneObject* np = world_->resolve(parent);
+    if (np == this || (np && np->isDescendantOf(self_))) {
+        logError("cannot make \"" + name_ + "\" a child of its own descendant");
+        return;
+    }
+    vec3 wp = position();
+    quat wr = rotation();
+    vec3 ws = lossyScale();
+    if (auto* old = world_->resolve(parent_)) {
+        auto& ch = old->children_;
+        for (size_t i = 0; i < ch.size(); ++i)
+            if (ch[i] == self_) {
+                ch.erase(ch.begin() + long(i));
+                break;
+            }
+    }
+    parent_ = np ? parent : ObjectRef{};
+    if (np) np->children_.push_back(self_);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        vec3 ps = np ? np->lossyScale() : vec3(1);
+        localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    markTransformDirty();
+    refreshActive(np ? np->activeInHierarchy_ : true);
+}
+
+ObjectRef SceneObject::child(int i) const {
+    if (i < 0 || i >= int(children_.size())) return {};
+    return children_[size_t(i)];
+}
+
+ObjectRef SceneObject::findChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (auto* o = world_->resolve(c); o && o->name_ == name) return c;
+    return {};
+}
+
+bool SceneObject::isDescendantOf(ObjectRef ancestor) const {
+    for (auto* p = world_->resolve(parent_); p; p = world_->resolve(p->parent_))
+        if (p->self_ == ancestor) return true;
+    return false;
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = self_;
+    components_.push_back(std::move(c));
+    world_->onComponentAdded(*this, *raw);
+    return raw;
+}
+
+Component* SceneObject::componentByName(std::string_view className) const {
+    for (auto& c : components_)
+        if (!c->destroyed() && className == c->className()) return c.get();
+    return nullptr;
+}
+
+bool SceneObject::send(std::string_view message, MsgArg arg) { return world_->send(self_, message, std::move(arg)); }
+
+}  // namespace pp

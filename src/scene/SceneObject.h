@@ -1,0 +1,164 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform hierarchy and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "scene/Component.h"
+#include "scene/Message.h"
+#include "scene/ObjectRef.h"
+#include "scene/Types.h"
+
+namespace pp {
+
+class World;
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    ObjectRef ref() const { return self_; }
+    World& world() const { return *world_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Transform. Writes teleport a physics body in step at the next physics step.
+    vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(vec3 p);
+    quat localRotation() const { return localRot_; }
+    void setLocalRotation(quat q);
+    vec3 localScale() const { return localScale_; }
+    void setLocalScale(vec3 s);
+    vec3 localEulerAngles() const { return toEulerDegrees(localRot_); }
+    void setLocalEulerAngles(vec3 d) { setLocalRotation(eulerDegrees(d)); }
+
+    vec3 position() const;
+    void setPosition(vec3 p);
+    quat rotation() const;
+    void setRotation(quat q);
+    vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+    void setEulerAngles(vec3 d) { setRotation(eulerDegrees(d)); }
+    vec3 lossyScale() const;
+    glm::mat4 localToWorld() const;
+
+    vec3 forward() const { return rotation() * vec3(0, 0, 1); }
+    vec3 right() const { return rotation() * vec3(1, 0, 0); }
+    vec3 up() const { return rotation() * vec3(0, 1, 0); }
+    // Moves by delta in the object's own axes (selfSpace) or in world axes.
+    void translate(vec3 delta, bool selfSpace = true);
+    // Turns by Euler degrees about the object's own axes.
+    void rotate(vec3 eulerDeg);
+    // Faces a world point (up is world up); a point at the object's own place keeps the facing.
+    void lookAt(vec3 target);
+
+    ObjectRef parent() const { return parent_; }
+    // keepWorld keeps the world transform; otherwise the local values stay as they are.
+    void setParent(ObjectRef parent, bool keepWorld = true);
+    const std::vector<ObjectRef>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    ObjectRef child(int i) const;
+    ObjectRef findChild(std::string_view name) const;  // direct children, exact name
+    bool isDescendantOf(ObjectRef ancestor) const;
+
+    // Components
+    template <class T>
+    T* get() const {
+        for (auto& c : components_) {
+            if (c->destroyed()) continue;
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        }
+        for (auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // First component of this object or its descendants (active or not) of type T.
+    template <class T>
+    T* getInChildren() const;
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component* attach(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* componentByName(std::string_view className) const;
+
+    // Named message to this object's components. Returns whether any component accepted it.
+    bool send(std::string_view message, MsgArg arg = {});
+
+    bool kept() const { return kept_; }
+    uint64_t creationSeq() const { return seq_; }
+    bool visible() const { return visible_; }
+    int32_t bodyIndex() const { return bodyIndex_; }
+    uint32_t bodyGeneration() const { return bodyGen_; }
+
+private:
+    friend class World;
+    SceneObject() = default;
+    void markTransformDirty();
+    void refreshActive(bool parentActive);
+
+    World* world_ = nullptr;
+    ObjectRef self_;
+    uint64_t seq_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool kept_ = false;
+    bool visible_ = false;
+    bool destroyQueued_ = false;
+    int rendererCount_ = 0;
+    int colliderCount_ = 0;
+    int32_t nameSlotPos_ = -1;  // position in its name bucket (O(1) removal)
+    int32_t tagSlotPos_ = -1;
+
+    vec3 localPos_{0};
+    quat localRot_{1, 0, 0, 0};
+    vec3 localScale_{1};
+    ObjectRef parent_;
+    std::vector<ObjectRef> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    // physics body, when the object has colliders
+    int32_t bodyIndex_ = -1;
+    uint32_t bodyGen_ = 0;
+    vec2 bodySynced_{0};  // the planar position the body had after its last sync
+    float bodyAngleSynced_ = 0;
+};
+
+template <class T>
+T* SceneObject::getInChildren() const {
+    if (auto* t = get<T>()) return t;
+    for (auto& c : children_)
+        if (auto* o = c.get())
+            if (auto* t = o->getInChildren<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace pp

@@ -1,0 +1,30 @@
+#include "scene/Types.h"
+
+#include <glm/gtx/euler_angles.hpp>
+
+namespace pp {
+
+quat eulerDegrees(vec3 d) {
+    vec3 r = glm::radians(d);
+    // yaw about y, then pitch about x, then roll about z
+    quat qy = glm::angleAxis(r.y, vec3(0, 1, 0));
+    quat qx = glm::angleAxis(r.x, vec3(1, 0, 0));
+    quat qz = glm::angleAxis(r.z, vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+vec3 toEulerDegrees(const quat& q) {
+    glm::mat4 m = glm::mat4_cast(q);
+    float x = 0, y = 0, z = 0;
+    glm::extractEulerAngleYXZ(m, y, x, z);
+    vec3 d = glm::degrees(vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] < 0) d[i] += 360.0f;
+        if (d[i] >= 360.0f) d[i] -= 360.0f;
+    }
+    return d;
+}
+
+float yawDegrees(const quat& q) { return toEulerDegrees(q).y; }
+
+}  // namespace pp

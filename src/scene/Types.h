@@ -1,0 +1,27 @@
+#pragma once
+// Small value types shared by every layer above the runtime.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <cstdint>
+#include <string>
+
+namespace pp {
+
+using glm::quat;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// RGBA in 0..1, as renderers and named messages take it.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// Euler helpers in degrees (x pitch, y yaw, z roll; applied z, x, y as the editor shows them).
+quat eulerDegrees(vec3 degrees);
+vec3 toEulerDegrees(const quat& q);
+// Rotation about the vertical axis, in degrees, of a facing.
+float yawDegrees(const quat& q);
+
+}  // namespace pp

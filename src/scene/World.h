@@ -1,0 +1,200 @@
+#pragma once
+// The scene runtime: object slots and handles, lookups, messages, clones, deferred destroys,
+// time, scene loading, physics bodies, the main camera's visibility tests and pointer rays.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "scene/Component.h"
+#include "scene/Random.h"
+#include "scene/SceneObject.h"
+
+namespace pp {
+
+namespace physics {
+class PhysicsWorld;
+}
+
+class SceneBuilder;
+
+struct Time {
+    float deltaTime = 0;          // scaled frame time (the fixed step inside fixed-step hooks)
+    float unscaledDeltaTime = 0;  // real frame time
+    float timeScale = 1;          // 0 holds scaled time and physics; per-frame steps still run
+    float fixedDeltaTime = 0.02f; // 50 Hz on scaled time
+    double time = 0;              // scaled seconds since start
+    double unscaledTime = 0;
+    long frameCount = 0;
+};
+
+// The primary pointer and the on-screen joystick, sampled once at the start of a frame.
+struct Input {
+    bool pointerDown = false;  // went down this frame
+    bool pointerHeld = false;  // is down
+    bool pointerUp = false;    // went up this frame
+    vec2 pointer{0};           // screen pixels, origin top-left
+    float horizontal = 0;      // joystick axes, -1..1
+    float vertical = 0;
+    std::string typedText;     // text typed into the focused input field this frame
+};
+
+struct Ray {
+    vec3 origin{0};
+    vec3 direction{0, 0, 1};
+};
+
+struct RaycastHit {
+    ObjectRef object;
+    float distance = 0;
+    vec3 point{0};
+    bool hit = false;
+};
+
+using SceneBuildFn = std::function<void(SceneBuilder&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that handles resolve against (the latest constructed unless made current).
+    static World& current();
+    static bool hasCurrent();
+    void makeCurrent();
+
+    // ----- objects
+    ObjectRef create(std::string name, ObjectRef parent = {});
+    SceneObject* resolve(ObjectRef r) const;
+    // Deep copy of an object with children, components and field values; references inside the
+    // copied hierarchy point at the copy's own parts. Creation hooks have run when it returns.
+    ObjectRef clone(ObjectRef templ, vec3 position, quat rotation, ObjectRef parent = {});
+    ObjectRef clone(ObjectRef templ);  // at the template's own place
+    // Takes effect at the end of the frame (or of the frame in which the delay runs out).
+    void destroy(ObjectRef obj, float delaySeconds = 0);
+    void destroyComponent(Component* c);
+    void keep(ObjectRef obj);  // survives scene loads (applies to the root of its hierarchy)
+
+    // ----- lookups
+    ObjectRef find(std::string_view name) const;  // an active object with exactly this name
+    std::vector<ObjectRef> findWithTag(std::string_view tag) const;  // active ones, creation order
+    size_t objectCount() const { return liveObjects_; }
+    template <class T>
+    T* findComponent(std::string_view objectName) const {
+        auto* o = resolve(find(objectName));
+        return o ? o->get<T>() : nullptr;
+    }
+
+    // ----- messages
+    // Synchronous delivery to every component of target that accepts the name. A message nobody
+    // accepts (or a missing target) writes one error line; the sender goes on.
+    bool send(ObjectRef target, std::string_view message, MsgArg arg = {});
+
+    // ----- frame
+    // Runs one frame of dt real seconds. The order is written at its definition.
+    void frame(float dt);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Random& random() { return random_; }
+    vec2 screenSize() const { return screen_; }
+    void setScreenSize(vec2 s) { screen_ = s; }
+    float masterVolume = 1;  // the global audio volume
+
+    // ----- scenes
+    static void registerScene(const std::string& name, SceneBuildFn build);
+    static bool sceneExists(const std::string& name);
+    void loadScene(const std::string& name);        // at the end of the frame
+    void loadSceneNow(const std::string& name);     // between frames (start-up, tests)
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneLoadCount() const { return sceneLoads_; }
+
+    // ----- camera, rays, physics
+    ObjectRef mainCamera() const;  // the active camera object tagged "MainCamera"
+    Ray screenRay(vec2 screenPoint) const;
+    vec2 worldToScreen(vec3 p) const;
+    // Nearest collider of any object hit in 3D (buttons are panels in front of the camera).
+    RaycastHit raycast(const Ray& ray, float maxDistance) const;
+    // Planar ray on the ground (x, z) through the physics world; height is ignored.
+    RaycastHit raycastPlanar(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers = true) const;
+    physics::PhysicsWorld& physics() { return *physics_; }
+    void setLayerCollision(int a, int b, bool collide);
+    static constexpr int kLayerUI = 5;  // flat interface objects stay out of the physics world
+
+    // internal, used by SceneObject and the builder
+    void onRenamed(SceneObject& o, const std::string& oldName);
+    void onRetagged(SceneObject& o, const std::string& oldTag);
+    void onActiveChanged(SceneObject& o);
+    void onTransformChanged(SceneObject& o);
+    void onComponentAdded(SceneObject& o, Component& c);
+    void rebuildBody(SceneObject& o);
+    void beginBuild() { ++building_; }
+    void endBuild();
+
+private:
+    friend class SceneObject;
+    struct Slot {
+        std::unique_ptr<SceneObject> obj;
+        uint32_t gen = 1;
+    };
+    struct Delayed {
+        ObjectRef obj;
+        float left;
+    };
+
+    SceneObject* newObject(std::string name);
+    void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot, int32_t& pos);
+    void indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos);
+    void runCreate(Component& c);
+    void wakeSubtree(SceneObject& o);
+    void destroyNow(SceneObject& o);
+    void endOfFrame();
+    void fixedStep();
+    void syncBodiesBefore();
+    void syncBodiesAfter();
+    void deliverPhysicsEvents();
+    void updateVisibility();
+    void compactLists();
+    void destroyBody(SceneObject& o);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t liveObjects_ = 0;
+    uint64_t nextSeq_ = 1;
+    std::unordered_map<std::string, std::vector<uint32_t>> byName_;
+    std::unordered_map<std::string, std::vector<uint32_t>> byTag_;
+
+    std::vector<Component*> updateList_, lateList_, fixedList_, startQueue_;
+    std::vector<Component*> pendingCreate_;  // creation hooks waiting for a build to finish
+    std::vector<std::unique_ptr<Component>> graveyard_;
+    std::vector<ObjectRef> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Delayed> delayed_;
+    std::vector<ObjectRef> renderables_;
+    std::vector<ObjectRef> bodies_;
+    std::vector<ObjectRef> cameras_;
+    bool listsDirty_ = false;
+    int building_ = 0;
+
+    Time time_;
+    Input input_;
+    Random random_;
+    vec2 screen_{720, 1280};
+    float fixedAccumulator_ = 0;
+
+    std::unique_ptr<physics::PhysicsWorld> physics_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int sceneLoads_ = 0;
+};
+
+// Shorthand used throughout the game code.
+inline World& world() { return World::current(); }
+
+}  // namespace pp
