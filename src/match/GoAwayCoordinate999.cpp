@@ -1,0 +1,22 @@
+#include "match/GoAwayCoordinate999.h"
+
+namespace pp {
+
+void GoAwayCoordinate999::onCreate() { t = 0.5f; }
+
+void GoAwayCoordinate999::GoActive(float ti) {
+    t = ti;
+    enabled = true;
+}
+
+void GoAwayCoordinate999::onUpdate() {
+    t -= world().time().deltaTime;
+    if (t < 0) {
+        SceneObject& o = gameObject();
+        o.setPosition(vec3(999, 999, 999));
+        o.setParent(ObjectRef{});  // keeps the world position just set
+        enabled = false;
+    }
+}
+
+}  // namespace pp
