@@ -1,0 +1,72 @@
+#pragma once
+// The match controller on "_MainSystem": the clock, the half-time hold with its crowd offer,
+// the end-of-time extra-time offer, the result panel and gold, boost spawning, and the match's
+// analytics events. It also reads the presses of every match panel's buttons.
+#include <vector>
+
+#include "scene/World.h"
+
+namespace pp {
+
+class MainSystem : public ComponentOf<MainSystem> {
+public:
+    static constexpr const char* kName = "MainSystem";
+    static void messages(MessageTable& t) {
+        t.on("GameFinished", &MainSystem::GameFinished);
+        t.on("GetFood", &MainSystem::GetFood);
+    }
+    void fields(FieldVisitor& v) override {
+        v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
+            "EndLevel", EndLevel)("ExtraTime", ExtraTime)("Boots", Boots)("bootsTemplates", bootsTemplates)(
+            "Effects", Effects)("boostTimer", boostTimer)("gameTimer", gameTimer)("halfTime", halfTime)(
+            "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)(
+            "t_timer", t_timer)("stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)(
+            "continues", continues);
+    }
+
+    // Panel templates (set on the scene object).
+    ObjectRef halfTimeGo;       // half-time warning; carries "t_timerHalf"
+    ObjectRef tapToContinue;    // shown while half-time holds the match
+    ObjectRef rewardCrowdGame;  // crowd offer: "b_crowd", "b_nocrowd"
+    ObjectRef EndLevel;         // result panel: "t_yourCoins", "b_receivex2", "b_toMainMenu"
+    ObjectRef ExtraTime;        // extra-time offer: "b_getit", "b_nothx", ring "circleGI"
+    std::vector<ObjectRef> Boots;           // boost icons; [0] shown during a speed boost
+    std::vector<ObjectRef> bootsTemplates;  // boost pickups spawned on the "ItemRespawn" points
+    std::vector<ObjectRef> Effects;         // [0] pet death effect, [1] pet respawn effect
+
+    float boostTimer = 0;     // until the next boost spawn
+    float gameTimer = 120;    // the match clock, counting down; its set value is the match length
+    float halfTime = 0;       // gameTimer * 0.5 at start
+    float timerMetrica = 0;   // elapsed scaled match time for analytics
+    int receiveGold = 0;      // gold earned by this match
+    float timer = 0;          // extra-time countdown and its markers (1, 5.113, 9999, -1)
+    ObjectRef Hero;
+    ObjectRef t_timer;        // the clock's 3D text
+    int stepGame = 0;         // 0 first half, 1 second half, 2 extra time, 3 finished
+    int ht = 0;               // 0 nothing, 1 warning shown, 2 match held
+    int ht2 = 0;              // crowd offer: 0 not shown, 1 shown, 2 settled
+    int tutorBool = 0;        // 1 once the first press set the hero moving
+    int continues = 0;        // 1 once extra time was bought
+
+    void onStart() override;
+    void onUpdate() override;
+
+    void TimeConvert();
+    void GameFinished();
+    void Reward2x();
+    void GetRewardCrowd();
+    void GetFood(ObjectRef food);
+
+    // The marker meaning "extra-time offer not made yet".
+    static constexpr float kOfferPending = 5.113f;
+    static constexpr float kParked = 9999.0f;
+
+private:
+    void pointerPress();
+    void halfTimeStep();
+    void endOfTimeStep();
+    void spawnBoost();
+    ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
+};
+
+}  // namespace pp
