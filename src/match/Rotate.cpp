@@ -1,0 +1,7 @@
+#include "match/Rotate.h"
+
+namespace pp {
+
+void Rotate::onUpdate() { gameObject().rotate(rotRate * world().time().deltaTime); }
+
+}  // namespace pp
