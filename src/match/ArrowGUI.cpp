@@ -1,0 +1,57 @@
+#include "match/ArrowGUI.h"
+
+#include "scene/Log.h"
+#include "scene/SpriteRenderer.h"
+
+namespace pp {
+
+ObjectRef ArrowGUI::root() const {
+    ObjectRef p = gameObject().parent();
+    return p.exists() ? p : object();
+}
+
+void ArrowGUI::onStart() {
+    timer = world().random().range(-0.99f, 1.12f);
+    Hero = world().find("Hero");
+    if (metka.exists() && Hero.exists()) {
+        metka->setPosition(Hero->position());
+        metka->setParent(Hero);
+    } else if (!Hero.exists()) {
+        logError("ArrowGUI: no \"Hero\"");
+    }
+    ObjectRef r = root();
+    ObjectRef cam = world().mainCamera();
+    if (cam.exists()) {
+        r->setPosition(cam->position());
+        r->setParent(cam);
+        r->setLocalRotation(quat(1, 0, 0, 0));
+    } else {
+        logError("ArrowGUI: no main camera");
+    }
+    float red = world().random().range(0.01f, 0.79f);
+    float green = world().random().range(0.01f, 0.79f);
+    float blue = world().random().range(0.01f, 0.79f);
+    if (sprite.exists())
+        if (auto* s = sprite->get<SpriteRenderer>()) s->color = Color{red, green, blue, 0.82f};
+    if (Bot.exists())
+        world().send(Bot, "SetColorPets", Color{red, green, blue, 0.7f});
+    else
+        logError("ArrowGUI: no bot to colour");
+}
+
+void ArrowGUI::onUpdate() {
+    if (!metka.exists()) return;  // the hero is gone
+    if (!Bot.exists()) {
+        world().destroy(root());
+        return;
+    }
+    metka->lookAt(Bot->position());  // keeps its facing at zero distance
+    gameObject().setLocalEulerAngles(vec3(0, 0, -yawDegrees(metka->rotation())));
+    timer += world().time().deltaTime;
+    if (timer > kStartDelay && Hero.exists()) {
+        bool close = glm::distance(Hero->position(), Bot->position()) < kHideDistance;
+        root()->setLocalPosition(close ? kHidden : vec3(0));
+    }
+}
+
+}  // namespace pp
