@@ -354,12 +354,13 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
         return false;
     }
     MessageId id = messageId(message);
-    bool accepted = false;
+    bool accepted = false, matched = false;
     // index loop: a handler may add components to the same object
     for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (c->dead_) continue;
         if (auto* call = c->messageTable().find(id)) {
+            matched = true;
             if ((*call)(*c, arg))
                 accepted = true;
             else
@@ -369,7 +370,7 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
             if (!o) break;
         }
     }
-    if (!accepted && o)
+    if (!matched && o)
         logError("message \"" + std::string(message) + "\" has no receiver on \"" + o->name_ + "\"");
     return accepted;
 }

@@ -1,0 +1,356 @@
+// The runtime's contracts that every game component relies on.
+#include <gtest/gtest.h>
+
+#include "scene/BoxCollider.h"
+#include "scene/Camera.h"
+#include "scene/CircleCollider.h"
+#include "scene/MeshRenderer.h"
+#include "scene/Rigidbody.h"
+#include "SceneTestUtil.h"
+
+using namespace pp;
+using test::LogCapture;
+using test::WorldFixture;
+
+namespace {
+
+// Records hooks, messages and physics callbacks in one shared journal.
+struct Probe : ComponentOf<Probe> {
+    static constexpr const char* kName = "Probe";
+    std::string label;
+    std::vector<std::string>* journal = nullptr;
+    int value = 0;
+    ObjectRef body;
+    std::vector<ObjectRef> parts;
+    ObjectRef outside;
+    static void messages(MessageTable& t) {
+        t.on("Add", &Probe::Add);
+        t.on("Ping", &Probe::Ping);
+    }
+    void fields(FieldVisitor& v) override { v("label", label)("value", value)("body", body)("parts", parts)("outside", outside); }
+    void note(const std::string& s) {
+        if (journal) journal->push_back(label + ":" + s);
+    }
+    void Add(int n) { value += n; note("Add" + std::to_string(n)); }
+    void Ping() { note("Ping"); }
+    void onCreate() override { note("create"); }
+    void onStart() override { note("start"); }
+    void onUpdate() override { note("update"); }
+    void onFixedStep() override { note("fixed"); }
+    void onBecameVisible() override { note("visible"); }
+    void onBecameInvisible() override { note("invisible"); }
+    void onTriggerEnter(const Contact& c) override { note("enter:" + (c.other.exists() ? c.other->name() : "?")); }
+    void onTriggerStay(const Contact& c) override { note("stay:" + (c.other.exists() ? c.other->name() : "?")); }
+    void onContactBegin(const Contact& c) override { note("contact:" + (c.other.exists() ? c.other->name() : "?")); }
+};
+
+// Only accepts "Ping".
+struct Listener : ComponentOf<Listener> {
+    static constexpr const char* kName = "Listener";
+    int pings = 0;
+    static void messages(MessageTable& t) { t.on("Ping", &Listener::Ping); }
+    void Ping() { ++pings; }
+};
+
+// The single-instance rule of a kept service object, as the ads bridge uses it.
+struct KeptService : ComponentOf<KeptService> {
+    static constexpr const char* kName = "KeptService";
+    int remembered = 0;
+    void fields(FieldVisitor& v) override { v("remembered", remembered); }
+    void onStart() override {
+        SceneObject& o = gameObject();
+        o.setName("qwe");
+        ObjectRef other = world().find("ADS");
+        if (other.exists())
+            world().destroy(object());
+        else
+            o.setName("ADS");
+        world().keep(object());
+    }
+};
+
+int count(const std::vector<std::string>& j, const std::string& s) {
+    return int(std::count(j.begin(), j.end(), s));
+}
+
+}  // namespace
+
+TEST(SceneLookup, ExactActiveNamesAndTags) {
+    WorldFixture f;
+    {
+        SceneBuilder b(f.world);
+        b.object("extraTime").tag("Sign");
+        b.object("ExtraTime").tag("Sign");
+        b.object("hidden").inactive();
+        b.object("parent").inactive().child("inner");
+    }
+    struct Case { const char* name; bool found; };
+    for (Case c : {Case{"extraTime", true}, {"ExtraTime", true}, {"EXTRATIME", false}, {"extraTime ", false},
+                   {"hidden", false}, {"inner", false}, {"", false}}) {
+        ObjectRef r = f.world.find(c.name);
+        EXPECT_EQ(r.exists(), c.found) << c.name;
+        if (c.found) EXPECT_EQ(r->name(), c.name);
+    }
+    EXPECT_EQ(f.world.findWithTag("Sign").size(), 2u);
+    EXPECT_EQ(f.world.findWithTag("Sign")[0]->name(), "extraTime");  // creation order
+
+    // the index follows renames, activation and destroys
+    ObjectRef e = f.world.find("extraTime");
+    e->setName("renamed");
+    EXPECT_FALSE(f.world.find("extraTime").exists());
+    EXPECT_EQ(f.world.find("renamed"), e);
+    f.world.find("ExtraTime")->setActive(false);
+    EXPECT_FALSE(f.world.find("ExtraTime").exists());
+    EXPECT_EQ(f.world.findWithTag("Sign").size(), 1u);
+    f.world.destroy(e);
+    EXPECT_TRUE(f.world.find("renamed").exists());  // until the end of the frame
+    f.step();
+    EXPECT_FALSE(f.world.find("renamed").exists());
+    EXPECT_FALSE(e.exists());
+    EXPECT_EQ(e.get(), nullptr);
+}
+
+TEST(SceneLookup, ChildrenByNameAndActivationThroughParents) {
+    WorldFixture f;
+    ObjectRef box;
+    {
+        SceneBuilder b(f.world);
+        box = b.object("box").child("boostIco", [](ObjectBuilder&) {}).child("shieldEffect", [](ObjectBuilder&) {});
+    }
+    EXPECT_EQ(box->findChild("shieldEffect")->name(), "shieldEffect");
+    EXPECT_FALSE(box->findChild("Cube").exists());
+    box->setActive(false);
+    EXPECT_FALSE(box->findChild("boostIco")->activeInHierarchy());
+    EXPECT_TRUE(box->findChild("boostIco")->activeSelf());
+    box->setActive(true);
+    EXPECT_TRUE(f.world.find("boostIco").exists());
+}
+
+TEST(SceneMessages, SynchronousToEveryAcceptingComponent) {
+    WorldFixture f;
+    LogCapture log;
+    std::vector<std::string> j;
+    ObjectRef o;
+    {
+        SceneBuilder b(f.world);
+        o = b.object("target")
+                .add<Probe>([&](Probe& p) { p.label = "a"; p.journal = &j; })
+                .add<Listener>()
+                .add<Probe>([&](Probe& p) { p.label = "b"; p.journal = &j; });
+    }
+    j.clear();
+    EXPECT_TRUE(f.world.send(o, "Ping"));
+    j.push_back("after");  // the sender continues only after delivery
+    EXPECT_EQ(j, (std::vector<std::string>{"a:Ping", "b:Ping", "after"}));
+    EXPECT_EQ(o->get<Listener>()->pings, 1);
+
+    EXPECT_TRUE(o->send("Add", 3));
+    EXPECT_EQ(o->getAll<Probe>()[1]->value, 3);
+
+    struct Bad { const char* msg; MsgArg arg; const char* logged; };
+    for (auto& c : {Bad{"Nobody", {}, "no receiver"}, Bad{"Add", std::string("x"), "wrong argument"}}) {
+        int before = int(log.lines.size());
+        f.world.send(o, c.msg, c.arg);
+        ASSERT_GT(int(log.lines.size()), before) << c.msg;
+        EXPECT_NE(log.lines.back().find(c.logged), std::string::npos) << log.lines.back();
+    }
+    EXPECT_FALSE(f.world.send(ObjectRef{}, "Ping"));  // a missing target is logged too
+    EXPECT_EQ(log.count("missing object"), 1);
+}
+
+TEST(SceneClone, CopiesHierarchyAndRemapsInnerReferences) {
+    WorldFixture f;
+    std::vector<std::string> j;
+    ObjectRef templ, outside;
+    {
+        SceneBuilder b(f.world);
+        outside = b.object("elsewhere");
+        auto t = b.object("Pet").tag("PetTag").at({5, 0, 5});
+        t.child("Body").child("Backpack");
+        ObjectRef body = t.obj().findChild("Body");
+        ObjectRef pack = body->findChild("Backpack");
+        t.add<Probe>([&](Probe& p) {
+            p.label = "pet";
+            p.journal = &j;
+            p.value = 7;
+            p.body = body;
+            p.parts = {body, pack};
+            p.outside = outside;
+        });
+        templ = t;
+    }
+    j.clear();
+    ObjectRef c = f.world.clone(templ, vec3(1, 0, 2), eulerDegrees({0, 90, 0}));
+    EXPECT_EQ(j, (std::vector<std::string>{"pet:create"}));  // creation ran inside the call
+    SceneObject& co = *c.get();
+    EXPECT_EQ(co.name(), "Pet");
+    EXPECT_EQ(co.tag(), "PetTag");
+    EXPECT_NEAR(co.position().x, 1, 1e-5);
+    EXPECT_NEAR(co.eulerAngles().y, 90, 1e-3);
+    auto* p = co.get<Probe>();
+    EXPECT_EQ(p->value, 7);
+    EXPECT_EQ(p->body, co.findChild("Body"));
+    EXPECT_NE(p->body, templ->get<Probe>()->body);
+    EXPECT_EQ(p->parts[1], co.findChild("Body")->findChild("Backpack"));
+    EXPECT_EQ(p->outside, outside);  // references outside the copy stay
+    EXPECT_EQ(f.world.findWithTag("PetTag").size(), 2u);
+}
+
+TEST(SceneDestroy, HandlesGoStaleAndDelaysCountScaledTime) {
+    WorldFixture f;
+    ObjectRef a = f.world.create("a");
+    ObjectRef child = f.world.create("child", a);
+    f.world.destroy(a);
+    f.step();
+    EXPECT_FALSE(a.exists());
+    EXPECT_FALSE(child.exists());  // the subtree goes with it
+    ObjectRef b = f.world.create("b");
+    EXPECT_FALSE(a.exists());  // a reused slot never revives an old handle
+    EXPECT_NE(a, b);
+
+    ObjectRef d = f.world.create("delayed");
+    f.world.destroy(d, 1.0f);
+    f.stepSeconds(0.9f);
+    EXPECT_TRUE(d.exists());
+    f.world.time().timeScale = 0;
+    f.stepSeconds(2);
+    EXPECT_TRUE(d.exists());  // held time does not count
+    f.world.time().timeScale = 1;
+    f.stepSeconds(0.2f);
+    EXPECT_FALSE(d.exists());
+}
+
+TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
+    WorldFixture f;
+    std::vector<std::string> j;
+    {
+        SceneBuilder b(f.world);
+        b.object("p").add<Probe>([&](Probe& p) { p.label = "p"; p.journal = &j; });
+    }
+    f.step(60);
+    EXPECT_EQ(count(j, "p:fixed"), 50);  // 50 Hz on scaled time
+    j.clear();
+    f.world.time().timeScale = 0;
+    double held = f.world.time().time;
+    f.step(30);
+    EXPECT_EQ(count(j, "p:fixed"), 0);
+    EXPECT_EQ(count(j, "p:update"), 30);  // per-frame steps go on
+    EXPECT_EQ(f.world.time().time, held);
+    EXPECT_EQ(f.world.time().deltaTime, 0);
+    EXPECT_NEAR(f.world.time().unscaledDeltaTime, 1.0f / 60, 1e-7);
+}
+
+TEST(SceneLoad, KeptObjectSurvivesAndCreationPrecedesStart) {
+    WorldFixture f;
+    std::vector<std::string> j;
+    World::registerScene("test_one", [&](SceneBuilder& b) {
+        b.object("ADS").add<KeptService>([](KeptService& k) { k.remembered = 0; });
+        b.object("first");
+    });
+    World::registerScene("test_two", [&](SceneBuilder& b) {
+        b.object("ADS").add<KeptService>();
+        b.object("second").add<Probe>([&](Probe& p) { p.label = "s"; p.journal = &j; });
+        // a creation step can already see objects built after it
+        b.object("late").add<Probe>([&](Probe& p) { p.label = "l"; p.journal = &j; });
+    });
+    f.world.loadSceneNow("test_one");
+    f.step();
+    ObjectRef ads = f.world.find("ADS");
+    ads->get<KeptService>()->remembered = 4;
+    f.world.loadScene("test_two");
+    EXPECT_TRUE(f.world.find("first").exists());  // the load waits for the end of the frame
+    f.step();
+    EXPECT_FALSE(f.world.find("first").exists());
+    EXPECT_EQ(j, (std::vector<std::string>{"s:create", "l:create"}));
+    f.step(2);
+    EXPECT_EQ(f.world.findWithTag("Untagged").size(), 3u);  // ADS, second, late
+    ObjectRef now = f.world.find("ADS");
+    EXPECT_EQ(now, ads);
+    EXPECT_EQ(now->get<KeptService>()->remembered, 4);
+    EXPECT_EQ(j[2], "s:start");
+}
+
+TEST(ScenePhysics, TriggersContactsAndPlanarRays) {
+    WorldFixture f;
+    std::vector<std::string> j;
+    ObjectRef mover;
+    {
+        SceneBuilder b(f.world);
+        b.object("food").tag("Food").at({3, 0, 0}).add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.5f; })
+            .add<Probe>([&](Probe& p) { p.label = "food"; p.journal = &j; });
+        b.object("wall").tag("Wall").at({10, 0, 0}).add<BoxCollider>([](BoxCollider& c) { c.size = {1, 1, 4}; })
+            .add<Probe>([&](Probe& p) { p.label = "wall"; p.journal = &j; });
+        mover = b.object("pet").at({0, 0, 0}).add<CircleCollider>().add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
+    }
+    f.step();
+    auto ray = f.world.raycastPlanar({0, 0, 0}, {1, 0, 0}, 20, false);
+    ASSERT_TRUE(ray.hit);
+    EXPECT_EQ(ray.object->tag(), "Wall");
+    EXPECT_NEAR(ray.distance, 9.5f, 1e-3);
+    EXPECT_EQ(f.world.raycastPlanar({0, 0, 0}, {1, 0, 0}, 20, true).object->tag(), "Food");
+    EXPECT_FALSE(f.world.raycastPlanar({0, 0, 0}, {1, 0, 0}, 2, true).hit);
+
+    mover->setPosition({3, 0, 0});  // a transform write teleports the body
+    f.step(3);
+    EXPECT_EQ(count(j, "food:enter:pet"), 1);
+    EXPECT_GE(count(j, "food:stay:pet"), 1);
+    mover->setPosition({9.0f, 0, 0});  // overlapping the wall: contact begins
+    f.step(3);
+    EXPECT_EQ(count(j, "wall:contact:pet"), 1);
+    EXPECT_GT(mover->position().x, 9.0f - 1e-4f - 1.0f);
+    // deactivated objects leave the simulation
+    j.clear();
+    mover->setActive(false);
+    mover->setPosition({3, 0, 0});
+    f.step(3);
+    EXPECT_EQ(count(j, "food:enter:pet"), 0);
+}
+
+TEST(SceneCamera, VisibilityFollowsTheCameraAndPointerRaysHitPanels) {
+    WorldFixture f;
+    std::vector<std::string> j;
+    ObjectRef cam, bed, button;
+    {
+        SceneBuilder b(f.world);
+        cam = b.object("Main Camera").tag("MainCamera").at({0, 0, -10}).add<Camera>();
+        bed = b.object("bed").at({0, 0, 5}).add<MeshRenderer>().add<Probe>([&](Probe& p) { p.label = "bed"; p.journal = &j; });
+        button = b.object("b_play").tag("Button").layer(World::kLayerUI).at({0, -1, -5}).add<BoxCollider>([](BoxCollider& c) {
+            c.size = {2, 1, 0.1f};
+        });
+    }
+    f.step();
+    EXPECT_EQ(count(j, "bed:visible"), 1);
+    cam->setPosition({200, 0, -10});  // another page
+    f.step();
+    EXPECT_EQ(count(j, "bed:invisible"), 1);
+    cam->setPosition({0, 0, -10});
+    f.step();
+    EXPECT_EQ(count(j, "bed:visible"), 2);
+
+    vec2 at = f.world.worldToScreen(button->position());
+    auto hit = f.world.raycast(f.world.screenRay(at), 1000);
+    ASSERT_TRUE(hit.hit);
+    EXPECT_EQ(hit.object, button);
+    EXPECT_NEAR(hit.distance, 4.95f, 0.1f);
+    EXPECT_FALSE(f.world.raycast(f.world.screenRay({5, 5}), 1000).hit);
+}
+
+TEST(SceneRandom, RangesIncludeBothEndsAndSeedsReplay) {
+    Random r(7), again(7);
+    bool lo = false, hi = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(3, 5);
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 5);
+        lo |= v == 3;
+        hi |= v == 5;
+        float x = r.range(-0.5f, 0.5f);
+        ASSERT_GE(x, -0.5f);
+        ASSERT_LE(x, 0.5f);
+    }
+    EXPECT_TRUE(lo && hi);
+    Random a(7);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), again.range(0, 1000));
+    EXPECT_EQ(r.range(4, 4), 4);
+    EXPECT_EQ(r.range(9, 2), 9);
+}
