@@ -1,0 +1,159 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace pp::http {
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isHttpUrl(const std::string& url) {
+    auto startsWith = [&](const char* p) {
+        size_t n = std::char_traits<char>::length(p);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+struct Transfer {
+    std::string body;
+    size_t limit = 0;
+    bool full = false;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t onWrite(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * n;
+    size_t room = t->limit - t->body.size();
+    t->body.append(data, std::min(room, bytes));
+    if (t->body.size() >= t->limit && bytes > 0) {
+        // Enough of the body: stop the download (the answer itself counts as complete).
+        t->full = true;
+        return 0;
+    }
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancel && t->cancel->load() ? 1 : 0;
+}
+
+Result fetch(const std::string& url, float timeoutSeconds, size_t bodyLimit, const std::atomic<bool>* cancel) {
+    Result r;
+    if (!isHttpUrl(url)) {
+        r.error = "not an http(s) address";
+        return r;
+    }
+    globalInit();
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.error = "no HTTP handle";
+        return r;
+    }
+    Transfer t;
+    t.limit = bodyLimit;
+    t.cancel = cancel;
+    long timeoutMs = timeoutSeconds > 0 ? long(timeoutSeconds * 1000.0f) : 10000L;
+    if (timeoutMs < 1) timeoutMs = 1;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads must not use alarm signals
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.full)) {
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        r.ok = status > 0;
+        r.status = int(status);
+        r.body = std::move(t.body);
+        if (!r.ok) r.error = "no status line";
+    } else {
+        r.error = curl_easy_strerror(rc);
+    }
+    curl_easy_cleanup(c);
+    return r;
+}
+
+}  // namespace
+
+struct HttpClient::Shared {
+    std::mutex m;
+    bool inFlight = false;
+    std::optional<Result> done;
+    std::atomic<bool> cancel{false};
+};
+
+HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {}
+
+HttpClient::~HttpClient() { shared_->cancel = true; }
+
+bool HttpClient::get(const std::string& url) {
+    if (!isHttpUrl(url)) return false;
+    {
+        std::lock_guard<std::mutex> lock(shared_->m);
+        if (shared_->inFlight) return false;
+        shared_->inFlight = true;
+        shared_->done.reset();
+    }
+    // The thread owns a share of the state, so the client may go away before it ends.
+    std::shared_ptr<Shared> s = shared_;
+    float timeout = timeoutSeconds;
+    size_t limit = bodyLimit;
+    try {
+        std::thread([s, url, timeout, limit] {
+            Result r = fetch(url, timeout, limit, &s->cancel);
+            std::lock_guard<std::mutex> lock(s->m);
+            s->done = std::move(r);
+            s->inFlight = false;
+        }).detach();
+    } catch (const std::system_error& e) {
+        std::lock_guard<std::mutex> lock(shared_->m);
+        shared_->inFlight = false;
+        Result r;
+        r.error = std::string("no worker thread: ") + e.what();
+        shared_->done = std::move(r);
+    }
+    return true;
+}
+
+bool HttpClient::busy() const {
+    std::lock_guard<std::mutex> lock(shared_->m);
+    return shared_->inFlight;
+}
+
+std::optional<Result> HttpClient::poll() {
+    std::lock_guard<std::mutex> lock(shared_->m);
+    std::optional<Result> r = std::move(shared_->done);
+    shared_->done.reset();
+    return r;
+}
+
+Result HttpClient::fetchBlocking(const std::string& url, float timeoutSeconds, size_t bodyLimit) {
+    return fetch(url, timeoutSeconds, bodyLimit, nullptr);
+}
+
+}  // namespace pp::http

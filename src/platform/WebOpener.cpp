@@ -1,0 +1,76 @@
+#include "platform/WebOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cctype>
+#include <thread>
+
+#include "scene/Log.h"
+
+extern char** environ;
+
+namespace pp::web {
+
+namespace {
+std::atomic<bool> gHeadless{false};
+
+bool hasPrefixNoCase(const std::string& s, const char* p) {
+    size_t n = std::char_traits<char>::length(p);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != p[i]) return false;
+    return true;
+}
+}  // namespace
+
+void setHeadless(bool h) { gHeadless = h; }
+bool headless() { return gHeadless; }
+
+bool isOpenableUrl(const std::string& url) {
+    size_t hostStart;
+    if (hasPrefixNoCase(url, "https://"))
+        hostStart = 8;
+    else if (hasPrefixNoCase(url, "http://"))
+        hostStart = 7;
+    else
+        return false;
+    if (url.size() <= hostStart || url[hostStart] == '/') return false;  // no host
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch == 0x7f) return false;  // whitespace and control characters
+    return true;
+}
+
+bool openUrl(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        logError("web: refused to open an address that is not a plain http(s) address");
+        return false;
+    }
+    if (gHeadless) {
+        logInfo("web: open " + url);
+        return true;
+    }
+    // The address is one argument of the opener, never a shell command line.
+    std::string prog = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        logError("web: could not start the browser opener");
+        return false;
+    }
+    // Reap the opener off the frame thread so it leaves no zombie.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+    } catch (...) {
+    }
+    logInfo("web: opened " + url);
+    return true;
+}
+
+}  // namespace pp::web
