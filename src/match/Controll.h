@@ -95,6 +95,9 @@ private:
     float avoidanceAngle();
     void showNewPetEffect(ObjectRef pet);
     void showCount();
+
+    bool beaten_ = false;                 // beaten this frame; destroyed at its end
+    bool joystickMissingLogged_ = false;  // one log line, not one a frame
 };
 
 }  // namespace pp
