@@ -2,6 +2,7 @@
 // The match controller on "_MainSystem": the clock, the half-time hold with its crowd offer,
 // the end-of-time extra-time offer, the result panel and gold, boost spawning, and the match's
 // analytics events. It also reads the presses of every match panel's buttons.
+#include <string>
 #include <vector>
 
 #include "scene/World.h"
@@ -67,6 +68,10 @@ private:
     void endOfTimeStep();
     void spawnBoost();
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
+    void missing(const std::string& what);  // one log line per missing thing
+
+    bool finished_ = false;             // GameFinished has run for this match
+    std::vector<std::string> logged_;   // missing things already logged
 };
 
 }  // namespace pp

@@ -1,0 +1,388 @@
+#include "match/MainSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "match/Controll.h"
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/AudioSource.h"
+#include "scene/Image.h"
+#include "scene/Log.h"
+#include "scene/TextMesh.h"
+#include "services/ButtonClickEffect.h"
+#include "services/ads_go.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp {
+
+namespace {
+
+constexpr quat kNoRotation{1, 0, 0, 0};
+
+// The first descendant of root (depth first) with this exact name, or none.
+ObjectRef findBelow(ObjectRef root, const std::string& name) {
+    SceneObject* o = root.get();
+    if (!o) return {};
+    for (const ObjectRef& c : o->children()) {
+        SceneObject* co = c.get();
+        if (!co) continue;
+        if (co->name() == name) return c;
+        if (ObjectRef r = findBelow(c, name); r.exists()) return r;
+    }
+    return {};
+}
+
+// A part of a panel clone: looked up inside the clone first, so a template parked in the scene
+// cannot answer for it, then by name in the whole scene.
+ObjectRef partOf(ObjectRef panel, const std::string& name) {
+    if (ObjectRef r = findBelow(panel, name); r.exists()) return r;
+    return world().find(name);
+}
+
+void setText(ObjectRef label, const std::string& text) {
+    if (SceneObject* o = label.get())
+        if (auto* t = o->get<TextMesh>()) t->text = text;
+}
+
+void setFill(ObjectRef image, float fill) {
+    if (SceneObject* o = image.get())
+        if (auto* i = o->get<Image>()) i->fillAmount = fill;
+}
+
+void moveUp(ObjectRef obj, float dy) {
+    if (SceneObject* o = obj.get()) o->setPosition(o->position() + vec3(0, dy, 0));
+}
+
+void destroyNamed(const char* name) {
+    if (ObjectRef r = world().find(name); r.exists()) world().destroy(r);
+}
+
+Controll* controllOf(ObjectRef obj) {
+    SceneObject* o = obj.get();
+    return o ? o->get<Controll>() : nullptr;
+}
+
+}  // namespace
+
+// ----- start and the per-frame step
+
+void MainSystem::onStart() {
+    int numLvl = profile().getInt(keys::numLvlPlayer) + 1;
+    profile().setInt(keys::numLvlPlayer, numLvl);
+
+    analytics::report("level_start", {{"level_number", 1},
+                                      {"level_name", std::string("stage_1")},
+                                      {"level_count", numLvl},
+                                      {"level_diff", std::string("easy")},
+                                      {"level_loop", 1},
+                                      {"level_random", std::string("0")},
+                                      {"level_type", std::string("normal")}});
+    analytics::sendBuffered();
+
+    Hero = world().find("Hero");
+    timer = 1;
+    halfTime = gameTimer * 0.5f;
+    t_timer = world().find("t_timer");
+    if (!Hero.exists()) missing("Hero");
+    if (!t_timer.exists()) missing("t_timer");
+
+    if (ObjectRef extra = world().find("extraTime"); extra.exists())
+        moveUp(extra, kParked);
+    else
+        missing("extraTime");
+
+    int firstGame = profile().getInt(keys::firstGame);
+    if (firstGame <= 3) profile().setInt(keys::firstGame, firstGame + 1);
+
+    if (ObjectRef ads = world().find("ADS"); ads.exists()) world().send(ads, "ShowBanner");
+}
+
+void MainSystem::onUpdate() {
+    Time& time = world().time();
+
+    if (world().input().pointerDown) pointerPress();
+
+    timerMetrica += time.deltaTime;
+
+    boostTimer -= time.deltaTime;
+    if (boostTimer < 0) spawnBoost();
+
+    // The ads bridge pays a doubled reward by putting us at height 5.
+    if (gameObject().position().y == 5.0f) {
+        gameObject().setPosition(vec3(0));
+        Reward2x();
+    }
+
+    gameTimer -= time.deltaTime;
+    TimeConvert();
+
+    halfTimeStep();
+    if (gameTimer < 0 && stepGame >= 1) endOfTimeStep();
+}
+
+void MainSystem::pointerPress() {
+    RaycastHit hit = world().raycast(world().screenRay(world().input().pointer), 1000);
+    SceneObject* pressed = hit.hit ? hit.object.get() : nullptr;
+    if (pressed && pressed->compareTag("Button")) {
+        if (auto* running = pressed->get<ButtonClickEffect>()) running->StartPos();
+        pressed->add<ButtonClickEffect>();
+        if (auto* click = gameObject().get<AudioSource>()) click->play();
+
+        const std::string name = pressed->name();  // a command may destroy the button
+        if (name == "b_nothx") GameFinished();
+        if (name == "b_getit") {
+            timer = kParked;
+            setFill(world().find("circleGI"), 1);
+            world().send(world().find("ADS"), "ShowRewarded", 1);
+        }
+        if (name == "b_toMainMenu") {
+            world().time().timeScale = 1;
+            world().send(world().find("ADS"), "ShowInterstitial", std::string("to_main_menu"));
+            world().loadScene("menu");
+        }
+        if (name == "b_receivex2") {
+            timer = kParked;
+            world().send(world().find("ADS"), "ShowRewarded", 2);
+        }
+        if (name == "b_crowd") world().send(world().find("ADS"), "ShowRewarded", 5);
+        if (name == "b_nocrowd" && ht2 == 1) {
+            if (ObjectRef ads = world().find("ADS"); ads.exists())
+                world().send(ads, "ShowInterstitial", std::string("half_time"));
+            world().time().timeScale = 1;
+            stepGame = 1;
+            timer = kOfferPending;
+            destroyNamed("tapToContinue");
+            destroyNamed("rewardCrowdGame");
+            ht2 = 2;
+        }
+    }
+
+    // The hero stands until the first press anywhere.
+    if (tutorBool == 0) {
+        if (Controll* hero = controllOf(Hero)) {
+            hero->StartedGame = true;
+            if (ObjectRef tutorial = world().find("tutorial"); tutorial.exists())
+                world().destroy(tutorial, 1.5f);
+            else
+                missing("tutorial");
+            tutorBool = 1;
+        }
+    }
+}
+
+void MainSystem::spawnBoost() {
+    std::vector<ObjectRef> points = world().findWithTag("ItemRespawn");
+    // Only the first 34 points take part; a scene with fewer uses the ones it has.
+    int count = std::min<int>(int(points.size()), 34);
+    if (count == 0 || bootsTemplates.empty()) {
+        missing(count == 0 ? "ItemRespawn" : "bootsTemplates");
+        boostTimer = float(world().random().range(3, 5));
+        return;
+    }
+    ObjectRef point = points[size_t(world().random().range(0, count - 1))];
+    ObjectRef templ = bootsTemplates[size_t(world().random().range(0, int(bootsTemplates.size()) - 1))];
+    float dx = world().random().range(-2.21f, 2.21f);
+    float dz = world().random().range(-2.21f, 2.21f);
+    if (templ.exists()) {
+        ObjectRef boost = world().clone(templ, point->position(), gameObject().rotation());
+        if (SceneObject* b = boost.get()) {
+            b->setActive(true);
+            b->setPosition(b->position() + vec3(dx, 0, dz));
+        }
+    } else {
+        missing("bootsTemplates element");
+    }
+    boostTimer = float(world().random().range(3, 5));
+}
+
+void MainSystem::halfTimeStep() {
+    Time& time = world().time();
+
+    if (stepGame == 0 && gameTimer < halfTime + 5) {
+        if (ht == 0) {
+            cloneOnCamera(halfTimeGo, halfTimeGo.exists() ? halfTimeGo->rotation() : kNoRotation, "halfTimerGobj", false);
+            ht = 1;
+        }
+        if (ht != 2) {
+            int whole = int(std::floor(gameTimer));
+            int seconds = whole - 60 * int(std::floor(gameTimer / 60));
+            setText(partOf(world().find("halfTimerGobj"), "t_timerHalf"), std::to_string(seconds) + " sec");
+        }
+    }
+
+    if (gameTimer < halfTime && stepGame == 0) {
+        time.timeScale = 0;  // every frame, so the match stays held
+        quat holdRot = tapToContinue.exists() ? tapToContinue->rotation() : kNoRotation;
+        if (ht == 1) {
+            cloneOnCamera(tapToContinue, holdRot, "tapToContinue", false);
+            destroyNamed("halfTimerGobj");
+            ht = 2;
+        }
+        if (world().input().pointerDown && ht2 == 0) {
+            ht2 = 1;
+            time.timeScale = 1;  // the next frame holds again until the offer is settled
+            cloneOnCamera(rewardCrowdGame, holdRot, "rewardCrowdGame", true);
+        }
+    }
+}
+
+void MainSystem::endOfTimeStep() {
+    Time& time = world().time();
+
+    if (timer == kOfferPending) {
+        time.timeScale = 0;
+        moveUp(world().find("extraTime"), -kParked);
+        ObjectRef gui = world().find("GUI");
+        ObjectRef offer;
+        if (gui.exists() && ExtraTime.exists()) {
+            quat rot = EndLevel.exists() ? EndLevel->rotation() : kNoRotation;
+            offer = world().clone(ExtraTime, gui->position(), rot, gui);
+            if (SceneObject* o = offer.get()) {
+                o->setActive(true);
+                o->setLocalRotation(kNoRotation);
+                o->setName("ExtraTime");
+            }
+        } else {
+            missing(gui.exists() ? "ExtraTime template" : "GUI");
+        }
+        // A missing bridge counts as no ad ready.
+        auto* ads = world().findComponent<ads_go>("ADS");
+        if (!ads || !ads->rewardReady) {
+            moveUp(offer, -kParked);
+            timer = -1;
+        }
+    }
+
+    if (timer < 5) setFill(world().find("circleGI"), timer / 5);
+
+    timer -= time.unscaledDeltaTime;
+
+    if (timer < 0 || stepGame == 2) {
+        if (stepGame == 2) time.timeScale = 0;
+        GameFinished();
+    }
+
+    // The ads bridge grants extra time by putting us at height 1.
+    if (gameObject().position().y == 1.0f) {
+        continues = 1;
+        time.timeScale = 1;
+        stepGame = 2;
+        gameTimer = halfTime;
+        moveUp(world().find("extraTime"), kParked);
+        destroyNamed("ExtraTime");
+        gameObject().setPosition(vec3(0, -1, 0));
+    }
+}
+
+// ----- operations
+
+void MainSystem::TimeConvert() {
+    std::string text = "0:00";
+    if (gameTimer >= 0) {
+        int minutes = int(std::floor(gameTimer / 60));
+        int seconds = int(std::floor(gameTimer)) - 60 * minutes;
+        text = std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+    }
+    setText(t_timer, text);
+}
+
+void MainSystem::GameFinished() {
+    // Two contacts of one physics step can both report the beaten hero: pay and show once.
+    if (finished_) return;
+    finished_ = true;
+
+    int elapsed = int(timerMetrica);
+    analytics::report("level_finish", {{"level_number", 1},
+                                       {"level_name", std::string("stage_1")},
+                                       {"level_count", profile().getInt(keys::numLvlPlayer)},
+                                       {"level_diff", std::string("easy")},
+                                       {"level_loop", 1},
+                                       {"level_random", 0},
+                                       {"level_type", std::string("normal")},
+                                       {"result", std::string("win")},
+                                       {"time", elapsed},
+                                       {"progress", elapsed * 100 / 120},
+                                       {"continue", continues}});
+    analytics::sendBuffered();
+
+    destroyNamed("extraTime");
+    destroyNamed("ExtraTime");
+
+    ObjectRef panel;
+    ObjectRef gui = world().find("GUI");
+    if (gui.exists() && EndLevel.exists()) {
+        panel = world().clone(EndLevel, gui->position(), EndLevel->rotation(), gui);
+        if (SceneObject* p = panel.get()) {
+            p->setLocalRotation(kNoRotation);
+            p->setName("EndLevel");
+            p->setActive(true);
+        }
+    } else {
+        missing(gui.exists() ? "EndLevel template" : "GUI");
+    }
+
+    Controll* hero = controllOf(Hero);
+    if (!hero) missing("Hero");
+    receiveGold = hero ? int(float(hero->scoreAll) * 0.25f) : 0;
+    setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
+
+    profile().setInt(keys::gold, profile().getInt(keys::gold) + receiveGold);
+    if (hero && profile().getInt(keys::maxPet) < hero->countPet) profile().setInt(keys::maxPet, hero->countPet);
+
+    moveUp(t_timer, 999);
+
+    stepGame = 3;
+    timer = kParked;
+}
+
+void MainSystem::Reward2x() {
+    world().time().timeScale = 1;
+    setText(world().find("t_yourCoins"), std::to_string(2 * receiveGold));
+    profile().setInt(keys::gold, profile().getInt(keys::gold) + receiveGold);
+    world().loadScene("menu");
+}
+
+void MainSystem::GetRewardCrowd() {
+    world().time().timeScale = 1;
+    stepGame = 1;
+    timer = kOfferPending;
+    destroyNamed("tapToContinue");
+    destroyNamed("rewardCrowdGame");
+    ht2 = 2;
+    if (Controll* hero = controllOf(Hero)) {
+        hero->countPet += 20;
+        hero->StartCreateMinion();
+    } else {
+        missing("Hero");
+    }
+}
+
+void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
+
+// ----- helpers
+
+ObjectRef MainSystem::cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition) {
+    ObjectRef cam = world().mainCamera();
+    if (!cam.exists() || !templ.exists()) {
+        missing(cam.exists() ? name : "MainCamera");
+        return {};
+    }
+    ObjectRef c = world().clone(templ, cam->position(), rot, cam);
+    if (SceneObject* o = c.get()) {
+        o->setActive(true);
+        o->setLocalRotation(kNoRotation);
+        if (zeroLocalPosition) o->setLocalPosition(vec3(0));
+        o->setName(name);
+    }
+    return c;
+}
+
+void MainSystem::missing(const std::string& what) {
+    if (std::find(logged_.begin(), logged_.end(), what) != logged_.end()) return;
+    logged_.push_back(what);
+    logError("MainSystem: no " + what + " in the scene");
+}
+
+}  // namespace pp

@@ -1,0 +1,123 @@
+#include "match/guiRankSystem.h"
+
+#include <string>
+
+#include "match/Controll.h"
+#include "scene/Log.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+
+namespace pp {
+
+namespace {
+
+// Slot i of a list set on the board; a short list reads as empty slots.
+ObjectRef at(const std::vector<ObjectRef>& list, int i) { return i < int(list.size()) ? list[size_t(i)] : ObjectRef{}; }
+
+Controll* leaderOf(ObjectRef r) {
+    SceneObject* o = r.get();
+    return o ? o->get<Controll>() : nullptr;
+}
+
+// The first n characters of a UTF-8 text (a cut never splits a character).
+std::string firstChars(const std::string& s, size_t n) {
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // continuation byte
+        if (chars == n) return s.substr(0, i);
+        ++chars;
+    }
+    return s;
+}
+
+}  // namespace
+
+void guiRankSystem::onStart() {
+    colSet = false;
+    ensureLists();
+}
+
+// The rebuilt lists need a slot per row; a board set up with fewer gets them here.
+void guiRankSystem::ensureLists() {
+    if (int(unitsTemp.size()) >= kRows && int(unitsScore.size()) >= kRows) return;
+    logError("guiRankSystem: board lists shorter than " + std::to_string(kRows) + " rows");
+    if (int(unitsTemp.size()) < kRows) unitsTemp.resize(kRows);
+    if (int(unitsScore.size()) < kRows) unitsScore.resize(kRows, 0);
+}
+
+void guiRankSystem::onUpdate() {
+    timer += world().time().deltaTime;
+    if (timer > 1) {
+        timer = 0;
+        if (!colSet) {
+            colSet = true;
+            SetColor();
+        }
+        GetData();
+    }
+}
+
+void guiRankSystem::onFixedStep() {
+    if (unitsTemp.empty()) return;
+    SceneObject* leader = unitsTemp[0].get();
+    SceneObject* c = crown.get();
+    if (leader && c) c->setPosition(leader->position());
+}
+
+void guiRankSystem::SetColor() {
+    for (int i = 0; i < kRows; ++i) {
+        Controll* leader = leaderOf(at(units, i));
+        SceneObject* row = at(unitsGUI, i).get();
+        if (!leader || !row) continue;
+        for (const ObjectRef& c : row->children()) {
+            SceneObject* part = c.get();
+            if (!part) continue;
+            if (part->name() == "bgCount") {
+                if (auto* sprite = part->get<SpriteRenderer>()) sprite->color = leader->colorPlayer;
+            } else if (part->name() == "name") {
+                if (auto* text = part->get<TextMesh>()) text->text = firstChars(leader->names, 11);
+            }
+        }
+    }
+}
+
+void guiRankSystem::GetData() {
+    ensureLists();
+    for (int i = 0; i < kRows; ++i) {
+        unitsScore[size_t(i)] = 0;
+        ObjectRef unit = at(units, i);
+        if (unit.exists()) {
+            if (Controll* leader = leaderOf(unit)) unitsScore[size_t(i)] = leader->countPet;
+        } else if (ObjectRef row = at(unitsGUI, i); row.exists()) {
+            world().destroy(row);
+        }
+    }
+
+    pickNext(0);
+    for (int p = 1; p <= kRows; ++p) {
+        SceneObject* row = at(unitsGUI, tempUnit).get();
+        if (!row) return;  // the remaining rows keep their places until the next refresh
+        row->setLocalPosition(vec3(0, -0.5f * float(p - 1), 0));
+        if (ObjectRef count = row->findChild("count"); count.exists())
+            if (auto* text = count->get<TextMesh>()) text->text = std::to_string(tempScore);
+        if (p < kRows) pickNext(p);
+    }
+}
+
+// Picks the leader for place + 1: the largest count among leaders not placed yet, the earlier
+// one in the list on a tie. Gone leaders are all the same "none" and count 0.
+void guiRankSystem::pickNext(int place) {
+    tempScore = -1;
+    for (int j = 0; j < kRows; ++j) {
+        if (unitsScore[size_t(j)] <= tempScore) continue;
+        SceneObject* candidate = at(units, j).get();
+        bool placed = false;
+        for (int k = 0; k < place && !placed; ++k) placed = unitsTemp[size_t(k)].get() == candidate;
+        if (placed) continue;
+        tempScore = unitsScore[size_t(j)];
+        unitsTemp[size_t(place)] = at(units, j);
+        tempUnit = j;
+    }
+}
+
+}  // namespace pp
