@@ -1,0 +1,7 @@
+#include "services/StaticBass.h"
+
+namespace pp {
+
+int StaticBass::ShowSphAds = 0;
+
+}  // namespace pp
