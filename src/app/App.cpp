@@ -1,0 +1,114 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/Console.h"
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "app/TestScene.h"
+#include "profile/SqliteProfile.h"
+#include "scene/Log.h"
+#include "scene/World.h"
+#include "services/analytics/JsonlSink.h"
+
+namespace pp::app {
+
+namespace {
+
+// Undoes the global set-up on every way out: flushes analytics, closes the profile file.
+struct Services {
+    Services(const std::filesystem::path& dir) {
+        installProfile(SqliteProfile::open(dir / "profile.db"));
+        analytics::installSink(std::make_unique<analytics::JsonlSink>(dir / "analytics.jsonl"));
+    }
+    ~Services() {
+        analytics::installSink(nullptr);
+        installProfile(nullptr);
+    }
+};
+
+long limitFrames(const Options& o, const Runner& r, bool piloted) {
+    long n = -1;
+    if (o.frames) n = *o.frames;
+    if (o.seconds) {
+        long s = r.framesFor(*o.seconds);
+        n = n < 0 ? s : std::min(n, s);
+    }
+    if (n >= 0) return n;
+    return r.framesFor(piloted ? kAutopilotMaxSeconds : kDefaultRunSeconds);
+}
+
+}  // namespace
+
+int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        err << "pawparade: " << parsed.error << "\n" << usage() << std::flush;
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        out << usage() << std::flush;
+        return 0;
+    }
+    if (!o.headless) err << "pawparade: the window build is not available yet; running headless" << std::endl;
+
+    registerSandboxScene();
+    std::string scene = o.scene;
+    if (scene.empty()) scene = World::sceneExists("startup") ? "startup" : kSandboxScene;
+    if (!World::sceneExists(scene)) {
+        err << "pawparade: no scene named \"" << scene << "\"" << std::endl;
+        return 2;
+    }
+
+    std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+    Services services(dir);
+
+    int status = 0;
+    {
+        World world;
+        world.makeCurrent();
+        world.setScreenSize(vec2(float(o.screenWidth), float(o.screenHeight)));
+        uint64_t seed = o.seed ? *o.seed
+                               : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
+        world.random().reseed(seed);
+        logInfo("pawparade: headless, scene \"" + scene + "\", seed " + std::to_string(seed));
+        world.loadSceneNow(scene);
+
+        Runner runner(world, o.frameTime);
+        bool piloted = false;
+        if (o.autoplay) {
+            if (auto& pilot = installedAutopilot()) {
+                runner.autopilot = [&runner, pilot](World& w) { pilot(w, runner); };
+                piloted = true;
+            }
+        }
+
+        if (!o.script.empty()) {
+            Console console(runner, out, err);
+            if (o.script == "-") {
+                status = console.run(std::cin);
+            } else {
+                std::ifstream file(o.script);
+                if (!file) {
+                    err << "pawparade: cannot read script \"" << o.script << "\"" << std::endl;
+                    status = 1;
+                } else {
+                    status = console.run(file);
+                }
+            }
+        } else {
+            long frames = limitFrames(o, runner, piloted);
+            for (long i = 0; i < frames && !runner.stopRequested(); ++i) {
+                runner.step();
+                analytics::clearTapped();  // nobody asks for them without a console
+            }
+        }
+    }
+    return status;
+}
+
+}  // namespace pp::app

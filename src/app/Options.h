@@ -1,0 +1,37 @@
+#pragma once
+// Command line of the game executable: how a run is set up (never how the game plays).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pp::app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    float frameTime = 1.0f / 60.0f;
+    std::optional<uint64_t> seed;     // none: a fresh seed per run (logged so it can be replayed)
+    int screenWidth = 720, screenHeight = 1280;
+    std::string dataDir;              // empty: the default data folder
+    std::string script;               // a file, "-" for standard input, empty for none
+    std::string scene;                // empty: the start-up scene
+    std::optional<long> frames;       // run limits without a script
+    std::optional<double> seconds;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+// Accepts "--name value" and "--name=value".
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+// Strict number parsing shared with the console: the whole text must be the number.
+bool parseInt(const std::string& text, long long& out);
+bool parseFloat(const std::string& text, double& out);  // finite values only
+
+}  // namespace pp::app

@@ -1,0 +1,41 @@
+#pragma once
+// Steps the world with a fixed frame time and owns the per-frame input edges, so that the
+// console, the autopilot and a plain timed run all drive frames the same way.
+#include <functional>
+
+#include "scene/World.h"
+
+namespace pp::app {
+
+using Autopilot = std::function<void(World&)>;
+
+class Runner {
+public:
+    Runner(World& world, float frameTime) : world_(world), frameTime_(frameTime) {}
+
+    // One frame: the autopilot (when set) reads and writes the input, then the world runs.
+    // The pointer's went-down / went-up edges and typed text last exactly one frame.
+    void step();
+    void stepFrames(long n);
+    long framesFor(double seconds) const;  // whole frames nearest to that many seconds
+
+    World& world() { return world_; }
+    float frameTime() const { return frameTime_; }
+
+    Autopilot autopilot;
+    // Lets an autopilot end a run that has no other limit.
+    void requestStop() { stop_ = true; }
+    bool stopRequested() const { return stop_; }
+
+private:
+    World& world_;
+    float frameTime_;
+    bool stop_ = false;
+};
+
+// An autopilot registered by game code (from a static initialiser in the executable); the
+// app takes it when started with --autoplay.
+void installAutopilot(std::function<void(World&, Runner&)> pilot);
+const std::function<void(World&, Runner&)>& installedAutopilot();
+
+}  // namespace pp::app
