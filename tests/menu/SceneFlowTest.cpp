@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "menu/CheckInternet.h"
+#include "menu/ExitButtonShow.h"
+#include "menu/FirstScene.h"
+#include "menu/translateLanguages.h"
+#include "menu/wwwBlock.h"
+#include "platform/Device.h"
+#include "platform/LoopbackServer.h"
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/SceneTestUtil.h"
+#include "scene/TextMesh.h"
+#include "scene/UIText.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp {
+namespace {
+
+// ---------- FirstScene
+
+struct WaitCase {
+    int firstStart;
+    float seconds;
+};
+
+class FirstSceneWaits : public test::WorldFixture, public ::testing::TestWithParam<WaitCase> {
+protected:
+    void SetUp() override {
+        if (!World::sceneExists("menu")) World::registerScene("menu", [](SceneBuilder&) {});
+        installProfile(nullptr);
+        analytics::clearTapped();
+    }
+    void TearDown() override { installProfile(nullptr); }
+};
+
+TEST_P(FirstSceneWaits, LoadsTheMenuOnceAfterItsDelay) {
+    profile().setInt(keys::firstStart, GetParam().firstStart);
+    ObjectRef o = world.create("FirstScene");
+    obj(o).add<FirstScene>();
+    int loads = world.sceneLoadCount();
+
+    stepSeconds(GetParam().seconds - 0.1f);
+    EXPECT_EQ(world.sceneLoadCount(), loads);
+    auto events = analytics::takeTapped();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "firstScene");
+    EXPECT_TRUE(events[0].params.empty());
+
+    stepSeconds(0.2f);
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1);
+    EXPECT_EQ(world.sceneName(), "menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstScene, FirstSceneWaits,
+                         ::testing::Values(WaitCase{0, 2.5f}, WaitCase{1, 1.5f}, WaitCase{4, 1.5f}));
+
+// ---------- ExitButtonShow
+
+TEST(ExitButtonShowTest, StaysOutOfViewForItsDelayThenReturns) {
+    test::WorldFixture f;
+    ObjectRef o;
+    {
+        SceneBuilder b(f.world);
+        o = b.object("b_exit").at({1, 2, 3}).rot({0, 90, 0}).add<ExitButtonShow>([](ExitButtonShow& e) { e.timer = 0.5f; });
+    }
+    SceneObject& so = f.obj(o);
+    vec3 home(1, 2, 3);
+    vec3 away = home + so.right() * 999.0f;
+
+    f.step(1);
+    EXPECT_NEAR(glm::distance(so.position(), away), 0, 1e-3);
+    f.stepSeconds(0.4f);
+    EXPECT_NEAR(glm::distance(so.position(), away), 0, 1e-3);
+    ASSERT_NE(so.get<ExitButtonShow>(), nullptr);
+
+    f.stepSeconds(0.2f);
+    EXPECT_NEAR(glm::distance(so.position(), home), 0, 1e-3);
+    EXPECT_EQ(so.get<ExitButtonShow>(), nullptr);
+    f.stepSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(so.position(), home), 0, 1e-3);
+}
+
+// ---------- translateLanguages
+
+struct TranslateCase {
+    std::string language;
+    bool canvass;
+    std::string expected;
+};
+
+class translateLanguagesByDevice : public test::WorldFixture, public ::testing::TestWithParam<TranslateCase> {
+protected:
+    void TearDown() override { device::clearLanguage(); }
+    ObjectRef build(bool canvass, const std::string& rus = "Играть*сейчас") {
+        SceneBuilder b(world);
+        auto ob = b.object("t_label");
+        if (canvass)
+            ob.add<UIText>([](UIText& t) { t.text = "Play"; });
+        else
+            ob.add<TextMesh>([](TextMesh& t) { t.text = "Play"; });
+        ob.add<translateLanguages>([&](translateLanguages& t) {
+            t.rus = rus;
+            t.Oman = "العب";
+            t.France = "Jouer\\nmaintenant";
+            t.Brazil = "Jogar";
+            t.Vietnam = "";  // nothing set: the label keeps its text
+            t.canvass = canvass;
+        });
+        return ob;
+    }
+    std::string label(ObjectRef o, bool canvass) {
+        return canvass ? obj(o).get<UIText>()->text : obj(o).get<TextMesh>()->text;
+    }
+};
+
+TEST_P(translateLanguagesByDevice, SetsTheLabelOnCreation) {
+    device::setLanguage(GetParam().language);
+    ObjectRef o = build(GetParam().canvass);
+    EXPECT_EQ(label(o, GetParam().canvass), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(translateLanguages, translateLanguagesByDevice,
+                         ::testing::Values(TranslateCase{"ru", false, "Играть\nсейчас"},
+                                           TranslateCase{"ru", true, "Играть\nсейчас"},
+                                           TranslateCase{"ar", false, "العب"},
+                                           TranslateCase{"fr", true, "Jouer\nmaintenant"},
+                                           TranslateCase{"pt", false, "Jogar"},
+                                           TranslateCase{"vi", false, "Play"},
+                                           TranslateCase{"de", false, "Play"},
+                                           TranslateCase{"en", true, "Play"}));
+
+TEST(translateLanguagesTest, LineBreaksAtStarsAndWrittenNewlines) {
+    EXPECT_EQ(translateLanguages::withLineBreaks("a*b\\nc**"), "a\nb\nc\n\n");
+    EXPECT_EQ(translateLanguages::withLineBreaks("back\\slash\\"), "back\\slash\\");
+}
+
+TEST(translateLanguagesTest, MissingLabelLogsAndSkips) {
+    test::WorldFixture f;
+    test::LogCapture log;
+    device::setLanguage("ru");
+    {
+        SceneBuilder b(f.world);
+        b.object("t_bare").add<translateLanguages>([](translateLanguages& t) { t.rus = "Да"; });
+    }
+    device::clearLanguage();
+    EXPECT_EQ(log.count("t_bare"), 1);
+}
+
+// ---------- CheckInternet
+
+class CheckInternetProbe : public test::WorldFixture, public ::testing::Test {
+protected:
+    CheckInternet& probe(const std::string& url, bool startStatus) {
+        ObjectRef o;
+        {
+            SceneBuilder b(world);
+            o = b.object("internet").add<CheckInternet>([&](CheckInternet& c) {
+                c.probeAddress = url;
+                c.InternetStatus = startStatus;
+                c.timeoutSeconds = 0.3f;
+            });
+        }
+        return *obj(o).get<CheckInternet>();
+    }
+    // Steps frames until the probe's answer has been taken up (bounded).
+    void finish(CheckInternet& c) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (c.probing() && std::chrono::steady_clock::now() < until) {
+            step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        step(1);
+    }
+};
+
+TEST_F(CheckInternetProbe, NoContentAnswerCountsAsOnline) {
+    test::LoopbackServer server(204);
+    auto& c = probe(server.url(), false);
+    step(1);
+    EXPECT_TRUE(c.probing());  // the first probe runs in the first frame, off the frame thread
+    finish(c);
+    EXPECT_TRUE(c.InternetStatus);
+    EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(CheckInternetProbe, ErrorPageCountsAsOffline) {
+    test::LoopbackServer server(404, "not here");
+    auto& c = probe(server.url(), true);
+    step(1);
+    finish(c);
+    EXPECT_FALSE(c.InternetStatus);
+}
+
+TEST_F(CheckInternetProbe, SilentServerCountsAsOffline) {
+    test::LoopbackServer server(0);
+    auto& c = probe(server.url(), true);
+    step(1);
+    finish(c);
+    EXPECT_FALSE(c.InternetStatus);
+}
+
+TEST_F(CheckInternetProbe, MarkerIsCheckedWithoutChangingTheStatus) {
+    test::LoopbackServer server(200, "<!doctype html><title>portal</title>");
+    auto& c = probe(server.url(), false);
+    c.marker = "google";
+    step(1);
+    finish(c);
+    EXPECT_TRUE(c.InternetStatus);
+    EXPECT_FALSE(c.markerFound());
+}
+
+TEST_F(CheckInternetProbe, ProbesAgainEightySecondsLater) {
+    test::LoopbackServer server(204);
+    auto& c = probe(server.url(), false);
+    step(1);
+    finish(c);
+    EXPECT_EQ(server.requests(), 1);
+    stepSeconds(79);
+    EXPECT_EQ(server.requests(), 1);
+    stepSeconds(1.1f);
+    finish(c);
+    EXPECT_EQ(server.requests(), 2);
+}
+
+TEST_F(CheckInternetProbe, NotAWebAddressCountsAsOffline) {
+    auto& c = probe("file:///etc/passwd", true);
+    step(1);
+    EXPECT_FALSE(c.probing());
+    EXPECT_FALSE(c.InternetStatus);
+}
+
+struct PageCase {
+    bool ok;
+    int status;
+    std::string body;
+    std::string expected;
+};
+
+class CheckInternetPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(CheckInternetPage, KeepsEightyCharactersOfAnAnsweredPage) {
+    http::Result r;
+    r.ok = GetParam().ok;
+    r.status = GetParam().status;
+    r.body = GetParam().body;
+    EXPECT_EQ(CheckInternet::pageFromResult(r), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckInternet, CheckInternetPage,
+    ::testing::Values(PageCase{true, 204, "", std::string(80, '\0')},
+                      PageCase{true, 200, "abc", "abc" + std::string(77, '\0')},
+                      PageCase{true, 298, std::string(200, 'x'), std::string(80, 'x')},
+                      PageCase{true, 299, "abc", ""}, PageCase{true, 199, "abc", ""}, PageCase{true, 404, "abc", ""},
+                      PageCase{false, 0, "", ""}));
+
+TEST(CheckInternetTest, BlockingFetchFollowsTheSameRule) {
+    test::WorldFixture f;
+    test::LoopbackServer ok(204), missing(404);
+    CheckInternet c;
+    c.timeoutSeconds = 2;
+    EXPECT_EQ(c.GetHtmlFromUri(ok.url()), std::string(80, '\0'));
+    EXPECT_EQ(c.GetHtmlFromUri(missing.url()), "");
+}
+
+TEST(wwwBlockTest, CarriesNoBehaviour) {
+    test::WorldFixture f;
+    ObjectRef o = f.world.create("www");
+    f.obj(o).add<wwwBlock>();
+    f.step(3);
+    EXPECT_EQ(f.obj(o).get<wwwBlock>()->timer, 0);
+}
+
+}  // namespace
+}  // namespace pp
