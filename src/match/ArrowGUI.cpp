@@ -11,6 +11,7 @@ ObjectRef ArrowGUI::root() const {
 }
 
 void ArrowGUI::onStart() {
+    if (Bot.isNone()) return;  // the template itself: only its clones point at a bot
     timer = world().random().range(-0.99f, 1.12f);
     Hero = world().find("Hero");
     if (metka.exists() && Hero.exists()) {
@@ -40,6 +41,7 @@ void ArrowGUI::onStart() {
 }
 
 void ArrowGUI::onUpdate() {
+    if (Bot.isNone()) return;     // the template itself
     if (!metka.exists()) return;  // the hero is gone
     if (!Bot.exists()) {
         world().destroy(root());
