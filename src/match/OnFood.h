@@ -1,0 +1,17 @@
+#pragma once
+// A food item: the first pet or leader to touch its trigger eats it for the leader.
+#include "scene/World.h"
+
+namespace pp {
+
+class OnFood : public ComponentOf<OnFood> {
+public:
+    static constexpr const char* kName = "OnFood";
+
+    void onTriggerEnter(const Contact& c) override;
+
+private:
+    bool eaten_ = false;  // contacts queued in the same physics step must not eat it twice
+};
+
+}  // namespace pp
