@@ -594,3 +594,21 @@ TEST_F(ControllContactTest, PetsThatCannotBeEaten) {
 
 }  // namespace
 }  // namespace pp::test
+
+namespace pp::test {
+namespace {
+
+TEST_F(ControllTest, PhysicsContactBeatsSmallerLeader) {
+    LeaderSpec big{"1Big", {0, 0, 0}, true, 2};
+    LeaderSpec small{"2Small", {0.8f, 0, 0}, true, 2};
+    build({big, small});
+    step();
+    ctl(leaders[0]).countPet = 12;
+    ctl(leaders[1]).countPet = 3;
+    step(5);
+    EXPECT_FALSE(leaders[1].exists());
+    EXPECT_EQ(ctl(leaders[0]).scoreAll, 250);
+}
+
+}  // namespace
+}  // namespace pp::test
