@@ -11,9 +11,14 @@ public:
     Color color;
     bool playing = true;
     int playCount = 0;
+    float lifetime = 0;  // a one-shot effect removes its object after this many seconds; 0 keeps it
+    float age = 0;
     void play() { playing = true; ++playCount; }
     void stop() { playing = false; }
-    void fields(FieldVisitor& v) override { v("effect", effect)("color", color)("playing", playing); }
+    void onUpdate() override;
+    void fields(FieldVisitor& v) override {
+        v("effect", effect)("color", color)("playing", playing)("lifetime", lifetime)("age", age);
+    }
 };
 
 }  // namespace pp

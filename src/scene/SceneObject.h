@@ -150,6 +150,7 @@ private:
     uint32_t bodyGen_ = 0;
     vec2 bodySynced_{0};  // the planar position the body had after its last sync
     float bodyAngleSynced_ = 0;
+    bool bodyOnPlane_ = true;
 };
 
 template <class T>

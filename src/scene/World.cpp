@@ -139,7 +139,8 @@ void World::onRetagged(SceneObject& o, const std::string& oldTag) {
 
 void World::onActiveChanged(SceneObject& o) {
     if (o.activeInHierarchy_) wakeSubtree(o);
-    if (o.bodyIndex_ >= 0) physics_->setEnabled(physics::BodyId{o.bodyIndex_, o.bodyGen_}, o.activeInHierarchy_);
+    if (o.bodyIndex_ >= 0)
+        physics_->setEnabled(physics::BodyId{o.bodyIndex_, o.bodyGen_}, o.activeInHierarchy_ && o.bodyOnPlane_);
     if (!o.activeInHierarchy_) o.visible_ = false;
 }
 
@@ -610,7 +611,8 @@ void World::rebuildBody(SceneObject& o) {
     o.bodyGen_ = id.generation;
     o.bodySynced_ = def.position;
     o.bodyAngleSynced_ = def.angle;
-    if (!o.activeInHierarchy_) physics_->setEnabled(id, false);
+    o.bodyOnPlane_ = std::abs(p.y) < kPlaneReach;
+    if (!o.activeInHierarchy_ || !o.bodyOnPlane_) physics_->setEnabled(id, false);
     bodies_.push_back(o.self_);
 }
 
@@ -619,6 +621,13 @@ void World::syncBodiesBefore() {
         SceneObject* o = resolve(r);
         if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_) continue;
         vec3 p = o->position();
+        // Parking far above or below the ground takes a body out of play, as in 3D.
+        bool onPlane = std::abs(p.y) < kPlaneReach;
+        if (onPlane != o->bodyOnPlane_) {
+            o->bodyOnPlane_ = onPlane;
+            physics_->setEnabled(physics::BodyId{o->bodyIndex_, o->bodyGen_}, onPlane);
+        }
+        if (!onPlane) continue;
         vec2 planar(p.x, p.z);
         float angle = -glm::radians(yawDegrees(o->rotation()));
         if (planar != o->bodySynced_ || angle != o->bodyAngleSynced_) {
@@ -634,7 +643,7 @@ void World::syncBodiesBefore() {
 void World::syncBodiesAfter() {
     for (auto& r : bodies_) {
         SceneObject* o = resolve(r);
-        if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_) continue;
+        if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_ || !o->bodyOnPlane_) continue;
         physics::BodyId id{o->bodyIndex_, o->bodyGen_};
         vec2 bp = physics_->position(id);
         if (bp != o->bodySynced_) {

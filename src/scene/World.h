@@ -125,7 +125,10 @@ public:
     RaycastHit raycastPlanar(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers = true) const;
     physics::PhysicsWorld& physics() { return *physics_; }
     void setLayerCollision(int a, int b, bool collide);
-    static constexpr int kLayerUI = 5;  // flat interface objects stay out of the physics world
+    static constexpr int kLayerUI = 5;
+    // Bodies live on the ground plane; an object parked farther than this above or below it
+    // (999 up, 999 down) leaves the simulation until it comes back.
+    static constexpr float kPlaneReach = 25.0f;  // flat interface objects stay out of the physics world
 
     // internal, used by SceneObject and the builder
     void onRenamed(SceneObject& o, const std::string& oldName);

@@ -1,0 +1,480 @@
+// The match scene "game": a fenced 100 x 100 field with garden beds, scenery, boost spawn points,
+// the hero and nine bots, farmers, the match controller, the interface and every template.
+#include <cmath>
+#include <string>
+
+#include "match/ArrowGUI.h"
+#include "match/Bot.h"
+#include "match/CameraMovement.h"
+#include "match/Controll.h"
+#include "match/CountPetsBox.h"
+#include "match/DestroyFar.h"
+#include "match/EndLevel.h"
+#include "match/Farmer.h"
+#include "match/GenerateEvnironment.h"
+#include "match/GoAwayCoordinate999.h"
+#include "match/Gradka.h"
+#include "match/GrassDirtScale.h"
+#include "match/MainSystem.h"
+#include "match/Minion.h"
+#include "match/Names.h"
+#include "match/OnBoost.h"
+#include "match/OnFood.h"
+#include "match/OnTextLayer.h"
+#include "match/ParticlesBase.h"
+#include "match/Rotate.h"
+#include "match/YourPlace.h"
+#include "match/guiRankSystem.h"
+#include "match/textCountPet.h"
+#include "scene/Animation.h"
+#include "scene/AudioSource.h"
+#include "scene/BoxCollider.h"
+#include "scene/Camera.h"
+#include "scene/CircleCollider.h"
+#include "scene/Image.h"
+#include "scene/Joystick.h"
+#include "scene/MeshRenderer.h"
+#include "scene/ParticleEffect.h"
+#include "scene/Rigidbody.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "scenes/BotNames.h"
+#include "scenes/Prefabs.h"
+#include "scenes/Scenes.h"
+#include "scenes/SkinCatalogue.h"
+
+namespace pp::scenes {
+
+namespace {
+
+constexpr float kHalfField = 50;
+constexpr int kLayerBotPets = 8;
+constexpr int kLayerHeroPets = 9;
+
+// Level settings: brisk but readable on a phone.
+constexpr float kHeroSpeed = 5.2f;
+constexpr float kBotSpeed = 4.6f;
+constexpr float kCameraFollow = 4.0f;
+
+ObjectBuilder sound(SceneBuilder& b, const std::string& name, const std::string& clip, bool loop = false, bool autoplay = false) {
+    ObjectBuilder s = b.object(name).at({0, -200, 0});
+    s.add<AudioSource>([&](AudioSource& a) {
+        a.clip = clip;
+        a.loop = loop;
+        a.playOnCreate = autoplay;
+    });
+    return s;
+}
+
+ObjectBuilder effect(SceneBuilder& b, ObjectRef parent, const std::string& name, const std::string& kind, float lifetime) {
+    ObjectBuilder e = b.object(name, parent);
+    e.add<ParticleEffect>([&](ParticleEffect& p) {
+        p.effect = kind;
+        p.lifetime = lifetime;
+    });
+    return e;
+}
+
+// The pet: body and backpack wear the leader's skin; the shield shows during a shield boost.
+ObjectRef petTemplate(SceneBuilder& b, ObjectRef templates) {
+    ObjectBuilder pet = b.object("pet", templates);
+    pet.tag("Untagged").layer(kLayerBotPets);
+    ObjectBuilder body = pet.child("body");
+    body.add<MeshRenderer>([](MeshRenderer& r) {
+        r.mesh = "pet_body";
+        r.skinned = true;
+        r.materials = {Material{"body", {}}, Material{"trim", {}}};
+        r.boundsSize = vec3(0.7f);
+    });
+    body.add<Animation>([](Animation& a) { a.enabled = false; });
+    ObjectBuilder pack = pet.child("backpack");
+    pack.at({0, 0.3f, -0.2f});
+    pack.add<MeshRenderer>([](MeshRenderer& r) {
+        r.mesh = "pet_backpack";
+        r.materials = {Material{"backpack", {}}};
+        r.boundsSize = vec3(0.4f);
+    });
+    pack.add<Animation>([](Animation& a) { a.enabled = false; });
+    ObjectBuilder shield = pet.child("shieldEffect");
+    shield.add<MeshRenderer>([](MeshRenderer& r) {
+        r.mesh = "bubble";
+        r.materials = {Material{"shield", Color{0.4f, 0.8f, 1, 0.4f}}};
+    });
+    pet.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.32f; });
+    pet.add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
+    pet.add<Minion>([&](Minion& m) {
+        m.enabled = false;  // bound and enabled by its leader
+        m.body = body.ref();
+        m.backpack = pack.ref();
+        m.shieldEffect = shield.ref();
+    });
+    return pet.ref();
+}
+
+// The pet-count box over a leader's head: count label, name label, boost icon, shield visual.
+struct LeaderParts {
+    ObjectRef box, score, count, name;
+};
+
+LeaderParts countBox(ObjectBuilder& leader) {
+    LeaderParts p;
+    ObjectBuilder box = leader.child("countBox");
+    box.at({0, 2, 0});
+    box.add<CountPetsBox>();
+    box.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "count_bg"; s.boundsSize = vec3(1, 0.4f, 0.01f); });
+    ObjectBuilder score = box.child("scoreBox");
+    score.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "score_bg"; });
+    ObjectBuilder count = box.child("count");
+    label(count, "0", 0.3f);
+    count.add<OnTextLayer>();
+    ObjectBuilder name = box.child("name");
+    name.at({0, 0.45f, 0});
+    label(name, "", 0.2f);
+    name.add<OnTextLayer>();
+    box.child("boostIco", [](ObjectBuilder& o) { o.at({0.7f, 0, 0}).add<SpriteRenderer>(); });
+    box.child("shieldEffect", [](ObjectBuilder& o) {
+        o.add<MeshRenderer>([](MeshRenderer& r) {
+            r.mesh = "bubble";
+            r.materials = {Material{"shield", Color{0.4f, 0.8f, 1, 0.4f}}};
+            r.boundsSize = vec3(2.2f);
+        });
+    });
+    p.box = box.ref();
+    p.score = score.ref();
+    p.count = count.ref();
+    p.name = name.ref();
+    return p;
+}
+
+ObjectRef leader(SceneBuilder& b, const std::string& name, vec3 at, bool isBot, ObjectRef pet, ObjectRef arrow,
+                 ObjectRef joyBase, ObjectRef joyKnob) {
+    ObjectBuilder l = b.object(name).tag("MainMinion").at(at);
+    mesh(l, "leader", rgb(0x6d4c41), vec3(1, 1.8f, 1));
+    LeaderParts parts = countBox(l);
+    l.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
+    l.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
+    l.add<AudioSource>([](AudioSource& a) { a.clip = "win"; });
+    if (isBot) {
+        l.add<Names>();  // before the leader: it names the bot in its creation step
+        l.add<Bot>([&](Bot& bot) { bot.Arrow = arrow; });
+    }
+    l.add<Controll>([&](Controll& c) {
+        c.minionPrabaf = pet;
+        c.maxMinions = 150;
+        c.bot = isBot;
+        c.speed = isBot ? kBotSpeed : kHeroSpeed;
+        c.JoystickBase = joyBase;
+        c.Stick = joyKnob;
+        c.countPetsBox = parts.box;
+        c.score_box = parts.score;
+        c.text = parts.count;
+        c.textName = parts.name;
+    });
+    return l.ref();
+}
+
+// A panel template of the interface: cloned in front of the camera or under "GUI".
+ObjectBuilder panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color) {
+    ObjectBuilder p = b.object(name, templates);
+    p.layer(5);
+    p.add<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sprite = "panel";
+        s.color = color;
+        s.boundsSize = vec3(1.2f, 1.6f, 0.01f);
+    });
+    if (!title.empty()) {
+        ObjectBuilder t = p.child("title");
+        t.layer(5).at({0, 0.55f, -0.01f});
+        label(t, title, 0.09f);
+    }
+    return p;
+}
+
+}  // namespace
+
+void registerMatchScene() {
+    World::registerScene("game", [](SceneBuilder& b) {
+        World& w = b.world();
+        Names::setNameList(botNameList());
+        // hero's pets pass through each other's crowd-mates less often than bots' do: keep
+        // both pet layers colliding so crowds spread into a herd
+        w.setLayerCollision(kLayerBotPets, kLayerHeroPets, true);
+
+        // Templates live under an inactive holder: they are never found by name and never run,
+        // while their clones come to life.
+        ObjectRef templates = b.object("templates").at({0, -1000, 0}).inactive();
+
+        // ---- shared effects, sounds, floating label
+        ObjectRef deathPuff = effect(b, templates, "deathPuff", "puff_grey", 1.0f);
+        ObjectRef respawnPuff = effect(b, templates, "respawnPuff", "sparkle", 0.8f);
+        ObjectRef vanishPuff = effect(b, templates, "vanishPuff", "puff_white", 1.0f);
+        ObjectRef boostBurst = effect(b, templates, "boostBurst", "burst", 1.0f);
+        for (const char* shared : {"newPetEffect", "killEffect"}) {
+            ObjectBuilder e = b.object(shared).at({999, 999, 999});
+            e.add<ParticleEffect>([&](ParticleEffect& p) { p.effect = shared; });
+            e.add<GoAwayCoordinate999>();
+        }
+        {
+            ObjectBuilder t = b.object("textCountPet").at({0, -300, 0});
+            label(t, "", 0.35f, rgb(0xffffff));
+            t.add<textCountPet>();
+            t.add<OnTextLayer>();
+        }
+        for (int i = 1; i <= 11; ++i) sound(b, "voice" + std::to_string(i), "voice" + std::to_string(i));
+        sound(b, "wohoo", "wohoo");
+        sound(b, "ouch", "ouch");
+        sound(b, "DefeatSound", "defeat");
+        sound(b, "Music", "music", true, true);
+
+        // ---- camera, joystick and interface
+        vec3 heroStart(0, 0, 0);
+        ObjectBuilder cam = b.object("Main Camera").tag("MainCamera").at(heroStart + CameraMovement::kOffset);
+        cam.rot({std::atan2(18.0f, 15.5f) * 57.29578f, 0, 0});
+        cam.add<Camera>([](Camera& c) { c.fieldOfView = 60; });
+        cam.add<CameraMovement>([](CameraMovement& c) { c.speed = kCameraFollow; });
+        cam.add<AudioSource>([](AudioSource& a) { a.clip = "eat"; });
+        ObjectRef camera = cam.ref();
+
+        ObjectBuilder joy = b.object("JoystickBase").at({0, -100, 0});
+        ObjectBuilder knob = joy.child("Stick");
+        joy.add<Joystick>([&](Joystick& j) { j.knob = knob.ref(); j.radius = 0.5f; });
+
+        // interface plane, 2 units in front of the camera
+        ObjectBuilder gui = b.object("GUI", camera).layer(5).at({0, 0, 2});
+        {
+            ObjectBuilder t = b.object("t_timer", camera).layer(5).at({0, 1.0f, 2});
+            label(t, "2:00", 0.12f);
+            ObjectBuilder tut = b.object("tutorial", camera).layer(5).at({0, -0.5f, 2});
+            label(tut, "Tap and drag to lead your pets", 0.06f);
+            ObjectBuilder extra = b.object("extraTime", camera).layer(5).at({0, 0.8f, 2});
+            label(extra, "EXTRA TIME", 0.08f, rgb(0xffd54f));
+        }
+
+        // ---- panels
+        ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer;
+        {
+            ObjectBuilder p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f));
+            ObjectBuilder s = p.child("t_timerHalf");
+            s.layer(5).at({0, 0.35f, -0.01f});
+            label(s, "5 sec", 0.1f);
+            halfTimeGo = p;
+        }
+        tapToContinue = panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f));
+        {
+            ObjectBuilder p = panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f));
+            button(p, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
+            button(p, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+            rewardCrowdGame = p;
+        }
+        {
+            ObjectBuilder p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f));
+            p.add<EndLevel>();
+            p.add<AudioSource>([](AudioSource& a) { a.clip = "result"; a.playOnCreate = true; });
+            ObjectBuilder place = p.child("place");
+            place.layer(5).at({0, 0.35f, -0.01f});
+            label(place, "-", 0.14f, rgb(0xffd54f));
+            place.add<YourPlace>();
+            ObjectBuilder coins = p.child("t_yourCoins");
+            coins.layer(5).at({0, 0.1f, -0.01f});
+            label(coins, "0", 0.1f, rgb(0xffe082));
+            button(p, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
+            button(p, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
+            endLevel = p;
+        }
+        {
+            ObjectBuilder p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f));
+            ObjectBuilder ring = p.child("circleGI");
+            ring.layer(5).at({0, 0.25f, -0.01f});
+            ring.add<Image>([](Image& i) { i.sprite = "ring"; i.fillAmount = 1; i.boundsSize = vec3(0.4f, 0.4f, 0.01f); });
+            button(p, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
+            button(p, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+            extraTimeOffer = p;
+        }
+
+        // ---- boosts
+        std::vector<ObjectRef> boosts;
+        ObjectRef speedIcon;
+        {
+            ObjectBuilder ico = b.object("speedIcon", templates);
+            ico.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost_speed"; });
+            speedIcon = ico;
+            const char* kinds[] = {"speedUp", "shield", "crowd"};
+            const int colours[] = {0xffeb3b, 0x4fc3f7, 0xef5350};
+            for (int i = 0; i < 3; ++i) {
+                ObjectBuilder bo = b.object(kinds[i], templates);
+                mesh(bo, std::string("boost_") + kinds[i], rgb(colours[i]), vec3(1));
+                bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
+                bo.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.7f; });
+                bo.add<AudioSource>([](AudioSource& a) { a.clip = "boost"; });
+                bo.add<OnBoost>([&](OnBoost& o) { o.nameBoost = kinds[i]; o.effect = boostBurst; });
+                boosts.push_back(bo.ref());
+            }
+        }
+
+        // ---- match controller and effect dispatcher
+        {
+            ObjectBuilder ms = b.object("_MainSystem").at({0, 0, 0});
+            ms.add<AudioSource>([](AudioSource& a) { a.clip = "click"; });
+            ms.add<MainSystem>([&](MainSystem& m) {
+                m.halfTimeGo = halfTimeGo;
+                m.tapToContinue = tapToContinue;
+                m.rewardCrowdGame = rewardCrowdGame;
+                m.EndLevel = endLevel;
+                m.ExtraTime = extraTimeOffer;
+                m.Boots = {speedIcon};
+                m.bootsTemplates = boosts;
+                m.Effects = {deathPuff, respawnPuff};
+                m.gameTimer = 120;
+            });
+            ms.add<ParticlesBase>([&](ParticlesBase& p) { p.particles = {deathPuff, vanishPuff}; });
+        }
+
+        // ---- the field
+        {
+            ObjectBuilder ground = b.object("ground").at({0, -0.5f, 0});
+            mesh(ground, "ground", rgb(0x7cb342), vec3(2 * kHalfField, 1, 2 * kHalfField));
+            const float h = kHalfField;
+            struct Fence { vec3 at; vec3 size; };
+            for (Fence f : {Fence{{0, 0, h}, {2 * h + 2, 1.2f, 1}}, Fence{{0, 0, -h}, {2 * h + 2, 1.2f, 1}},
+                            Fence{{h, 0, 0}, {1, 1.2f, 2 * h}}, Fence{{-h, 0, 0}, {1, 1.2f, 2 * h}}}) {
+                ObjectBuilder fence = b.object("fence").at(f.at);
+                mesh(fence, "fence", rgb(0x8d6e63), f.size);
+                fence.add<BoxCollider>([&](BoxCollider& c) { c.size = f.size; });
+            }
+        }
+
+        // scenery templates: bush, tree, rock, flowers
+        std::vector<ObjectRef> scenery;
+        {
+            struct Kind { const char* name; int colour; float radius; bool solid; };
+            for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
+                           Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
+                ObjectBuilder s = b.object(k.name, templates);
+                mesh(s, k.name, rgb(k.colour), vec3(k.radius * 2, 2, k.radius * 2));
+                s.add<CircleCollider>([&](CircleCollider& c) { c.radius = k.radius; c.isTrigger = !k.solid; });
+                s.add<DestroyFar>();
+                scenery.push_back(s.ref());
+            }
+        }
+        // scenery generators on a loose ring of spots around the beds
+        for (int i = 0; i < 28; ++i) {
+            float a = float(i) * 0.224f * 3.14159265f;
+            float r = 12.0f + float((i * 37) % 30);
+            vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
+            at = glm::clamp(at, vec3(-kHalfField + 3), vec3(kHalfField - 3));
+            ObjectBuilder g = b.object("generator").at(at);
+            // a dynamic body so that its trigger notices the static scenery standing in it
+            g.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
+            g.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 1.2f; });
+            g.add<GenerateEvnironment>([&](GenerateEvnironment& ge) {
+                ge.Objects = scenery;
+                ge.miniEnv = i % 3 == 0;
+            });
+        }
+        // ground patches
+        for (int i = 0; i < 40; ++i) {
+            vec3 at(float((i * 53) % 90) - 45, 0.3f, float((i * 29) % 90) - 45);
+            ObjectBuilder patch = b.object(i % 2 ? "grass" : "dirt").at(at).scale(3);
+            mesh(patch, i % 2 ? "grass_patch" : "dirt_patch", rgb(i % 2 ? 0x9ccc65 : 0xa1887f), vec3(1, 0.02f, 1));
+            patch.add<GrassDirtScale>();
+        }
+
+        // food sets and garden beds
+        std::vector<ObjectRef> foodSets;
+        for (int k = 0; k < 3; ++k) {
+            ObjectBuilder set = b.object("foodSet" + std::to_string(k), templates);
+            int n = 5 + 2 * k;
+            for (int i = 0; i < n; ++i) {
+                float a = float(i) / float(n) * 6.2831853f;
+                float r = 0.6f + 0.5f * float(i % 2);
+                ObjectBuilder food = set.child("food");
+                food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
+                mesh(food, k == 0 ? "carrot" : k == 1 ? "cabbage" : "apple", rgb(k == 0 ? 0xff9800 : k == 1 ? 0x8bc34a : 0xe53935),
+                     vec3(0.4f));
+                food.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.3f; });
+                food.add<OnFood>();
+            }
+            foodSets.push_back(set.ref());
+        }
+        for (int n = 0; n < 24; ++n) {
+            int col = n % 6, row = n / 6;
+            vec3 at(-37.5f + 15.0f * float(col), 0, -30.0f + 20.0f * float(row) + (col % 2 ? 5.0f : 0.0f));
+            ObjectBuilder bed = b.object("gradkaEmpty (" + std::to_string(n) + ")").at(at);
+            mesh(bed, "garden_bed", rgb(0x6d4c41), vec3(3, 0.3f, 3));
+            bed.child("soil", [](ObjectBuilder& s) { mesh(s, "soil", rgb(0x5d4037), vec3(2.6f, 0.2f, 2.6f)); });
+            bed.child("holder", [](ObjectBuilder& h) { mesh(h, "holder", rgb(0x5d4037), vec3(1)); });
+            bed.add<Gradka>([&](Gradka& g) { g.food = foodSets; });
+        }
+
+        // boost spawn points and leader spawn points
+        for (int i = 0; i < 34; ++i) {
+            float a = float(i) / 34.0f * 6.2831853f;
+            float r = 8.0f + float((i * 11) % 36);
+            b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
+        }
+        for (int i = 0; i < 10; ++i) {
+            float a = float(i) / 10.0f * 6.2831853f + 0.3f;
+            float r = i == 0 ? 0.0f : 14.0f + float(i % 3) * 8.0f;
+            b.object("spawn").tag("Respawn").at({std::cos(a) * r, 0, std::sin(a) * r});
+        }
+
+        // ---- skins, pets, arrows, leaders
+        buildSkinCatalogue(b, templates);
+        ObjectRef pet = petTemplate(b, templates);
+        ObjectRef arrow;
+        {
+            ObjectBuilder root = b.object("arrowRoot", templates);
+            ObjectBuilder a = root.child("arrow");
+            a.layer(5);
+            ObjectBuilder sprite = a.child("sprite");
+            sprite.layer(5).at({0, 0.45f, 2});
+            sprite.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "arrow"; s.boundsSize = vec3(0.1f, 0.1f, 0.01f); });
+            ObjectBuilder metka = a.child("metka");
+            a.add<ArrowGUI>([&](ArrowGUI& g) { g.metka = metka.ref(); g.sprite = sprite.ref(); });
+            arrow = root;
+        }
+        std::vector<ObjectRef> leaders;
+        leaders.push_back(leader(b, "Hero", heroStart, false, pet, {}, joy.ref(), knob.ref()));
+        const char* botNames[] = {"1Bot", "2Bot", "3Bot", "4Bot", "5Bot", "6Bot", "7Bot", "8Bot", "9Bot"};
+        for (int i = 0; i < 9; ++i) leaders.push_back(leader(b, botNames[i], vec3(0, 0, 20.0f + float(i)), true, pet, arrow, {}, {}));
+
+        // ---- farmers at their posts
+        struct Post { vec3 at; float rotate; bool quiet; };
+        for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
+                       Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
+            ObjectBuilder f = b.object("farmer").at(p.at);
+            mesh(f, "farmer", rgb(0x1565c0), vec3(1, 2, 1));
+            f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
+            f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+            f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
+            f.add<Farmer>([&](Farmer& fa) { fa.speedRotate = p.rotate; fa.notTurnAtk = p.quiet; });
+        }
+
+        // ---- rank board and crown
+        {
+            ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
+            mesh(crown, "crown", rgb(0xffd600), vec3(0.6f));
+            ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.52f, 1.05f, 2}).scale(0.085f);
+            std::vector<ObjectRef> rows;
+            for (int i = 0; i < 10; ++i) {
+                ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
+                row.layer(5).at({0, -0.5f * float(i), 0});
+                row.child("bgCount", [](ObjectBuilder& o) {
+                    o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "row"; s.boundsSize = vec3(3, 0.45f, 0.01f); });
+                });
+                row.child("name", [](ObjectBuilder& o) { o.layer(5).at({0.2f, 0, -0.01f}); label(o, "", 0.18f); });
+                row.child("count", [](ObjectBuilder& o) { o.layer(5).at({-1.2f, 0, -0.01f}); label(o, "0", 0.18f); });
+                rows.push_back(row.ref());
+            }
+            board.add<guiRankSystem>([&](guiRankSystem& g) {
+                g.crown = crown.ref();
+                g.unitsGUI = rows;
+                g.units = leaders;
+                g.unitsTemp = std::vector<ObjectRef>(10);
+                g.unitsScore = std::vector<int>(10, 0);
+            });
+        }
+    });
+}
+
+}  // namespace pp::scenes

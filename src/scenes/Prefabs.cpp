@@ -1,0 +1,53 @@
+#include "scenes/Prefabs.h"
+
+#include "scene/BoxCollider.h"
+#include "scene/MeshRenderer.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "services/ButtonActiveTimer.h"
+
+namespace pp::scenes {
+
+Color rgb(int hex, float alpha) {
+    return Color{float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f, alpha};
+}
+
+ObjectBuilder& mesh(ObjectBuilder& o, const std::string& m, Color color, vec3 size) {
+    o.add<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = m;
+        r.materials = {Material{m, color}};
+        r.boundsSize = size;
+    });
+    return o;
+}
+
+ObjectBuilder& label(ObjectBuilder& o, const std::string& text, float size, Color color) {
+    o.add<TextMesh>([&](TextMesh& t) {
+        t.text = text;
+        t.characterSize = size;
+        t.color = color;
+        t.boundsSize = vec3(size * float(text.size() + 1), size * 2, 0.01f);
+    });
+    return o;
+}
+
+ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& text,
+                     const std::string& tag, bool activatesLater) {
+    ObjectBuilder b = parent.child(name);
+    b.tag(tag).layer(5).at(at);
+    b.add<BoxCollider>([&](BoxCollider& c) { c.size = vec3(size.x, size.y, 0.02f); });
+    b.add<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sprite = "button";
+        s.color = rgb(0xffb300);
+        s.boundsSize = vec3(size, 0.02f);
+    });
+    if (activatesLater) b.add<ButtonActiveTimer>();
+    if (!text.empty()) {
+        ObjectBuilder t = b.child("label");
+        t.layer(5).at({0, 0, -0.01f});
+        label(t, text, size.y * 0.35f, Color{0.1f, 0.1f, 0.1f, 1});
+    }
+    return b;
+}
+
+}  // namespace pp::scenes

@@ -1,0 +1,9 @@
+#include "scenes/Scenes.h"
+
+namespace pp::scenes {
+
+void registerAll() {
+    registerMatchScene();
+}
+
+}  // namespace pp::scenes
