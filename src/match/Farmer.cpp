@@ -1,0 +1,123 @@
+#include "match/Farmer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/Minion.h"
+#include "scene/AudioSource.h"
+#include "scene/Log.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp {
+
+namespace {
+AudioSource* soundOf(const char* name) {
+    SceneObject* o = world().find(name).get();
+    AudioSource* s = o ? o->get<AudioSource>() : nullptr;
+    if (!s) logError(std::string("no sound on \"") + name + "\"");
+    return s;
+}
+}  // namespace
+
+void Farmer::onCreate() {
+    if (speedRotate == 0) speedRotate = 8;
+    Hero = world().find("Hero");
+    timer = -1;
+    startPos = gameObject().position();
+    enabled = false;  // idle at the post until seen
+}
+
+void Farmer::onBecameVisible() {
+    enabled = true;
+    if (!notTurnAtk) {
+        if (Hero.exists()) gameObject().lookAt(Hero->position());
+        if (auto* call = gameObject().get<AudioSource>()) call->play();
+    }
+    timer = kInView;
+    noActive = false;
+}
+
+void Farmer::onBecameInvisible() {
+    if (noActive) return;
+    timer = kReturnAfter;
+    noActive = true;
+}
+
+void Farmer::onUpdate() {
+    float dt = world().time().deltaTime;
+    SceneObject& self = gameObject();
+    timer -= dt;
+    if (timer < 0) {
+        self.setPosition(startPos);
+        enabled = false;  // this step still finishes once
+    }
+    if (Hero.exists()) turnTowards(Hero->position(), speedRotate, dt);
+    self.translate(vec3(0, 0, kWalkSpeed * dt), true);
+}
+
+void Farmer::turnTowards(vec3 p, float rate, float dt) {
+    SceneObject& self = gameObject();
+    vec3 d = p - self.position();
+    vec3 flat(d.x, 0, d.z);
+    float len = glm::length(flat);
+    if (!(len > 1e-6f)) return;  // on top of the target: keep the facing
+    quat want = glm::quatLookAtLH(flat / len, vec3(0, 1, 0));
+    quat cur = self.rotation();
+    float cosHalf = glm::dot(cur, want);
+    if (cosHalf < 0) {
+        want = -want;
+        cosHalf = -cosHalf;
+    }
+    float angle = 2.0f * std::acos(std::min(1.0f, cosHalf));
+    float maxStep = glm::radians(std::max(0.0f, dt * rate * 10.0f));
+    if (angle <= maxStep) {
+        self.setRotation(want);
+        return;
+    }
+    self.setRotation(glm::normalize(glm::slerp(cur, want, maxStep / angle)));
+}
+
+void Farmer::vanishEffect(vec3 at) {
+    ObjectRef ms = world().find("_MainSystem");
+    world().send(ms, "SetPos", at + vec3(0, 0.5f, 0));
+    world().send(ms, "ClonePart", 1);
+}
+
+void Farmer::onContactBegin(const Contact& c) {
+    SceneObject* other = c.other.get();
+    if (!other || !other->activeInHierarchy()) return;  // already taken out in this step
+    if (other->compareTag("Minion"))
+        catchPet(*other);
+    else if (other->compareTag("MainMinion"))
+        catchLeader(*other);
+}
+
+void Farmer::catchPet(SceneObject& pet) {
+    auto* m = pet.get<Minion>();
+    if (!m) {
+        logError("pet \"" + pet.name() + "\" has no Minion");
+        return;
+    }
+    vanishEffect(pet.position());
+    m->minusPet();
+    m->DestroyMinion();
+}
+
+void Farmer::catchLeader(SceneObject& leader) {
+    ObjectRef ref = leader.ref();
+    // Untagged at once, so a second contact before the end-of-frame removal (another farmer,
+    // another collider) cannot end the match or count the catch twice.
+    leader.setTag("Untagged");
+    vanishEffect(leader.position());
+    bool isHero = leader.name() == "Hero";
+    if (isHero) {
+        world().send(world().find("_MainSystem"), "GameFinished");
+        if (auto* s = soundOf("DefeatSound")) s->play();
+        if (auto* s = soundOf("Music")) s->stop();
+        if (auto* s = soundOf("EndLevel")) s->stop();
+        analytics::report("gp_farmerKill");
+    }
+    world().destroy(ref);
+}
+
+}  // namespace pp
