@@ -1,0 +1,380 @@
+// The automation console and the headless runner: script lines in-process on the sandbox
+// scene, and the real executable end to end on a temporary data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "app/TestScene.h"
+#include "profile/ProfileStore.h"
+#include "scene/Joystick.h"
+#include "scene/Log.h"
+#include "scene/TextMesh.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A sandbox world with a console on it, a fresh in-memory profile and no pending events.
+struct ConsoleFixture : ::testing::Test {
+    World world;
+    Runner runner{world, 1.0f / 60.0f};
+    std::ostringstream out, err;
+    Console console{runner, out, err};
+
+    ConsoleFixture() {
+        world.makeCurrent();
+        registerSandboxScene();
+        world.loadSceneNow(kSandboxScene);
+        installProfile(nullptr);
+        analytics::clearTapped();
+        setLogSink([](const std::string&) {});
+    }
+    ~ConsoleFixture() override { setLogSink(nullptr); }
+
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        return console.run(in);
+    }
+    int presses() { return world.findComponent<SandboxButton>("b_test")->presses; }
+};
+
+// ---------------------------------------------------------------- bad lines
+
+struct BadLine {
+    const char* line;
+    const char* message;
+};
+
+class ConsoleBadLines : public ConsoleFixture, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(ConsoleBadLines, ReportLineNumberAndLaterLinesStillRun) {
+    int status = run(std::string("frames 1\n") + GetParam().line + "\nprofile set after 7\nprofile get after\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(console.failed());
+    EXPECT_EQ(err.str().rfind("script:2: ", 0), 0u) << err.str();
+    EXPECT_TRUE(contains(err.str(), GetParam().message)) << err.str();
+    EXPECT_EQ(lines(err.str()).size(), 1u) << err.str();
+    EXPECT_TRUE(contains(out.str(), "after=7\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleBadLines,
+                         ::testing::Values(BadLine{"bogus 1", "unknown command \"bogus\""},
+                                           BadLine{"frames abc", "bad number \"abc\""},
+                                           BadLine{"frames -3", "bad number \"-3\""},
+                                           BadLine{"seconds 1e999", "bad number"},
+                                           BadLine{"hold b_test x", "bad number \"x\""},
+                                           BadLine{"profile set k 1.5", "bad number \"1.5\""},
+                                           BadLine{"profile set k 99999999999", "bad number"},
+                                           BadLine{"tap 10 y", "bad number \"y\""},
+                                           BadLine{"press nobody", "no active object named \"nobody\""},
+                                           BadLine{"hold nobody 3", "no active object named \"nobody\""},
+                                           BadLine{"until nobody 0.1", "no active object named \"nobody\" after 0.1 s"},
+                                           BadLine{"load nowhere", "no scene named \"nowhere\""},
+                                           BadLine{"date 2025-02-30", "date:"},
+                                           BadLine{"axis 1", "axis: missing argument"},
+                                           BadLine{"frames 1 2", "unexpected argument \"2\""},
+                                           BadLine{"profile drop k", "unknown subcommand \"drop\""},
+                                           BadLine{"screenshot shot.png", "cannot take a screenshot"}));
+
+TEST_F(ConsoleFixture, ConsoleSkipsBlankAndCommentLinesAndStopsAtQuit) {
+    EXPECT_EQ(run("\n   \n# a comment\nframes 2\r\nquit\nbogus\n"), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(world.time().frameCount, 2);
+    EXPECT_TRUE(console.quitRequested());
+}
+
+// ---------------------------------------------------------------- pointer
+
+struct PointerCase {
+    const char* script;
+    int presses;
+    long frames;
+};
+
+class ConsolePointer : public ConsoleFixture, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(ConsolePointer, PressesReachTheButtonThroughThePointerRay) {
+    EXPECT_EQ(run(GetParam().script), 0) << err.str();
+    EXPECT_EQ(presses(), GetParam().presses);
+    EXPECT_EQ(world.findComponent<TextMesh>("b_test")->text, std::to_string(GetParam().presses));
+    EXPECT_EQ(world.time().frameCount, GetParam().frames);
+    EXPECT_FALSE(world.input().pointerHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ConsolePointer,
+                         ::testing::Values(PointerCase{"press b_test\n", 1, 2},
+                                           PointerCase{"press b_test\npress b_test\n", 2, 4},
+                                           PointerCase{"hold b_test 5\n", 1, 6},
+                                           PointerCase{"tap 360 10\n", 0, 2},
+                                           PointerCase{"pointer down 10 10\nframes 3\npointer up\n", 0, 5},
+                                           PointerCase{"load sandbox\npress b_test\n", 1, 3}));
+
+TEST_F(ConsoleFixture, ConsolePointerDownHoldsUntilUp) {
+    vec2 p = world.worldToScreen(world.find("b_test")->position());
+    run("pointer down " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nframes 2\n");
+    EXPECT_TRUE(world.input().pointerHeld);
+    EXPECT_FALSE(world.input().pointerDown);  // the edge lasted one frame
+    EXPECT_EQ(presses(), 1);
+    run("pointer up\n");
+    EXPECT_FALSE(world.input().pointerHeld);
+    EXPECT_FALSE(world.input().pointerUp);
+}
+
+TEST_F(ConsoleFixture, ConsoleAxesAreClampedAndStay) {
+    run("axis 2 -0.5\nframes 3\n");
+    EXPECT_EQ(world.input().horizontal, 1.0f);
+    EXPECT_EQ(world.input().vertical, -0.5f);
+}
+
+// ---------------------------------------------------------------- time
+
+struct TimeCase {
+    const char* script;
+    long frames;
+};
+
+class ConsoleTime : public ConsoleFixture, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(ConsoleTime, CommandsRunWholeFrames) {
+    EXPECT_EQ(run(GetParam().script), 0) << err.str();
+    EXPECT_EQ(world.time().frameCount, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ConsoleTime,
+                         ::testing::Values(TimeCase{"frames 0\n", 0}, TimeCase{"frames 7\n", 7},
+                                           TimeCase{"seconds 0.5\n", 30}, TimeCase{"until b_test\n", 0},
+                                           TimeCase{"load sandbox\n", 1}, TimeCase{"axis 1 1\n", 0}));
+
+TEST_F(ConsoleFixture, ConsoleUntilWaitsForAnObjectToAppear) {
+    EXPECT_EQ(run("until t_ready 5\n"), 0) << err.str();
+    EXPECT_TRUE(world.find("t_ready").exists());
+    EXPECT_GE(world.time().frameCount, 29);
+    EXPECT_LE(world.time().frameCount, 32);
+}
+
+// ---------------------------------------------------------------- answers
+
+struct AnswerCase {
+    const char* script;
+    const char* answer;
+};
+
+class ConsoleAnswers : public ConsoleFixture, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ConsoleAnswers, AnswerOnStandardOutput) {
+    EXPECT_EQ(run(GetParam().script), 0) << err.str();
+    EXPECT_EQ(out.str(), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleAnswers,
+    ::testing::Values(AnswerCase{"profile set gold 120\nprofile get gold\n", "gold=120\n"},
+                      AnswerCase{"profile set gold -5\nprofile get gold\n", "gold=-5\n"},
+                      AnswerCase{"profile get missing\n", "missing=0\n"},
+                      AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
+                      AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
+                      AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"},
+                      AnswerCase{"events\n", ""}));
+
+TEST_F(ConsoleFixture, ConsoleEventsListEachReportOnceInOrder) {
+    run("press b_test\npress b_test\nevents\nevents\n");
+    auto got = lines(out.str());
+    ASSERT_EQ(got.size(), 2u) << out.str();
+    EXPECT_EQ(nlohmann::json::parse(got[0])["params"][0][1], 1);
+    EXPECT_EQ(nlohmann::json::parse(got[1])["params"][0][1], 2);
+    EXPECT_EQ(nlohmann::json::parse(got[1])["name"], "sandbox_press");
+}
+
+TEST_F(ConsoleFixture, ConsoleDumpListsTransformHierarchyAndFields) {
+    ObjectRef button = world.find("b_test");
+    ObjectRef child = world.create("knob", button);
+    world.resolve(child)->setLocalPosition({0.5f, 0, 0});
+    auto& stick = world.resolve(button)->add<Joystick>();  // only for its reference field
+    stick.knob = child;
+    stick.enabled = false;
+    run("press b_test\ndump b_test\ndump knob\ndump @camera\ndump pet1\n");
+    auto got = lines(out.str());
+    ASSERT_EQ(got.size(), 4u) << out.str();
+
+    auto b = nlohmann::ordered_json::parse(got[0]);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : b.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "found", "active", "tag", "layer", "position", "localPosition", "rotation",
+                                              "localScale", "parent", "children", "components", "text"}));
+    EXPECT_EQ(b["tag"], "Button");
+    EXPECT_EQ(b["layer"], 5);
+    EXPECT_EQ(b["position"], nlohmann::json::parse("[0,1,0]"));
+    EXPECT_EQ(b["parent"], nullptr);
+    EXPECT_EQ(b["children"], nlohmann::json::parse("[\"knob\"]"));
+    EXPECT_EQ(b["components"]["SandboxButton"]["presses"], 1);
+    EXPECT_EQ(b["components"]["BoxCollider"]["size"], nlohmann::json::parse("[3,1,0.2]"));
+    EXPECT_EQ(b["components"]["Joystick"]["knob"], "knob");
+    EXPECT_EQ(b["components"]["Joystick"]["enabled"], false);
+    EXPECT_EQ(b["text"], "1");
+
+    auto k = nlohmann::json::parse(got[1]);
+    EXPECT_EQ(k["parent"], "b_test");
+    EXPECT_EQ(k["position"], nlohmann::json::parse("[0.5,1,0]"));
+    EXPECT_EQ(nlohmann::json::parse(got[2])["tag"], "MainCamera");
+    EXPECT_EQ(nlohmann::json::parse(got[3])["color"], nlohmann::json::parse("[1,1,1,1]"));
+}
+
+TEST_F(ConsoleFixture, ConsoleAutopilotRunsBeforeEveryFrame) {
+    int calls = 0;
+    runner.autopilot = [&](World& w) {
+        ++calls;
+        w.input().horizontal = 0.25f;
+    };
+    run("frames 3\npress b_test\n");
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(world.input().horizontal, 0.25f);
+}
+
+// ---------------------------------------------------------------- command line
+
+struct OptionCase {
+    std::vector<std::string> args;
+    const char* error;  // empty: accepted
+};
+
+class ConsoleOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ConsoleOptions, ParseOrExplain) {
+    auto r = parseOptions(GetParam().args);
+    if (*GetParam().error == 0)
+        EXPECT_EQ(r.error, "");
+    else
+        EXPECT_TRUE(contains(r.error, GetParam().error)) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleOptions,
+    ::testing::Values(OptionCase{{}, ""}, OptionCase{{"--headless", "--autoplay", "--seed", "1"}, ""},
+                      OptionCase{{"--frame-time=0.02", "--screen", "1080x1920", "--frames", "10"}, ""},
+                      OptionCase{{"--script", "-", "--scene", "menu", "--seconds", "2.5", "--data-dir", "/tmp/x"}, ""},
+                      OptionCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+                      OptionCase{{"stray"}, "unknown option \"stray\""},
+                      OptionCase{{"--seed"}, "needs a value"}, OptionCase{{"--seed", "-1"}, "--seed"},
+                      OptionCase{{"--screen", "720"}, "--screen"}, OptionCase{{"--screen", "0x10"}, "--screen"},
+                      OptionCase{{"--frame-time", "0"}, "--frame-time"}, OptionCase{{"--frames", "ten"}, "--frames"},
+                      OptionCase{{"--headless=yes"}, "takes no value"}));
+
+TEST(ConsoleOptionValues, AreStored) {
+    auto o = parseOptions({"--headless", "--autoplay", "--seed=9", "--screen", "1080x1920", "--frame-time", "0.05",
+                           "--scene", "menu", "--frames", "12"})
+                 .options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.screenWidth, 1080);
+    EXPECT_EQ(o.screenHeight, 1920);
+    EXPECT_FLOAT_EQ(o.frameTime, 0.05f);
+    EXPECT_EQ(o.scene, "menu");
+    EXPECT_EQ(o.frames, 12);
+}
+
+// ---------------------------------------------------------------- the real executable
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ConsoleEndToEnd : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("pawparade_console_" + std::to_string(::getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome play(const std::string& script, const std::string& extra = "") {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 1 --data-dir '" + (dir / "data").string() +
+                          "' --script '" + (dir / "script.txt").string() + "' " + extra + " >'" + (dir / "out.txt").string() +
+                          "' 2>'" + (dir / "err.txt").string() + "'";
+        int raw = std::system(cmd.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = readAll(dir / "out.txt");
+        o.err = readAll(dir / "err.txt");
+        return o;
+    }
+};
+
+TEST_F(ConsoleEndToEnd, PressDumpAndProfileSurviveARestart) {
+    Outcome first = play("until b_test\npress b_test\ndump b_test\nprofile set console_key 42\nprofile get console_key\n"
+                         "events\nquit\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto got = lines(first.out);
+    ASSERT_EQ(got.size(), 3u) << first.out;
+    auto dump = nlohmann::json::parse(got[0]);
+    EXPECT_EQ(dump["name"], "b_test");
+    EXPECT_EQ(dump["components"]["SandboxButton"]["presses"], 1);
+    EXPECT_EQ(dump["text"], "1");
+    EXPECT_EQ(got[1], "console_key=42");
+    EXPECT_EQ(nlohmann::json::parse(got[2])["name"], "sandbox_press");
+    EXPECT_TRUE(contains(readAll(dir / "data" / "analytics.jsonl"), "sandbox_press"));
+
+    Outcome second = play("profile get console_key\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "console_key=42\n");
+}
+
+TEST_F(ConsoleEndToEnd, ExitStatusTellsHowTheRunWent) {
+    struct Case {
+        const char* script;
+        const char* extra;
+        int status;
+        const char* err;
+    };
+    for (const Case& c : {Case{"frames 2\n", "", 0, ""}, Case{"frames 1\nfly away\nframes 1\n", "", 1, "script:2: unknown command"},
+                          Case{"", "--bogus", 2, "unknown option \"--bogus\""},
+                          Case{"", "--scene nowhere", 2, "no scene named \"nowhere\""}}) {
+        Outcome o = play(c.script, c.extra);
+        EXPECT_EQ(o.status, c.status) << c.script << c.extra << "\n" << o.err;
+        EXPECT_TRUE(contains(o.err, c.err)) << o.err;
+    }
+}
+
+TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) {
+    std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --autoplay --seed 1 --frames 30 --data-dir '" +
+                      (dir / "data").string() + "' >/dev/null 2>&1";
+    int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+}
+
+}  // namespace
+}  // namespace pp::app
