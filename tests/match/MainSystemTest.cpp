@@ -1,0 +1,522 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "match/ButtonsAfterLevel.h"
+#include "profile/ProfileKeys.h"
+#include "services/ButtonClickEffect.h"
+#include "match/MatchControllerFixture.h"
+
+using namespace pp;
+using test::MatchScene;
+using Ads = MatchScene::Ads;
+
+namespace {
+
+analytics::Params levelSet(int count, analytics::Value random) {
+    return {{"level_number", 1},         {"level_name", std::string("stage_1")}, {"level_count", count},
+            {"level_diff", std::string("easy")}, {"level_loop", 1}, {"level_random", random},
+            {"level_type", std::string("normal")}};
+}
+
+// ---------------------------------------------------------------- clock text
+
+struct ClockCase {
+    float seconds;
+    const char* text;
+};
+class MainSystemClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(MainSystemClockTest, ShowsMinutesAndTwoDigitSeconds) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.ms().gameTimer = GetParam().seconds;
+    f.ms().TimeConvert();
+    EXPECT_EQ(f.text("t_timer"), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MainSystemClockTest,
+                         ::testing::Values(ClockCase{65.4f, "1:05"}, ClockCase{59.9f, "0:59"}, ClockCase{120, "2:00"},
+                                           ClockCase{9.99f, "0:09"}, ClockCase{10, "0:10"}, ClockCase{0, "0:00"},
+                                           ClockCase{-0.01f, "0:00"}, ClockCase{-75, "0:00"},
+                                           ClockCase{std::numeric_limits<float>::quiet_NaN(), "0:00"}));
+
+// ---------------------------------------------------------------- start of the match
+
+TEST(MainSystemStartTest, CountsTheMatchReportsAndSetsUp) {
+    MatchScene f;
+    profile().setInt(keys::numLvlPlayer, 6);
+    profile().setInt(keys::firstGame, 2);
+    f.build(120);
+    float extraY = f.obj(f.extraTime).position().y;
+    f.step();
+    EXPECT_EQ(profile().getInt(keys::numLvlPlayer), 7);
+    EXPECT_EQ(profile().getInt(keys::firstGame), 3);
+    EXPECT_EQ(f.ms().halfTime, 60);
+    EXPECT_EQ(f.ms().timer, 1);
+    EXPECT_EQ(f.ms().Hero, f.hero);
+    EXPECT_EQ(f.ms().t_timer, f.tTimer);
+    EXPECT_EQ(f.obj(f.extraTime).position().y, extraY + 9999);
+    EXPECT_EQ(f.probe().count("ShowBanner"), 1);
+    auto tapped = analytics::takeTapped();
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0].name, "level_start");
+    EXPECT_EQ(tapped[0].params, levelSet(7, std::string("0")));
+}
+
+TEST(MainSystemStartTest, FirstGameStopsAtFour) {
+    for (int before : {3, 4, 9}) {
+        MatchScene f;
+        profile().setInt(keys::firstGame, before);
+        f.build();
+        f.step();
+        EXPECT_EQ(profile().getInt(keys::firstGame), before <= 3 ? before + 1 : before) << before;
+    }
+}
+
+TEST(MainSystemStartTest, StartsWithoutAdsBridge) {
+    MatchScene f;
+    test::LogCapture log;
+    f.build(120, Ads::none);
+    f.step(3);
+    EXPECT_EQ(log.count("error"), 0);
+    EXPECT_EQ(profile().getInt(keys::numLvlPlayer), 1);
+}
+
+// ---------------------------------------------------------------- first press and buttons
+
+TEST(MainSystemPressTest, AnyTapStartsTheHeroAndDropsTheTutorial) {
+    MatchScene f;
+    f.build();
+    f.step();
+    EXPECT_FALSE(f.heroC().StartedGame);
+    f.tap();  // hits nothing
+    EXPECT_TRUE(f.heroC().StartedGame);
+    EXPECT_EQ(f.ms().tutorBool, 1);
+    f.stepSeconds(1.0f);  // the press frame counts towards the 1.5 s
+    EXPECT_TRUE(f.tutorial.exists());
+    f.stepSeconds(0.25f);
+    EXPECT_FALSE(f.tutorial.exists());
+}
+
+TEST(MainSystemPressTest, ButtonPressPlaysClickAndAttachesPressEffect) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.ms().GameFinished();
+    f.step();
+    ObjectRef bt = f.world.find("b_receivex2");
+    ASSERT_TRUE(bt.exists());
+    ASSERT_TRUE(f.press("b_receivex2"));
+    EXPECT_EQ(f.obj(f.sys).get<AudioSource>()->playCount, 1);
+    EXPECT_NE(f.obj(bt).get<ButtonClickEffect>(), nullptr);
+    EXPECT_EQ(f.ms().timer, MainSystem::kParked);
+    EXPECT_EQ(f.probe().count("ShowRewarded 2"), 1);
+}
+
+TEST(MainSystemPressTest, UntaggedButtonIsNotPressed) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.ms().GameFinished();
+    f.step();
+    ObjectRef bt = f.world.find("b_receivex2");
+    f.obj(bt).setTag("Untagged");
+    f.press("b_receivex2");
+    EXPECT_EQ(f.probe().count("ShowRewarded 2"), 0);
+    EXPECT_EQ(f.obj(f.sys).get<AudioSource>()->playCount, 0);
+}
+
+TEST(MainSystemPressTest, ToMainMenuResumesAndLoadsMenu) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.ms().GameFinished();
+    f.world.time().timeScale = 0;
+    f.step();
+    f.press("b_toMainMenu");
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.world.sceneName(), "menu");
+}
+
+TEST(MainSystemPressTest, NoCrowdIsIgnoredBeforeTheOffer) {
+    MatchScene f;
+    f.build();
+    {
+        SceneBuilder b(f.world);
+        b.object("b_nocrowd").at({0, 0, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>();
+    }
+    f.step();
+    ASSERT_TRUE(f.press("b_nocrowd"));
+    EXPECT_EQ(f.ms().stepGame, 0);
+    EXPECT_EQ(f.ms().ht2, 0);
+    EXPECT_EQ(f.probe().count("ShowInterstitial half_time"), 0);
+}
+
+// ---------------------------------------------------------------- half-time
+
+TEST(MainSystemHalfTimeTest, WarningHoldOfferAndDecline) {
+    MatchScene f;
+    f.build(120);
+    f.step();
+    f.runClockBelow(65.0f + 0.001f);  // 65.0: not yet
+    EXPECT_EQ(f.ms().gameTimer, 65.0f);
+    EXPECT_EQ(f.ms().ht, 0);
+    f.step();  // 64.75
+    EXPECT_EQ(f.ms().ht, 1);
+    ObjectRef warn = f.world.find("halfTimerGobj");
+    ASSERT_TRUE(warn.exists());
+    EXPECT_EQ(f.obj(warn).parent(), f.cam);
+    EXPECT_EQ(f.text("t_timerHalf"), "4 sec");
+    f.runClockBelow(61);
+    EXPECT_EQ(f.text("t_timerHalf"), "0 sec");
+    EXPECT_EQ(f.timeScale(), 1);
+
+    f.runClockBelow(60);  // 59.75: held
+    EXPECT_EQ(f.timeScale(), 0);
+    EXPECT_EQ(f.ms().ht, 2);
+    EXPECT_TRUE(f.world.find("tapToContinue").exists());
+    EXPECT_FALSE(warn.exists());
+    f.step(5);
+    EXPECT_EQ(f.ms().gameTimer, 59.75f);
+
+    f.tap();  // first press opens the offer
+    EXPECT_EQ(f.ms().ht2, 1);
+    ObjectRef offer = f.world.find("rewardCrowdGame");
+    ASSERT_TRUE(offer.exists());
+    EXPECT_EQ(f.obj(offer).localPosition(), vec3(0));
+    f.step();  // runs at the offer's time scale 1, then holds again until settled
+    EXPECT_EQ(f.timeScale(), 0);
+    EXPECT_EQ(f.ms().gameTimer, 59.5f);
+
+    ASSERT_TRUE(f.press("b_nocrowd"));
+    EXPECT_EQ(f.ms().stepGame, 1);
+    EXPECT_EQ(f.ms().ht2, 2);
+    EXPECT_EQ(f.ms().timer, 5.113f);
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.probe().count("ShowInterstitial half_time"), 1);
+    EXPECT_FALSE(f.world.find("tapToContinue").exists());
+    EXPECT_FALSE(f.world.find("rewardCrowdGame").exists());
+    f.step();
+    EXPECT_EQ(f.ms().gameTimer, 59.25f);  // the second half runs
+}
+
+TEST(MainSystemHalfTimeTest, CrowdRewardResumesWithTwentyMorePets) {
+    MatchScene f;
+    f.build(120);
+    f.step();
+    f.heroC().countPet = 7;
+    f.runClockBelow(60);
+    f.tap();
+    ASSERT_TRUE(f.press("b_crowd"));
+    EXPECT_EQ(f.probe().count("ShowRewarded 5"), 1);
+    f.ms().GetRewardCrowd();  // the bridge's answer to code 5
+    EXPECT_EQ(f.heroC().countPet, 27);
+    EXPECT_TRUE(f.heroC().CreateMinionUpd);
+    EXPECT_EQ(f.ms().stepGame, 1);
+    EXPECT_EQ(f.ms().timer, 5.113f);
+    EXPECT_EQ(f.ms().ht2, 2);
+    EXPECT_EQ(f.timeScale(), 1);
+    f.step();
+    EXPECT_FALSE(f.world.find("rewardCrowdGame").exists());
+    EXPECT_EQ(f.probe().count("ShowInterstitial half_time"), 0);
+}
+
+TEST(MainSystemHalfTimeTest, BeatenHeroBeforeHalfTimeGetsNoOffers) {
+    MatchScene f;
+    f.build(120);
+    f.step(10);
+    f.world.send(f.sys, "GameFinished");
+    EXPECT_EQ(f.ms().stepGame, 3);
+    f.runClockBelow(-1);
+    EXPECT_EQ(f.ms().ht, 0);
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_FALSE(f.world.find("ExtraTime").exists());
+    EXPECT_EQ(f.events("level_finish").size(), 1u);
+}
+
+// ---------------------------------------------------------------- end of time
+
+TEST(MainSystemEndOfTimeTest, NoAdReadyFinishesAtOnce) {
+    for (Ads mode : {Ads::notReady, Ads::none}) {
+        MatchScene f;
+        f.build(120, mode);
+        f.step();
+        f.secondHalfAt(0.1f);
+        f.step();
+        EXPECT_EQ(f.ms().stepGame, 3);
+        EXPECT_EQ(f.ms().timer, MainSystem::kParked);
+        EXPECT_EQ(f.timeScale(), 0);  // stays held behind the result panel
+        EXPECT_TRUE(f.world.find("EndLevel").exists());
+        f.step();
+        EXPECT_FALSE(f.world.find("ExtraTime").exists());
+        EXPECT_FALSE(f.extraTime.exists());
+    }
+}
+
+TEST(MainSystemEndOfTimeTest, OfferCountsDownAndFinishes) {
+    MatchScene f;
+    f.build(120, Ads::ready);
+    f.step();
+    float extraY = f.obj(f.extraTime).position().y;
+    f.secondHalfAt(0.1f);
+    f.step();
+    ObjectRef offer = f.world.find("ExtraTime");
+    ASSERT_TRUE(offer.exists());
+    EXPECT_EQ(f.obj(offer).parent(), f.gui);
+    EXPECT_EQ(f.obj(offer).position(), f.obj(f.gui).position());
+    EXPECT_EQ(f.obj(f.extraTime).position().y, extraY - 9999);
+    EXPECT_EQ(f.timeScale(), 0);
+    EXPECT_FLOAT_EQ(f.ms().timer, 5.113f - 0.25f);
+    f.step();
+    EXPECT_FLOAT_EQ(f.fill(), (5.113f - 0.25f) / 5);
+    f.step(18);
+    EXPECT_EQ(f.ms().stepGame, 1);
+    f.step();  // 5.113 - 21 * 0.25 < 0
+    EXPECT_EQ(f.ms().stepGame, 3);
+    EXPECT_TRUE(f.world.find("EndLevel").exists());
+}
+
+TEST(MainSystemEndOfTimeTest, DeclineFinishes) {
+    MatchScene f;
+    f.build(120, Ads::ready);
+    f.step();
+    f.secondHalfAt(0.1f);
+    f.step();
+    ASSERT_TRUE(f.press("b_nothx"));
+    EXPECT_EQ(f.ms().stepGame, 3);
+    EXPECT_EQ(f.ms().continues, 0);
+}
+
+TEST(MainSystemEndOfTimeTest, BoughtExtraTimeRunsAnotherHalf) {
+    MatchScene f;
+    f.build(120, Ads::ready);
+    f.step();
+    f.secondHalfAt(0.1f);
+    f.step();
+    ASSERT_TRUE(f.press("b_getit"));
+    EXPECT_GT(f.ms().timer, 9990);  // parked: far from running out
+    EXPECT_EQ(f.fill(), 1);
+    EXPECT_EQ(f.probe().count("ShowRewarded 1"), 1);
+    f.step(40);  // the ad is showing: parked, nothing ends
+    EXPECT_EQ(f.ms().stepGame, 1);
+
+    f.obj(f.sys).setPosition({0, 1, 0});  // the bridge pays code 1
+    f.step();
+    EXPECT_EQ(f.ms().continues, 1);
+    EXPECT_EQ(f.ms().stepGame, 2);
+    EXPECT_EQ(f.ms().gameTimer, 60);
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.obj(f.sys).position(), vec3(0, -1, 0));
+    f.step();
+    EXPECT_FALSE(f.world.find("ExtraTime").exists());
+
+    analytics::clearTapped();
+    f.runClockBelow(0);
+    EXPECT_EQ(f.ms().stepGame, 3);
+    EXPECT_EQ(f.timeScale(), 0);
+    auto fin = f.events("level_finish");
+    ASSERT_EQ(fin.size(), 1u);
+    EXPECT_EQ(std::get<int>(fin[0].params.back().second), 1);  // "continue"
+}
+
+// ---------------------------------------------------------------- result and gold
+
+TEST(MainSystemResultTest, QuarterOfScoreAsGoldAndDoubledByMailbox) {
+    MatchScene f;
+    f.build();
+    f.step();
+    profile().setInt(keys::gold, 10);
+    f.heroC().scoreAll = 450;
+    float timerY = f.obj(f.tTimer).position().y;
+    f.ms().GameFinished();
+    EXPECT_EQ(f.ms().receiveGold, 112);
+    EXPECT_EQ(f.text("t_yourCoins"), "112");
+    EXPECT_EQ(profile().getInt(keys::gold), 122);
+    EXPECT_EQ(f.obj(f.tTimer).position().y, timerY + 999);
+    ObjectRef panel = f.world.find("EndLevel");
+    ASSERT_TRUE(panel.exists());
+    EXPECT_EQ(f.obj(panel).parent(), f.gui);
+
+    f.world.time().timeScale = 0;
+    f.obj(f.sys).setPosition({0, 5, 0});  // the bridge pays code 2
+    f.step();
+    EXPECT_EQ(profile().getInt(keys::gold), 234);
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.world.sceneName(), "menu");
+}
+
+TEST(MainSystemResultTest, DoubledRewardShowsTwiceTheGold) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.heroC().scoreAll = 450;
+    f.ms().GameFinished();
+    f.ms().Reward2x();
+    EXPECT_EQ(f.text("t_yourCoins"), "224");
+}
+
+TEST(MainSystemResultTest, TwoReportsOfTheBeatenHeroPayOnce) {
+    MatchScene f;
+    f.build();
+    f.step();
+    analytics::clearTapped();
+    f.heroC().scoreAll = 450;
+    f.heroC().countPet = 30;
+    f.world.send(f.sys, "GameFinished");
+    f.world.send(f.sys, "GameFinished");
+    EXPECT_EQ(profile().getInt(keys::gold), 112);
+    EXPECT_EQ(profile().getInt(keys::maxPet), 30);
+    EXPECT_EQ(f.obj(f.gui).childCount(), 1);
+    EXPECT_EQ(f.events("level_finish").size(), 1u);
+}
+
+TEST(MainSystemResultTest, MaxPetOnlyGrows) {
+    MatchScene f;
+    f.build();
+    f.step();
+    profile().setInt(keys::maxPet, 50);
+    f.heroC().countPet = 30;
+    f.ms().GameFinished();
+    EXPECT_EQ(profile().getInt(keys::maxPet), 50);
+}
+
+// ---------------------------------------------------------------- analytics
+
+struct FinishCase {
+    float elapsed;
+    int time, progress;
+};
+class MainSystemAnalyticsTest : public ::testing::TestWithParam<FinishCase> {};
+
+TEST_P(MainSystemAnalyticsTest, LevelFinishCarriesLevelAndResultSets) {
+    MatchScene f;
+    profile().setInt(keys::numLvlPlayer, 2);
+    f.build();
+    f.step();
+    f.ms().timerMetrica = GetParam().elapsed;
+    f.ms().GameFinished();
+    auto tapped = analytics::takeTapped();
+    ASSERT_EQ(tapped.size(), 2u);
+    EXPECT_EQ(tapped[0].name, "level_start");
+    EXPECT_EQ(tapped[1].name, "level_finish");
+    analytics::Params want = levelSet(3, 0);
+    want.push_back({"result", std::string("win")});
+    want.push_back({"time", GetParam().time});
+    want.push_back({"progress", GetParam().progress});
+    want.push_back({"continue", 0});
+    EXPECT_EQ(tapped[1].params, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MainSystemAnalyticsTest,
+                         ::testing::Values(FinishCase{0, 0, 0}, FinishCase{150.7f, 150, 125}, FinishCase{59.9f, 59, 49}));
+
+TEST(MainSystemAnalyticsTest, ElapsedTimeStopsWhileHeld) {
+    MatchScene f;
+    f.build();
+    f.step(4);  // 1 s
+    f.world.time().timeScale = 0;
+    f.step(8);
+    EXPECT_EQ(f.ms().timerMetrica, 1.0f);
+}
+
+// ---------------------------------------------------------------- boosts
+
+TEST(MainSystemBoostTest, SpawnsNearASpawnPointEveryFewSeconds) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.ms().boostTimer = 0.1f;
+    f.step();
+    auto timer = f.ms().boostTimer;
+    EXPECT_TRUE(timer == 3 || timer == 4 || timer == 5) << timer;
+    int clones = 0;
+    for (ObjectRef r : f.world.findWithTag("Untagged")) {
+        auto& o = f.obj(r);
+        if (o.name() != "boostT") continue;
+        ++clones;
+        vec3 p = o.position();
+        EXPECT_EQ(p.z > 40 - 2.22f && p.z < 40 + 2.22f, true);
+        float dx = std::fmod(p.x - 40 + 5, 10.0f) - 5;
+        EXPECT_LE(std::abs(dx), 2.22f);
+    }
+    EXPECT_EQ(clones, 1);
+}
+
+TEST(MainSystemBoostTest, SceneWithoutSpawnPointsLogsOnce) {
+    MatchScene f;
+    f.build();
+    for (ObjectRef r : f.world.findWithTag("ItemRespawn")) f.world.destroy(r);
+    test::LogCapture log;
+    f.step();
+    for (int i = 0; i < 3; ++i) {
+        f.ms().boostTimer = -1;
+        f.step();
+    }
+    EXPECT_EQ(log.count("ItemRespawn"), 1);
+}
+
+// ---------------------------------------------------------------- ButtonsAfterLevel
+
+struct AfterLevelScene : MatchScene {
+    AfterLevelScene() {
+        build();
+        {
+            SceneBuilder b(world);
+            b.object("ButtonsAfterLevel").add<ButtonsAfterLevel>();
+        }
+        step();
+        ms().enabled = false;  // only the component under test reads the pointer
+        ms().GameFinished();
+        step();
+    }
+    void hold(const std::string& name, int frames) {
+        ObjectRef bt = world.find(name);
+        world.input().pointer = world.worldToScreen(obj(bt).position());
+        world.input().pointerHeld = true;
+        world.input().pointerDown = true;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            world.input().pointerDown = false;
+        }
+        world.input().pointerHeld = false;
+    }
+};
+
+TEST(ButtonsAfterLevelTest, RepeatsTheRequestEveryHeldFrame) {
+    AfterLevelScene f;
+    f.world.time().timeScale = 0;
+    f.hold("b_receivex2", 3);
+    EXPECT_EQ(f.probe().count("ShowRewarded 2"), 3);
+    EXPECT_EQ(f.timeScale(), 1);
+    f.step(2);  // released
+    EXPECT_EQ(f.probe().count("ShowRewarded 2"), 3);
+}
+
+TEST(ButtonsAfterLevelTest, GetItAndMainMenu) {
+    AfterLevelScene f;
+    {
+        SceneBuilder b(f.world);
+        b.object("b_getit").at({0, 2, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>();
+    }
+    f.hold("b_getit", 2);
+    EXPECT_EQ(f.probe().count("ShowRewarded 1"), 2);
+    f.world.time().timeScale = 0;
+    f.hold("b_toMainMenu", 1);
+    EXPECT_EQ(f.probe().count("ShowInterstitial to_main_menu"), 1);
+    EXPECT_EQ(f.world.sceneName(), "menu");
+}
+
+TEST(ButtonsAfterLevelTest, IgnoresUntaggedAndMisses) {
+    AfterLevelScene f;
+    f.obj(f.world.find("b_receivex2")).setTag("Untagged");
+    f.hold("b_receivex2", 2);
+    f.world.input().pointer = {5, 5};
+    f.world.input().pointerHeld = true;
+    f.step();
+    EXPECT_TRUE(f.probe().calls.size() == 1);  // the start's banner only
+}
+
+}  // namespace
