@@ -1,0 +1,562 @@
+#include "menu/MainMenu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "menu/UpgradePrice.h"
+#include "platform/Device.h"
+#include "platform/WebOpener.h"
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/AudioSource.h"
+#include "scene/InputField.h"
+#include "scene/Log.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "services/ButtonClickEffect.h"
+#include "services/SkinCollector.h"
+#include "services/ads_go.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp {
+
+namespace {
+
+constexpr vec3 kShown{0, 0, 0};
+constexpr vec3 kHidden{0, 999, 0};
+constexpr Color kTabDim{1, 1, 1, 0.12f};
+constexpr Color kFull{1, 1, 1, 1};
+
+// A named object the menu scene is expected to hold; a missing one is logged and skipped.
+ObjectRef need(std::string_view name) {
+    ObjectRef r = world().find(name);
+    if (!r.exists()) logError("MainMenu: no \"" + std::string(name) + "\" in the scene");
+    return r;
+}
+
+void setText(std::string_view name, const std::string& text) {
+    ObjectRef r = need(name);
+    if (!r.exists()) return;
+    if (auto* t = r->get<TextMesh>())
+        t->text = text;
+    else
+        logError("MainMenu: \"" + std::string(name) + "\" has no 3D text");
+}
+
+void setColor(ObjectRef r, Color c) {
+    if (!r.exists()) return;
+    if (auto* s = r->get<SpriteRenderer>())
+        s->color = c;
+    else
+        logError("MainMenu: \"" + r->name() + "\" has no sprite");
+}
+
+void setLocal(std::string_view name, vec3 p) {
+    ObjectRef r = need(name);
+    if (r.exists()) r->setLocalPosition(p);
+}
+
+void moveUp(std::string_view name, float dy) {
+    ObjectRef r = need(name);
+    if (r.exists()) r->setPosition(r->position() + vec3(0, dy, 0));
+}
+
+void destroyNamed(std::string_view name) {
+    ObjectRef r = need(name);
+    if (r.exists()) world().destroy(r);
+}
+
+void destroyChildren(ObjectRef parent) {
+    if (!parent.exists()) return;
+    std::vector<ObjectRef> kids = parent->children();
+    for (ObjectRef k : kids) world().destroy(k);
+}
+
+void placeCamera(float x) {
+    ObjectRef cam = world().mainCamera();
+    if (cam.exists())
+        cam->setPosition(vec3(x, MainMenu::kCameraY, MainMenu::kCameraZ));
+    else
+        logError("MainMenu: no main camera to move");
+}
+
+// The whole text as a decimal integer; false for anything else.
+bool parseInt(const std::string& s, int64_t& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e && p != b;
+}
+
+int saturate(int64_t v) {
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void openLink(const std::string& url, const char* what) {
+    if (!web::openUrl(url)) logError(std::string("MainMenu: the ") + what + " address \"" + url + "\" cannot be opened");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void MainMenu::onCreate() {
+    ObjectRef ads = world().find("ADS");
+    if (ads.exists()) world().send(ads, "HideBanner");
+
+    showSkin = profile().getInt(keys::showSkin);
+    timer = -9999;
+
+    if (profile().getInt(keys::instBtn) != 0) {
+        ObjectRef inst = world().find("b_instagram");
+        if (inst.exists()) world().destroy(inst);
+    }
+
+    // a new day of the month opens the weekly-gift page, once a match has been started
+    if (device::dayOfMonth() != profile().getInt(keys::newDay) && profile().getInt(keys::weeklyStart) == 1)
+        placeCamera(400);
+
+    if (profile().getInt(keys::firstStart) == 0) StartSetting();
+
+    informerUpdate();
+    refreshLevelLabels();
+
+    ObjectRef input = need("InputField");
+    if (input.exists()) {
+        if (auto* f = input->get<InputField>())
+            f->text = profile().getString(keys::Nickname);
+        else
+            logError("MainMenu: \"InputField\" has no text input");
+    }
+
+    setText("t_score", std::to_string(profile().getInt(keys::maxPet)));
+    SetGold(0);
+    StartSkin();
+}
+
+void MainMenu::StartSetting() {
+    ProfileStore& p = profile();
+    p.setInt(keys::giftDay, 999);
+    destroyNamed("b_video");  // no video offer in the first visit
+    ObjectRef inst = world().find("b_instagram");
+    if (inst.exists()) world().destroy(inst);
+    moveUp("b_daily", 0.72f);
+
+    p.setString(keys::Nickname, "Player" + std::to_string(world().random().range(1321, 7542)));
+
+    p.setInt(keys::newDay, 999);
+    p.setInt(keys::weekDay, 1);
+    p.setInt(keys::firstStart, 1);
+    p.setInt(keys::gold, 3950);
+    p.setInt(keys::skill1, 1);
+    p.setInt(keys::skill2, 1);
+    p.setInt(keys::skill3, 1);
+    p.setInt(keys::skill4, 1);
+    p.setInt(keys::skin0, 1);
+    p.setInt(keys::instBtn, 0);
+}
+
+// ---------------------------------------------------------------- per frame
+
+void MainMenu::onUpdate() {
+    timers += world().time().deltaTime;
+    syncNickname();
+    pressDetection();
+
+    timer -= world().time().deltaTime;
+    if (timer < 0 && timer > -100) {
+        timer = -999;
+        ButtonClicked();
+    }
+}
+
+void MainMenu::syncNickname() {
+    ObjectRef input = world().find("InputField");
+    InputField* f = input.exists() ? input->get<InputField>() : nullptr;
+    if (!f) {
+        if (!warnedInput_) logError("MainMenu: no \"InputField\" text input for the nickname");
+        warnedInput_ = true;
+        return;
+    }
+    // an emptied field is never stored: the previous name stays
+    if (!f->text.empty() && f->text != profile().getString(keys::Nickname)) profile().setString(keys::Nickname, f->text);
+}
+
+void MainMenu::pressDetection() {
+    const Input& in = world().input();
+    if (!in.pointerDown) return;
+    if (!world().mainCamera().exists()) {
+        logError("MainMenu: no main camera to cast the press ray from");
+        return;
+    }
+    RaycastHit hit = world().raycast(world().screenRay(in.pointer), 100);
+    if (!hit.hit || !hit.object.exists()) return;
+    SceneObject& o = *hit.object.get();
+    bool withEffect = o.compareTag("Button");
+    if (!withEffect && !o.compareTag("ButtonNoEffect")) return;  // anything else is switched off
+
+    if (auto* click = gameObject().get<AudioSource>()) click->play();
+    btnName = hit.object;
+    if (withEffect) {
+        timer = 0.25f;
+        if (auto* e = o.get<ButtonClickEffect>()) e->StartPos();
+        o.add<ButtonClickEffect>();
+    } else {
+        timer = -0.2f;  // runs in this frame's click-delay step
+    }
+}
+
+// ---------------------------------------------------------------- gold and informers
+
+void MainMenu::SetGold(int gd) {
+    int gold = saturate(int64_t(profile().getInt(keys::gold)) + gd);
+    profile().setInt(keys::gold, gold);
+    setText("t_coins", std::to_string(gold));
+}
+
+void MainMenu::GoldEffect() {
+    ObjectRef gui = need("GUI");
+    if (gui.exists()) cloneEffect(goldEffect, gui->position());
+}
+
+void MainMenu::cloneEffect(ObjectRef templ, vec3 position) {
+    if (!templ.exists()) {
+        logError("MainMenu: an effect template is not set");
+        return;
+    }
+    world().clone(templ, position, templ->rotation());
+}
+
+void MainMenu::informerUpdate() {
+    setLocal("i_skinmode", profile().getInt(keys::showSkin) == profile().getInt(keys::curSkin) ? kHidden : kShown);
+    setLocal("i_upgrade", profile().getInt(keys::gold) < 4000 ? kHidden : kShown);
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainMenu::ButtonClicked() {
+    ObjectRef pressed = btnName;
+    const std::string n = pressed.exists() ? pressed->name() : std::string();
+
+    if (n == "b_playmode") {
+        openPage(pressed, 0);
+        returnBrowseIndex();
+    } else if (n == "b_upgrademode") {
+        openPage(pressed, 200);
+        returnBrowseIndex();
+    } else if (n == "b_skinmode") {
+        openSkinPage(pressed);
+    } else if (n == "b_skinchose") {
+        openSkinPage(need("b_skinmode"));
+    } else if (n == "b_achiv") {
+        placeCamera(500);
+    } else if (n == "b_info") {
+        DownPanelReset();
+        placeCamera(600);
+    } else if (n == "b_play") {
+        startMatch();
+    } else if (n == "b_crowd" || n == "b_video") {
+        ObjectRef ads = world().find("ADS");
+        if (ads.exists()) world().send(ads, "ShowRewarded", n == "b_crowd" ? 4 : 3);
+    } else if (n == "b_nocrowd") {
+        declineCrowd(pressed);
+    } else if (n == "b_sound") {
+        soundSwitch(pressed);
+    } else if (n == "b_policy") {
+        openLink(policyUrl, "privacy-policy");
+    } else if (n == "b_inst") {
+        openLink(socialUrl, "social");
+    } else if (n == "b_vk") {
+        openLink(videoUrl, "video");
+    } else if (n == "b_instagram") {
+        socialOffer(pressed);
+    } else if (n == "b_rate" || n == "b_norate") {
+        ObjectRef rate = need("8.RateGame");
+        if (rate.exists()) world().send(rate, n == "b_rate" ? "RateAction" : "CancelAction");
+    } else if (n == "b_left") {
+        SkinShow(-1);
+    } else if (n == "b_right") {
+        SkinShow(1);
+    } else if (n == "b_select") {
+        selectSkin();
+    } else if (n == "b_buy") {
+        buySkin();
+    } else if (n == "b_speed") {
+        buyUpgrade(pressed, 1);
+    } else if (n == "b_pets") {
+        buyUpgrade(pressed, 2);
+    } else if (n == "b_chance2pets") {
+        buyUpgrade(pressed, 3);
+    } else if (n == "b_bonusPets") {
+        buyUpgrade(pressed, 4);
+    } else if (n == "b_daily") {
+        dailyGift(pressed);
+    } else {
+        for (int i = 1; i <= 7; ++i)
+            if (n == keys::composed("b_day", i)) weeklyStep(pressed, i);
+        for (int i = 1; i <= 9; ++i)
+            if (n == keys::composed("b_ach", i)) {
+                vec3 at = pressed->position();
+                world().send(pressed, "SetAchiveActive");
+                cloneEffect(goldEffect, at);
+            }
+    }
+    informerUpdate();
+}
+
+void MainMenu::DownPanelReset() {
+    for (const char* tab : {"b_playmode", "b_upgrademode", "b_skinmode"}) setColor(need(tab), kTabDim);
+}
+
+void MainMenu::openPage(ObjectRef tab, float x) {
+    DownPanelReset();
+    setColor(tab, kFull);
+    placeCamera(x);
+}
+
+void MainMenu::returnBrowseIndex() {
+    if (ShowedSkn != 1) return;
+    profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
+    showSkin = profile().getInt(keys::showSkin);
+}
+
+void MainMenu::openSkinPage(ObjectRef tab) {
+    ShowedSkn = 1;
+    openPage(tab, 300);
+    profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));  // the field keeps its value
+    moveUp("i_skinmode", 999);
+    SkinShow(0);
+}
+
+void MainMenu::startMatch() {
+    ObjectRef ads = world().find("ADS");
+    if (ads.exists()) {
+        if (auto* bridge = ads->get<ads_go>(); bridge && bridge->rewardReady) {
+            setLocal("rewardCrowdUp", kShown);
+            return;
+        }
+    }
+    profile().setInt(keys::crowdBonus, 0);
+    destroyNamed("b_play");
+    destroyNamed("downPanel");
+    profile().setInt(keys::weeklyStart, 1);
+    world().loadScene("game");
+}
+
+void MainMenu::declineCrowd(ObjectRef pressed) {
+    if (!(timers > 1.5f)) return;  // too early: the offer stays
+    profile().setInt(keys::crowdBonus, 0);
+    moveUp("rewardCrowdUp", 999);
+    world().destroy(pressed);
+    destroyNamed("b_play");
+    profile().setInt(keys::weeklyStart, 1);
+    world().loadScene("game");
+}
+
+void MainMenu::soundSwitch(ObjectRef pressed) {
+    float& volume = world().masterVolume;
+    volume = 1 - volume;
+    setColor(pressed, volume == 1 ? kFull : Color{1, 1, 1, 0.6f});
+}
+
+void MainMenu::socialOffer(ObjectRef pressed) {
+    openLink(socialUrl, "social");
+    SetGold(5000);
+    profile().setInt(keys::instBtn, 1);
+    vec3 at = pressed->position();
+    world().destroy(pressed);
+    cloneEffect(goldEffect, at);
+}
+
+// ---------------------------------------------------------------- skins
+
+int MainMenu::skinPrice(int i) {
+    if (i <= 0) return 0;
+    if (i <= 4) return 30000;
+    if (i <= 9) return 50000;
+    return 100000;
+}
+
+int MainMenu::skinCount() const {
+    auto* c = world().findComponent<SkinCollector>("SkinCollector");
+    if (!c) {
+        logError("MainMenu: no \"SkinCollector\" with the skin catalogue");
+        return 0;
+    }
+    return int(c->skins.size());
+}
+
+void MainMenu::SkinShow(int skn) {
+    showSkin += skn;
+    ObjectRef place = need("skinPlace");
+    destroyChildren(place);
+
+    int n = skinCount();
+    if (n == 0) {
+        logError("MainMenu: the skin catalogue is empty");
+        return;
+    }
+    if (showSkin >= n)
+        showSkin = 0;
+    else if (showSkin < 0)
+        showSkin = n - 1;
+
+    ObjectRef templ = world().findComponent<SkinCollector>("SkinCollector")->skins[size_t(showSkin)];
+    if (place.exists() && templ.exists()) {
+        ObjectRef c = world().clone(templ, place->position(), place->rotation(), place);
+        if (c.exists()) c->setLocalScale(c->localScale() * 0.66f);
+    } else if (!templ.exists()) {
+        logError("MainMenu: skin " + std::to_string(showSkin) + " has no template");
+    }
+
+    setText("t_numSkin", std::to_string(showSkin + 1) + " / " + std::to_string(n));
+    setLocal("skinGoldBg", kShown);
+
+    if (profile().getInt(keys::composed(keys::skin, showSkin)) == 1) {
+        setLocal("buyPlane", kHidden);
+        return;
+    }
+    setLocal("battonBuyHere", kShown);
+    setLocal("buyPlane", kShown);
+    int price = skinPrice(showSkin);
+    setText("t_costPet", std::to_string(price));
+    ObjectRef buy = need("b_buy");
+    if (!buy.exists()) return;
+    bool affordable = profile().getInt(keys::gold) >= price;
+    setColor(buy, affordable ? kFull : Color{1, 1, 1, 0.2f});
+    buy->setTag(affordable ? "Button" : "Untagged");
+}
+
+void MainMenu::StartSkin() {
+    ObjectRef stand = need("startSkin");
+    destroyChildren(stand);
+    if (!stand.exists()) return;
+    int n = skinCount();
+    int cur = profile().getInt(keys::curSkin);
+    if (cur < 0 || cur >= n) {
+        logError("MainMenu: the worn skin " + std::to_string(cur) + " is not in the catalogue");
+        return;
+    }
+    ObjectRef templ = world().findComponent<SkinCollector>("SkinCollector")->skins[size_t(cur)];
+    if (!templ.exists()) {
+        logError("MainMenu: skin " + std::to_string(cur) + " has no template");
+        return;
+    }
+    ObjectRef c = world().clone(templ, stand->position(), stand->rotation(), stand);
+    if (c.exists()) c->setLocalScale(c->localScale() * 1.3154f);
+}
+
+void MainMenu::selectSkin() {
+    profile().setInt(keys::curSkin, showSkin);
+    profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
+    DownPanelReset();
+    setColor(need("b_playmode"), kFull);
+    placeCamera(0);
+    StartSkin();
+}
+
+void MainMenu::buySkin() {
+    ObjectRef label = need("t_costPet");
+    auto* t = label.exists() ? label->get<TextMesh>() : nullptr;
+    int64_t price = 0;
+    if (!t || !parseInt(t->text, price) || price < 0) {
+        logError("MainMenu: the skin price label does not hold a price");
+        return;
+    }
+    if (profile().getInt(keys::gold) < price) return;  // a stale label cannot overdraw the gold
+
+    analytics::report("skin_unlock", {{"skin_type", std::string("hero")},
+                                      {"skin_name", showSkin},
+                                      {"skin_rarity", std::string("common")},
+                                      {"unlock_type", std::string("user_choice")}});
+    SetGold(-int(price));
+    profile().setInt(keys::composed(keys::skin, showSkin), 1);
+    profile().setInt(keys::curSkin, showSkin);
+    profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
+    SkinShow(0);
+    StartSkin();
+}
+
+// ---------------------------------------------------------------- upgrades
+
+void MainMenu::refreshLevelLabels() {
+    ProfileStore& p = profile();
+    setText("t_lvl1", std::to_string(p.getInt(keys::skill1)));
+    setText("t_lvl2", std::to_string(p.getInt(keys::skill2)));
+    setText("t_lvl3", std::to_string(int64_t(p.getInt(keys::skill3)) * 3) + "%");
+    setText("t_lvl4", "+" + std::to_string(int64_t(p.getInt(keys::skill4)) * 5));
+}
+
+void MainMenu::SkillSet(int skill) {
+    std::string key = keys::composed(keys::skill, skill);
+    profile().setInt(key, saturate(int64_t(profile().getInt(key)) + 1));
+    refreshLevelLabels();
+}
+
+void MainMenu::buyUpgrade(ObjectRef button, int k) {
+    int64_t price = 999999;  // a button without a price label
+    ObjectRef label;
+    for (ObjectRef c : button->children()) {
+        if (!c.exists() || c->name() != "T_COST") continue;
+        auto* t = c->get<TextMesh>();
+        if (!t || !parseInt(t->text, price)) {
+            logError("MainMenu: the price label of \"" + button->name() + "\" does not hold a price");
+            return;
+        }
+        label = c;
+    }
+    if (price < 0 || profile().getInt(keys::gold) < price) return;
+    SetGold(-int(price));
+    SkillSet(k);
+    if (label.exists()) world().send(label, "Start");
+}
+
+// ---------------------------------------------------------------- gifts
+
+void MainMenu::dailyGift(ObjectRef pressed) {
+    profile().setInt(keys::giftDay, device::dayOfMonth());
+    SetGold(7000);
+    vec3 at = pressed->position();
+    world().destroy(pressed);
+    cloneEffect(goldEffect, at);
+}
+
+void MainMenu::weeklyStep(ObjectRef pressed, int step) {
+    int weekDay = profile().getInt(keys::weekDay);
+    profile().setInt(keys::weekDay, step < 7 ? weekDay + 1 : 1);
+
+    const std::string name = pressed->name();
+    switch (step) {
+        case 1: giveSkin(world().random().range(5, 8), name); break;
+        case 2: SetGold(2000); GoldEffect(); break;
+        case 3: giveSkin(world().random().range(1, skinCount() - 1), name); break;
+        case 4: SetGold(5000); GoldEffect(); break;
+        case 5: SetGold(7000); GoldEffect(); break;
+        case 6: giveSkin(world().random().range(1, 44), name); break;
+        case 7: SetGold(70000); GoldEffect(); GoldEffect(); break;
+        default: break;
+    }
+    placeCamera(0);
+    profile().setInt(keys::newDay, device::dayOfMonth());
+}
+
+void MainMenu::giveSkin(int m, const std::string& buttonName) {
+    profile().setInt(keys::showSkin, m);
+    showSkin = m;
+    profile().setInt(keys::composed(keys::skin, m), 1);  // an owned skin simply stays owned
+    ObjectRef gui = need("GUI");
+    if (gui.exists() && skinEffect.exists()) {
+        quat rot = goldEffect.exists() ? goldEffect->rotation() : skinEffect->rotation();
+        world().clone(skinEffect, gui->position(), rot);
+    } else if (!skinEffect.exists()) {
+        logError("MainMenu: an effect template is not set");
+    }
+    analytics::report("skin_unlock", {{"skin_type", std::string("hero")},
+                                      {"skin_name", m},
+                                      {"skin_rarity", std::string("common")},
+                                      {"unlock_type", "weekly_reward_" + buttonName}});
+}
+
+}  // namespace pp

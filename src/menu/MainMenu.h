@@ -1,0 +1,80 @@
+#pragma once
+// The menu controller on "GUI": gold and best-crowd display, nickname, informers, the set-up of
+// a fresh profile, the weekly-gift page on a new day, button presses and every menu command
+// (pages, match start, sound, links, skins, upgrades, gifts and achievements).
+#include <string>
+
+#include "scene/World.h"
+
+namespace pp {
+
+class MainMenu : public ComponentOf<MainMenu> {
+public:
+    static constexpr const char* kName = "MainMenu";
+    static void messages(MessageTable& t) {
+        t.on("SetGold", &MainMenu::SetGold);
+        t.on("GoldEffect", &MainMenu::GoldEffect);
+    }
+    void fields(FieldVisitor& v) override {
+        v("timer", timer)("btnName", btnName)("ShowedSkn", ShowedSkn)("showSkin", showSkin)("goldEffect", goldEffect)(
+            "skinEffect", skinEffect)("timers", timers)("policyUrl", policyUrl)("socialUrl", socialUrl)("videoUrl", videoUrl);
+    }
+
+    float timer = -9999;    // click delay: a command is pending while it lies in (-100, 0) after the decrement
+    ObjectRef btnName;      // the object pressed last; its name selects the command
+    int ShowedSkn = 0;      // 1 once the skin page was opened in this visit
+    int showSkin = 0;       // skin index browsed on the skin page
+    ObjectRef goldEffect;   // cloned whenever gold is granted
+    ObjectRef skinEffect;   // cloned whenever a gift grants a skin
+    float timers = 0;       // scaled seconds since the menu scene started
+    // Addresses the link buttons open (settings of the build).
+    std::string policyUrl;  // "b_policy": privacy policy
+    std::string socialUrl;  // "b_inst", "b_instagram": social page
+    std::string videoUrl;   // "b_vk": video page
+
+    void onCreate() override;
+    void onUpdate() override;
+
+    void ButtonClicked();
+    void DownPanelReset();
+    // Adds gd (any sign) to the gold, saturating at the 32-bit range, and refreshes "t_coins".
+    void SetGold(int gd);
+    void GoldEffect();
+    void informerUpdate();
+    void StartSetting();
+    // Raises upgrade `skill` (1..4) by one level and refreshes the level labels.
+    void SkillSet(int skill);
+    // Moves the browse index by skn and redraws the skin page.
+    void SkinShow(int skn);
+    // Redraws the worn skin on the home page.
+    void StartSkin();
+
+    // Gold price of skin i.
+    static int skinPrice(int i);
+    static constexpr float kCameraY = 3.86f;
+    static constexpr float kCameraZ = -10.0f;
+
+private:
+    void pressDetection();
+    void syncNickname();
+    void refreshLevelLabels();
+    void openPage(ObjectRef tab, float x);
+    void returnBrowseIndex();
+    void openSkinPage(ObjectRef tab);
+    void startMatch();
+    void declineCrowd(ObjectRef pressed);
+    void soundSwitch(ObjectRef pressed);
+    void socialOffer(ObjectRef pressed);
+    void selectSkin();
+    void buySkin();
+    void buyUpgrade(ObjectRef button, int k);
+    void dailyGift(ObjectRef pressed);
+    void weeklyStep(ObjectRef pressed, int step);
+    void giveSkin(int m, const std::string& buttonName);
+    void cloneEffect(ObjectRef templ, vec3 position);
+    int skinCount() const;
+
+    bool warnedInput_ = false;  // the missing name input is reported once, not every frame
+};
+
+}  // namespace pp

@@ -1,0 +1,29 @@
+#include "menu/WeekReward.h"
+
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/Log.h"
+#include "scene/SpriteRenderer.h"
+#include "services/ButtonZfix.h"
+
+namespace pp {
+
+void WeekReward::onStart() {
+    SceneObject& o = gameObject();
+    const std::string& name = o.name();
+    int weekDay = profile().getInt(keys::weekDay);
+    auto* sprite = o.get<SpriteRenderer>();
+    if (!sprite) logError("WeekReward: \"" + name + "\" has no sprite to paint");
+
+    if (name == keys::composed("b_day", weekDay)) {
+        if (sprite) sprite->color = Color{0, 1, 0, 1};
+        o.add<ButtonZfix>();
+        return;
+    }
+    // the step digit follows "b_day"; a name without one counts as a step still to come
+    int step = name.size() > 5 ? name[5] - '0' : 9;
+    if (sprite) sprite->color = step < weekDay ? Color{0, 0, 0, 0.3f} : Color{1, 1, 1, 0.3f};
+    o.setTag("Untagged");
+}
+
+}  // namespace pp
