@@ -12,10 +12,7 @@ namespace pp {
 class MainSystem : public ComponentOf<MainSystem> {
 public:
     static constexpr const char* kName = "MainSystem";
-    static void messages(MessageTable& t) {
-        t.on("GameFinished", &MainSystem::GameFinished);
-        t.on("GetFood", &MainSystem::GetFood);
-    }
+    static void messages(MessageTable& t) { t.on("GameFinished", &MainSystem::GameFinished); }
     void fields(FieldVisitor& v) override {
         v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
             "EndLevel", EndLevel)("ExtraTime", ExtraTime)("Boots", Boots)("bootsTemplates", bootsTemplates)(
