@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "profile/SqliteProfile.h"
 #include "scene/Log.h"
 #include "scene/World.h"
+#include "scenes/Scenes.h"
 #include "services/analytics/JsonlSink.h"
 
 namespace pp::app {
@@ -56,9 +58,10 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!o.headless) err << "pawparade: the window build is not available yet; running headless" << std::endl;
 
+    scenes::registerAll();
     registerSandboxScene();
     std::string scene = o.scene;
-    if (scene.empty()) scene = World::sceneExists("startup") ? "startup" : kSandboxScene;
+    if (scene.empty()) scene = World::sceneExists(scenes::kStartup) ? scenes::kStartup : kSandboxScene;
     if (!World::sceneExists(scene)) {
         err << "pawparade: no scene named \"" << scene << "\"" << std::endl;
         return 2;
@@ -106,6 +109,10 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 runner.step();
                 analytics::clearTapped();  // nobody asks for them without a console
             }
+        }
+        if (runner.faults() > 0) {
+            err << "pawparade: " << runner.faults() << " frame(s) failed in game code" << std::endl;
+            status = std::max(status, 1);
         }
     }
     return status;

@@ -21,7 +21,8 @@ public:
 
     bool failed() const { return failed_; }
     bool quitRequested() const { return quit_; }
-    int exitStatus() const { return failed_ ? 1 : 0; }
+    // 1 after a failed line or a fault in game code during the run.
+    int exitStatus() const { return failed_ || runner_.faults() > 0 ? 1 : 0; }
 
 private:
     using Args = std::vector<std::string>;

@@ -1,12 +1,24 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
+
+#include "scene/Log.h"
 
 namespace pp::app {
 
 void Runner::step() {
-    if (autopilot) autopilot(world_);
-    world_.frame(frameTime_);
+    try {
+        if (autopilot) autopilot(world_);
+        world_.frame(frameTime_);
+    } catch (const std::exception& e) {
+        ++faults_;
+        logError("frame " + std::to_string(world_.time().frameCount) + ": " + e.what());
+    } catch (...) {
+        ++faults_;
+        logError("frame " + std::to_string(world_.time().frameCount) + ": unknown fault");
+    }
     Input& in = world_.input();
     in.pointerDown = false;
     in.pointerUp = false;

@@ -15,6 +15,7 @@ public:
 
     // One frame: the autopilot (when set) reads and writes the input, then the world runs.
     // The pointer's went-down / went-up edges and typed text last exactly one frame.
+    // A fault thrown out of game code is logged and counted; the run goes on.
     void step();
     void stepFrames(long n);
     long framesFor(double seconds) const;  // whole frames nearest to that many seconds
@@ -26,11 +27,13 @@ public:
     // Lets an autopilot end a run that has no other limit.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
+    int faults() const { return faults_; }
 
 private:
     World& world_;
     float frameTime_;
     bool stop_ = false;
+    int faults_ = 0;
 };
 
 // An autopilot registered by game code (from a static initialiser in the executable); the

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,25 @@ TEST_F(ConsoleFixture, ConsoleSkipsBlankAndCommentLinesAndStopsAtQuit) {
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(world.time().frameCount, 2);
     EXPECT_TRUE(console.quitRequested());
+}
+
+// Game code that fails every frame.
+class Throws : public ComponentOf<Throws> {
+public:
+    static constexpr const char* kName = "Throws";
+    void onUpdate() override { throw std::runtime_error("broken"); }
+};
+
+TEST_F(ConsoleFixture, ConsoleFaultsInGameCodeFailTheRunButItGoesOn) {
+    world.resolve(world.create("broken"))->add<Throws>();
+    std::vector<std::string> logged;
+    setLogSink([&](const std::string& l) { logged.push_back(l); });
+    EXPECT_EQ(run("frames 3\nprofile set after 1\n"), 1);
+    EXPECT_EQ(runner.faults(), 3);
+    EXPECT_EQ(world.time().frameCount, 3);
+    EXPECT_EQ(profile().getInt("after"), 1);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_TRUE(contains(logged[0], "broken"));
 }
 
 // ---------------------------------------------------------------- pointer
@@ -321,7 +341,7 @@ protected:
 
     Outcome play(const std::string& script, const std::string& extra = "") {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 1 --data-dir '" + (dir / "data").string() +
+        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 1 --scene sandbox --data-dir '" + (dir / "data").string() +
                           "' --script '" + (dir / "script.txt").string() + "' " + extra + " >'" + (dir / "out.txt").string() +
                           "' 2>'" + (dir / "err.txt").string() + "'";
         int raw = std::system(cmd.c_str());
