@@ -1,6 +1,18 @@
 #pragma once
 // The automation console: one command a line, answers on `out`, errors as
 // "script:LINE: ..." on `err`. A bad line never stops the run; it only marks it failed.
+//
+//   frames N | seconds S | until NAME [MAX_SECONDS=60]     run frames (until: NAME is active)
+//   press NAME | hold NAME N | tap X Y                      pointer down on the object's screen point
+//                                                           (N frames held), then one frame up
+//   pointer down X Y | pointer up                           one frame each; held stays until up
+//   axis H V                                                joystick axes (-1..1), kept until changed
+//   load SCENE                                              load, then one frame
+//   profile get KEY | profile set KEY INT | profile set-string KEY TEXT
+//   date YYYY-MM-DD | language CODE
+//   dump NAME | dump @camera | count-tag TAG | events       answers, one line each
+//   screenshot FILE (not in a headless run) | quit
+// Object names may contain spaces (a trailing number on `until`/`hold` is the count).
 #include <istream>
 #include <ostream>
 #include <string>
