@@ -389,19 +389,21 @@ int MainMenu::skinCount() const {
 }
 
 void MainMenu::SkinShow(int skn) {
-    showSkin += skn;
+    // wide sum: a stored index at the edge of the int range must not overflow
+    int64_t index = int64_t(showSkin) + skn;
     ObjectRef place = need("skinPlace");
     destroyChildren(place);
 
     int n = skinCount();
+    if (index >= n)
+        index = 0;
+    else if (index < 0)
+        index = n - 1;
+    showSkin = int(index);
     if (n == 0) {
         logError("MainMenu: the skin catalogue is empty");
         return;
     }
-    if (showSkin >= n)
-        showSkin = 0;
-    else if (showSkin < 0)
-        showSkin = n - 1;
 
     ObjectRef templ = world().findComponent<SkinCollector>("SkinCollector")->skins[size_t(showSkin)];
     if (place.exists() && templ.exists()) {
@@ -497,15 +499,15 @@ void MainMenu::SkillSet(int skill) {
 
 void MainMenu::buyUpgrade(ObjectRef button, int k) {
     int64_t price = 999999;  // a button without a price label
-    ObjectRef label;
-    for (ObjectRef c : button->children()) {
-        if (!c.exists() || c->name() != "T_COST") continue;
-        auto* t = c->get<TextMesh>();
+    ObjectRef label;  // the last child named "T_COST" counts
+    for (ObjectRef c : button->children())
+        if (c.exists() && c->name() == "T_COST") label = c;
+    if (label.exists()) {
+        auto* t = label->get<TextMesh>();
         if (!t || !parseInt(t->text, price)) {
             logError("MainMenu: the price label of \"" + button->name() + "\" does not hold a price");
             return;
         }
-        label = c;
     }
     if (price < 0 || profile().getInt(keys::gold) < price) return;
     SetGold(-int(price));

@@ -203,6 +203,27 @@ TEST(MainMenuSkins, EmptyCatalogueIsLoggedNotFatal) {
     EXPECT_EQ(f.find("skinPlace")->childCount(), 0);
 }
 
+TEST(MainMenuSkins, IndexAtTheEdgeOfTheIntRangeWraps) {
+    MenuFixture f;
+    setUpProfile();
+    f.openMenu();
+    f.menu().showSkin = INT_MAX;
+    f.menu().SkinShow(1);
+    EXPECT_EQ(f.menu().showSkin, 0);
+    EXPECT_EQ(f.text("t_numSkin"), "1 / 12");
+}
+
+TEST(MainMenuSkins, WornSkinOutsideTheCatalogueIsLoggedNotFatal) {
+    MenuFixture f;
+    setUpProfile();
+    profile().setInt(keys::curSkin, 40);
+    test::LogCapture log;
+    f.openMenu();
+    f.step();
+    EXPECT_EQ(log.count("worn skin 40"), 1);
+    EXPECT_EQ(f.find("startSkin")->childCount(), 0);
+}
+
 // ---------------------------------------------------------------- upgrades
 
 TEST(UpgradePriceRule, DoublesFromLevelTwo) {
