@@ -34,6 +34,7 @@ public:
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
     virtual const MessageTable& messageTable() const = 0;
     virtual unsigned hooks() const = 0;
+    virtual const void* typeKey() const = 0;  // one address per concrete class: fast exact lookups
     virtual void fields(FieldVisitor&) {}
 
     // creation: when the object is created or cloned (all parts exist already)
@@ -67,6 +68,7 @@ private:
     friend class World;
     friend class SceneObject;
     ObjectRef owner_;
+    SceneObject* ownerPtr_ = nullptr;  // valid for the component's whole life: it dies with its object
     bool created_ = false;
     bool started_ = false;
     bool dead_ = false;
@@ -100,6 +102,11 @@ public:
         }();
         return table;
     }
+    static const void* staticTypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    const void* typeKey() const override { return staticTypeKey(); }
     unsigned hooks() const override {
         return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) | (detail::overrides_update<Derived> ? kHookUpdate : 0u) |
                (detail::overrides_late<Derived> ? kHookLate : 0u) | (detail::overrides_start<Derived> ? kHookStart : 0u);

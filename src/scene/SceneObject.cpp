@@ -7,7 +7,7 @@
 
 namespace pp {
 
-SceneObject& Component::gameObject() const { return *World::current().resolve(owner_); }
+SceneObject& Component::gameObject() const { return *ownerPtr_; }
 
 void SceneObject::setName(std::string name) {
     if (name == name_) return;
@@ -156,6 +156,7 @@ bool SceneObject::isDescendantOf(ObjectRef ancestor) const {
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = self_;
+    raw->ownerPtr_ = this;
     components_.push_back(std::move(c));
     world_->onComponentAdded(*this, *raw);
     return raw;

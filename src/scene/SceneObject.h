@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "scene/Component.h"
@@ -76,14 +75,18 @@ public:
     // Components
     template <class T>
     T* get() const {
-        for (auto& c : components_) {
-            if (c->destroyed()) continue;
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if constexpr (requires { T::staticTypeKey(); }) {
+            // concrete component classes are never derived from: an exact match is the answer
+            const void* key = T::staticTypeKey();
+            for (auto& c : components_)
+                if (c->typeKey() == key && !c->destroyed()) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (!c->destroyed())
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
         }
-        for (auto& c : components_)
-            if (!c->destroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
     }
     template <class T>
     std::vector<T*> getAll() const {

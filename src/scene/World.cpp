@@ -26,18 +26,6 @@ std::map<std::string, SceneBuildFn>& sceneRegistry() {
 uint64_t packRef(ObjectRef r) { return (uint64_t(r.gen) << 32) | r.slot; }
 ObjectRef unpackRef(uint64_t v) { return ObjectRef{uint32_t(v & 0xffffffffu), uint32_t(v >> 32)}; }
 
-// An inert object handed out when a caller dereferences a missing handle.
-SceneObject* inertObject() {
-    static World* owner = nullptr;
-    static SceneObject* inert = nullptr;
-    if (!inert || owner != g_current) {
-        owner = g_current;
-        ObjectRef r = g_current->create("(missing)");
-        inert = g_current->resolve(r);
-        inert->setActive(false);
-    }
-    return inert;
-}
 }  // namespace
 
 SceneObject* ObjectRef::get() const { return gen && g_current ? g_current->resolve(*this) : nullptr; }
@@ -49,7 +37,16 @@ SceneObject* ObjectRef::operator->() const {
         ++reported;
         logError("a missing object was used; the step goes on");
     }
-    return inertObject();
+    return g_current->inertObject();
+}
+
+SceneObject* World::inertObject() {
+    if (!resolve(inert_)) {
+        inert_ = create("(missing)");
+        resolve(inert_)->setActive(false);
+        resolve(inert_)->kept_ = true;
+    }
+    return resolve(inert_);
 }
 
 World::World() : physics_(std::make_unique<physics::PhysicsWorld>()) {
@@ -430,9 +427,7 @@ void World::frame(float dt) {
     // 4. per-frame steps
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_) continue;
-        SceneObject* o = resolve(c->owner_);
-        if (!o || !o->activeInHierarchy_) continue;
+        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
         c->onUpdate();
     }
 
@@ -451,9 +446,7 @@ void World::frame(float dt) {
     // 6. late steps
     for (size_t i = 0; i < lateList_.size(); ++i) {
         Component* c = lateList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_) continue;
-        SceneObject* o = resolve(c->owner_);
-        if (!o || !o->activeInHierarchy_) continue;
+        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
         c->onLateUpdate();
     }
 
@@ -467,9 +460,7 @@ void World::frame(float dt) {
 void World::fixedStep() {
     for (size_t i = 0; i < fixedList_.size(); ++i) {
         Component* c = fixedList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_) continue;
-        SceneObject* o = resolve(c->owner_);
-        if (!o || !o->activeInHierarchy_) continue;
+        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
         c->onFixedStep();
     }
     syncBodiesBefore();
@@ -768,12 +759,14 @@ void World::updateVisibility() {
         if (!o || o->rendererCount_ <= 0) continue;
         bool vis = false;
         if (cam && o->activeInHierarchy_) {
-            vec3 s = o->lossyScale();
+            glm::mat4 m = o->localToWorld();
+            float scale = std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
             for (auto& c : o->components_) {
+                if (c->dead_ || !c->enabled) continue;
                 auto* r = dynamic_cast<Renderer*>(c.get());
-                if (!r || r->dead_ || !r->enabled) continue;
-                vec3 center = vec3(o->localToWorld() * glm::vec4(r->boundsCenter, 1));
-                float radius = 0.5f * glm::length(r->boundsSize * glm::abs(s));
+                if (!r) continue;
+                vec3 center = vec3(m * glm::vec4(r->boundsCenter, 1));
+                float radius = 0.5f * glm::length(r->boundsSize) * scale;
                 bool inside = true;
                 for (auto& pl : planes)
                     if (glm::dot(vec3(pl), center) + pl.w < -radius) {

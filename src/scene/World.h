@@ -130,6 +130,9 @@ public:
     // (999 up, 999 down) leaves the simulation until it comes back.
     static constexpr float kPlaneReach = 25.0f;  // flat interface objects stay out of the physics world
 
+    // An inert stand-in handed out when code dereferences a missing handle.
+    SceneObject* inertObject();
+
     // internal, used by SceneObject and the builder
     void onRenamed(SceneObject& o, const std::string& oldName);
     void onRetagged(SceneObject& o, const std::string& oldTag);
@@ -195,6 +198,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     int sceneLoads_ = 0;
+    ObjectRef inert_;
 };
 
 // Shorthand used throughout the game code.
