@@ -73,6 +73,7 @@ private:
     bool started_ = false;
     bool dead_ = false;
     bool startQueued_ = false;
+    bool isRenderer_ = false;
 };
 
 namespace detail {

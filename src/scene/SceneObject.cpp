@@ -39,7 +39,13 @@ void SceneObject::refreshActive(bool parentActive) {
         if (auto* o = world_->resolve(c)) o->refreshActive(now);
 }
 
-void SceneObject::markTransformDirty() { world_->onTransformChanged(*this); }
+void SceneObject::markTransformDirty() {
+    // a dirty object's descendants are dirty too, so the walk stops at the first dirty one
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (auto& c : children_)
+        if (auto* o = world_->resolve(c)) o->markTransformDirty();
+}
 
 void SceneObject::setLocalPosition(vec3 p) {
     localPos_ = p;
@@ -55,14 +61,21 @@ void SceneObject::setLocalScale(vec3 s) {
 }
 
 glm::mat4 SceneObject::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
-    if (auto* p = world_->resolve(parent_)) return p->localToWorld() * m;
+    if (!worldDirty_) return worldCache_;
+    glm::mat4 m = glm::mat4_cast(localRot_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPos_, 1);
+    if (auto* p = world_->resolve(parent_)) m = p->localToWorld() * m;
+    worldCache_ = m;
+    worldDirty_ = false;
     return m;
 }
 
 vec3 SceneObject::position() const {
-    if (auto* p = world_->resolve(parent_)) return vec3(p->localToWorld() * glm::vec4(localPos_, 1));
-    return localPos_;
+    if (!parent_.gen) return localPos_;
+    return vec3(localToWorld()[3]);
 }
 
 void SceneObject::setPosition(vec3 pos) {
@@ -126,6 +139,8 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
     }
     parent_ = np ? parent : ObjectRef{};
     if (np) np->children_.push_back(self_);
+    worldDirty_ = false;  // force the walk: the whole subtree has a new ancestry
+    markTransformDirty();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);

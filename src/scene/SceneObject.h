@@ -141,6 +141,10 @@ private:
     int32_t nameSlotPos_ = -1;  // position in its name bucket (O(1) removal)
     int32_t tagSlotPos_ = -1;
 
+    // world matrix, cached until this object or an ancestor moves
+    mutable glm::mat4 worldCache_{1};
+    mutable bool worldDirty_ = true;
+
     vec3 localPos_{0};
     quat localRot_{1, 0, 0, 0};
     vec3 localScale_{1};

@@ -141,7 +141,6 @@ void World::onActiveChanged(SceneObject& o) {
     if (!o.activeInHierarchy_) o.visible_ = false;
 }
 
-void World::onTransformChanged(SceneObject&) {}
 
 void World::onComponentAdded(SceneObject& o, Component& c) {
     unsigned h = c.hooks();
@@ -149,6 +148,7 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
     if (h & kHookLate) lateList_.push_back(&c);
     if (h & kHookFixed) fixedList_.push_back(&c);
     if (dynamic_cast<Renderer*>(&c)) {
+        c.isRenderer_ = true;
         if (o.rendererCount_++ == 0) renderables_.push_back(o.self_);
     }
     if (dynamic_cast<Camera*>(&c)) cameras_.push_back(o.self_);
@@ -174,7 +174,15 @@ void World::runCreate(Component& c) {
 
 void World::wakeSubtree(SceneObject& o) {
     if (building_) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) runCreate(*o.components_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.created_) {
+            runCreate(c);
+        } else if (!c.started_ && !c.startQueued_ && !c.dead_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
 }
 
 void World::endBuild() {
@@ -402,13 +410,16 @@ void World::frame(float dt) {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (!c || c->dead_ || c->started_) continue;
-        SceneObject* o = resolve(c->owner_);
-        if (!o || !o->activeInHierarchy_ || !c->enabled) continue;
+        if (!c->ownerPtr_->activeInHierarchy_) {
+            c->startQueued_ = false;  // queued again when its object is activated
+            continue;
+        }
+        if (!c->enabled) continue;
         c->started_ = true;
         c->onStart();
     }
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](Component* c) { return !c || c->dead_ || c->started_; }),
+                                     [](Component* c) { return !c || c->dead_ || c->started_ || !c->startQueued_; }),
                       startQueue_.end());
 
     // 3. fixed steps
@@ -762,9 +773,8 @@ void World::updateVisibility() {
             glm::mat4 m = o->localToWorld();
             float scale = std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
             for (auto& c : o->components_) {
-                if (c->dead_ || !c->enabled) continue;
-                auto* r = dynamic_cast<Renderer*>(c.get());
-                if (!r) continue;
+                if (!c->isRenderer_ || c->dead_ || !c->enabled) continue;
+                auto* r = static_cast<Renderer*>(c.get());
                 vec3 center = vec3(m * glm::vec4(r->boundsCenter, 1));
                 float radius = 0.5f * glm::length(r->boundsSize) * scale;
                 bool inside = true;

@@ -137,7 +137,6 @@ public:
     void onRenamed(SceneObject& o, const std::string& oldName);
     void onRetagged(SceneObject& o, const std::string& oldTag);
     void onActiveChanged(SceneObject& o);
-    void onTransformChanged(SceneObject& o);
     void onComponentAdded(SceneObject& o, Component& c);
     void rebuildBody(SceneObject& o);
     void beginBuild() { ++building_; }
