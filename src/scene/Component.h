@@ -24,6 +24,7 @@ enum Hook : unsigned {
     kHookUpdate = 1u << 1,
     kHookLate = 1u << 2,
     kHookStart = 1u << 3,
+    kHookVisibility = 1u << 4,
 };
 
 class Component {
@@ -81,6 +82,9 @@ template <class D> constexpr bool overrides_update = !std::is_same_v<decltype(&D
 template <class D> constexpr bool overrides_late = !std::is_same_v<decltype(&D::onLateUpdate), void (Component::*)()>;
 template <class D> constexpr bool overrides_fixed = !std::is_same_v<decltype(&D::onFixedStep), void (Component::*)()>;
 template <class D> constexpr bool overrides_start = !std::is_same_v<decltype(&D::onStart), void (Component::*)()>;
+template <class D> constexpr bool overrides_visibility =
+    !std::is_same_v<decltype(&D::onBecameVisible), void (Component::*)()> ||
+    !std::is_same_v<decltype(&D::onBecameInvisible), void (Component::*)()>;
 }  // namespace detail
 
 // Base of every concrete component: copying for clones, the message table and the hook mask
@@ -110,7 +114,8 @@ public:
     const void* typeKey() const override { return staticTypeKey(); }
     unsigned hooks() const override {
         return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) | (detail::overrides_update<Derived> ? kHookUpdate : 0u) |
-               (detail::overrides_late<Derived> ? kHookLate : 0u) | (detail::overrides_start<Derived> ? kHookStart : 0u);
+               (detail::overrides_late<Derived> ? kHookLate : 0u) | (detail::overrides_start<Derived> ? kHookStart : 0u) |
+               (detail::overrides_visibility<Derived> ? kHookVisibility : 0u);
     }
 };
 

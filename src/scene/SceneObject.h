@@ -115,6 +115,7 @@ public:
 
     bool kept() const { return kept_; }
     uint64_t creationSeq() const { return seq_; }
+    // In the main camera's view (kept for objects with a component that listens for it).
     bool visible() const { return visible_; }
     int32_t bodyIndex() const { return bodyIndex_; }
     uint32_t bodyGeneration() const { return bodyGen_; }
@@ -137,6 +138,7 @@ private:
     bool visible_ = false;
     bool destroyQueued_ = false;
     int rendererCount_ = 0;
+    bool watched_ = false;  // has a component that listens for visibility changes
     int colliderCount_ = 0;
     int32_t nameSlotPos_ = -1;  // position in its name bucket (O(1) removal)
     int32_t tagSlotPos_ = -1;

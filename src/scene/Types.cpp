@@ -1,5 +1,6 @@
 #include "scene/Types.h"
 
+#include <cmath>
 #include <glm/gtx/euler_angles.hpp>
 
 namespace pp {
@@ -25,6 +26,11 @@ vec3 toEulerDegrees(const quat& q) {
     return d;
 }
 
-float yawDegrees(const quat& q) { return toEulerDegrees(q).y; }
+float yawDegrees(const quat& q) {
+    vec3 f = q * vec3(0, 0, 1);
+    if (f.x * f.x + f.z * f.z < 1e-12f) return toEulerDegrees(q).y;  // facing straight up or down
+    float d = glm::degrees(std::atan2(f.x, f.z));
+    return d < 0 ? d + 360.0f : d;
+}
 
 }  // namespace pp

@@ -149,7 +149,12 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
     if (h & kHookFixed) fixedList_.push_back(&c);
     if (dynamic_cast<Renderer*>(&c)) {
         c.isRenderer_ = true;
-        if (o.rendererCount_++ == 0) renderables_.push_back(o.self_);
+        ++o.rendererCount_;
+    }
+    // only objects with a component that listens are tested against the camera each frame
+    if ((h & kHookVisibility) && !o.watched_) {
+        o.watched_ = true;
+        renderables_.push_back(o.self_);
     }
     if (dynamic_cast<Camera*>(&c)) cameras_.push_back(o.self_);
     if (dynamic_cast<Collider*>(&c) || dynamic_cast<Rigidbody*>(&c)) {
@@ -520,7 +525,7 @@ void World::compactLists() {
         l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
     renderables_.erase(std::remove_if(renderables_.begin(), renderables_.end(),
-                                      [&](ObjectRef r) { auto* o = resolve(r); return !o || o->rendererCount_ <= 0; }),
+                                      [&](ObjectRef r) { return resolve(r) == nullptr; }),
                        renderables_.end());
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
                                  [&](ObjectRef r) { auto* o = resolve(r); return !o || o->bodyIndex_ < 0; }),

@@ -48,6 +48,9 @@ class PhysicsWorld::Listener final : public b2ContactListener {
 PhysicsWorld::PhysicsWorld()
     : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
   world_->SetContactListener(listener_.get());
+  // Crowds move well under a body's radius per step, so tunnelling cannot happen and the
+  // time-of-impact pass would only cost time.
+  world_->SetContinuousPhysics(false);
   std::fill(std::begin(layerMask_), std::end(layerMask_), uint16_t{0xFFFF});
 }
 
