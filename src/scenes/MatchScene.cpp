@@ -173,21 +173,34 @@ ObjectRef leader(SceneBuilder& b, const std::string& name, vec3 at, bool isBot, 
     return l.ref();
 }
 
-// A panel template of the interface: cloned in front of the camera or under "GUI".
-ObjectBuilder panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color) {
+// A panel template of the interface. Its root is cloned at the camera (or at "GUI") and its face
+// sits `depth` in front of that point, where the pointer rays reach it.
+struct Panel {
+    ObjectRef root;
+    ObjectBuilder face;
+};
+
+Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color, float depth) {
     ObjectBuilder p = b.object(name, templates);
     p.layer(5);
-    p.add<SpriteRenderer>([&](SpriteRenderer& s) {
+    ObjectBuilder face = p.child("face");
+    face.layer(5).at({0, 0, depth});
+    face.add<SpriteRenderer>([&](SpriteRenderer& s) {
         s.sprite = "panel";
         s.color = color;
         s.boundsSize = vec3(1.2f, 1.6f, 0.01f);
     });
     if (!title.empty()) {
-        ObjectBuilder t = p.child("title");
+        ObjectBuilder t = face.child("title");
         t.layer(5).at({0, 0.55f, -0.01f});
         label(t, title, 0.09f);
     }
-    return p;
+    return Panel{p.ref(), face};
+}
+
+// Match panels show while the match may be held (time scale 0): their buttons are pressable at once.
+ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& text) {
+    return button(parent, name, at, size, text, "Button", false);
 }
 
 }  // namespace
@@ -250,45 +263,48 @@ void registerMatchScene() {
             label(extra, "EXTRA TIME", 0.08f, rgb(0xffd54f));
         }
 
-        // ---- panels
+        // ---- panels: those cloned at the camera sit 2 units in front of it; those cloned under
+        // "GUI" are already there
+        constexpr float kAtCamera = 2.0f;
         ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer;
         {
-            ObjectBuilder p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f));
-            ObjectBuilder s = p.child("t_timerHalf");
+            Panel p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f), kAtCamera);
+            ObjectBuilder s = p.face.child("t_timerHalf");
             s.layer(5).at({0, 0.35f, -0.01f});
             label(s, "5 sec", 0.1f);
-            halfTimeGo = p;
+            halfTimeGo = p.root;
         }
-        tapToContinue = panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f));
+        tapToContinue = panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
         {
-            ObjectBuilder p = panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f));
-            button(p, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
-            button(p, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
-            rewardCrowdGame = p;
+            Panel p = panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
+            matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
+            matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+            rewardCrowdGame = p.root;
         }
         {
-            ObjectBuilder p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f));
-            p.add<EndLevel>();
-            p.add<AudioSource>([](AudioSource& a) { a.clip = "result"; a.playOnCreate = true; });
-            ObjectBuilder place = p.child("place");
+            Panel p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f), 0);
+            ObjectBuilder root(w, p.root);
+            root.add<EndLevel>();
+            root.add<AudioSource>([](AudioSource& a) { a.clip = "result"; a.playOnCreate = true; });
+            ObjectBuilder place = root.child("place");
             place.layer(5).at({0, 0.35f, -0.01f});
             label(place, "-", 0.14f, rgb(0xffd54f));
             place.add<YourPlace>();
-            ObjectBuilder coins = p.child("t_yourCoins");
+            ObjectBuilder coins = root.child("t_yourCoins");
             coins.layer(5).at({0, 0.1f, -0.01f});
             label(coins, "0", 0.1f, rgb(0xffe082));
-            button(p, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
-            button(p, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
-            endLevel = p;
+            matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
+            matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
+            endLevel = p.root;
         }
         {
-            ObjectBuilder p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f));
-            ObjectBuilder ring = p.child("circleGI");
+            Panel p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f), 0);
+            ObjectBuilder ring = p.face.child("circleGI");
             ring.layer(5).at({0, 0.25f, -0.01f});
             ring.add<Image>([](Image& i) { i.sprite = "ring"; i.fillAmount = 1; i.boundsSize = vec3(0.4f, 0.4f, 0.01f); });
-            button(p, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
-            button(p, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
-            extraTimeOffer = p;
+            matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
+            matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+            extraTimeOffer = p.root;
         }
 
         // ---- boosts
@@ -442,7 +458,7 @@ void registerMatchScene() {
         struct Post { vec3 at; float rotate; bool quiet; };
         for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
                        Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
-            ObjectBuilder f = b.object("farmer").at(p.at);
+            ObjectBuilder f = b.object("farmer").tag("Farmer").at(p.at);
             mesh(f, "farmer", rgb(0x1565c0), vec3(1, 2, 1));
             f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
             f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });

@@ -10,6 +10,7 @@ namespace {
 struct State {
     std::unique_ptr<Sink> sink;
     std::vector<Event> tapped;
+    std::function<void(const Event&)> observer;
     bool started2 = false;
     bool logging2 = false;
 };
@@ -20,6 +21,7 @@ State& state() {
 void emit(Event e) {
     auto& s = state();
     if (s.sink) s.sink->write(e);
+    if (s.observer) s.observer(e);
     s.tapped.push_back(std::move(e));
 }
 }  // namespace
@@ -52,6 +54,8 @@ void report2(const std::string& name) {
     if (s.logging2) logInfo("analytics: " + name);
     emit(Event{2, name, {}});
 }
+
+void setObserver(std::function<void(const Event&)> observer) { state().observer = std::move(observer); }
 
 std::vector<Event> takeTapped() {
     std::vector<Event> out;

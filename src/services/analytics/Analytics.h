@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of the two analytics services. Reporting is fire-and-forget: nothing the
 // game does depends on it, and a sink that cannot write only loses events.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,9 @@ void sendBuffered();
 void start(const std::string& appKey, const std::string& channel);
 void setLogging(bool on);
 void report2(const std::string& name);
+
+// Sees every event as it is reported (the runner's autopilot reads the match result from it).
+void setObserver(std::function<void(const Event&)> observer);
 
 // Every event since the last take, in order (the console's `events`).
 std::vector<Event> takeTapped();
