@@ -619,31 +619,45 @@ void World::rebuildBody(SceneObject& o) {
     o.bodySynced_ = def.position;
     o.bodyAngleSynced_ = def.angle;
     o.bodyOnPlane_ = std::abs(p.y) < kPlaneReach;
+    o.bodyDynamic_ = def.type == physics::BodyType::Dynamic;
+    o.bodyDriven_ = false;
+    o.bodyRound_ = true;
+    for (auto& c : o.components_)
+        if (!c->dead_ && dynamic_cast<BoxCollider*>(c.get())) o.bodyRound_ = false;
     if (!o.activeInHierarchy_ || !o.bodyOnPlane_) physics_->setEnabled(id, false);
     bodies_.push_back(o.self_);
 }
 
 void World::syncBodiesBefore() {
+    const float dt = time_.fixedDeltaTime;
     for (auto& r : bodies_) {
         SceneObject* o = resolve(r);
         if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_) continue;
         vec3 p = o->position();
         // Parking far above or below the ground takes a body out of play, as in 3D.
         bool onPlane = std::abs(p.y) < kPlaneReach;
+        physics::BodyId id{o->bodyIndex_, o->bodyGen_};
         if (onPlane != o->bodyOnPlane_) {
             o->bodyOnPlane_ = onPlane;
-            physics_->setEnabled(physics::BodyId{o->bodyIndex_, o->bodyGen_}, onPlane);
+            physics_->setEnabled(id, onPlane);
         }
         if (!onPlane) continue;
         vec2 planar(p.x, p.z);
-        float angle = -glm::radians(yawDegrees(o->rotation()));
-        if (planar != o->bodySynced_ || angle != o->bodyAngleSynced_) {
-            physics::BodyId id{o->bodyIndex_, o->bodyGen_};
+        // round bodies never turn, so only boxes follow the facing
+        float angle = o->bodyRound_ ? o->bodyAngleSynced_ : -glm::radians(yawDegrees(o->rotation()));
+        if (planar == o->bodySynced_ && angle == o->bodyAngleSynced_) continue;
+        vec2 step = planar - o->bodySynced_;
+        if (o->bodyDynamic_ && angle == o->bodyAngleSynced_ && glm::dot(step, step) < kSweepReach * kSweepReach) {
+            // A short move by code sweeps the body there within this step, so it meets what is
+            // in the way as a body does, and costs the broad phase one update instead of two.
+            physics_->setVelocity(id, step / dt);
+            o->bodyDriven_ = true;
+        } else {
             physics_->setTransform(id, planar, angle);
             physics_->setVelocity(id, vec2(0));  // a teleport carries no collision velocity along
             o->bodySynced_ = planar;
-            o->bodyAngleSynced_ = angle;
         }
+        o->bodyAngleSynced_ = angle;
     }
 }
 
@@ -652,6 +666,10 @@ void World::syncBodiesAfter() {
         SceneObject* o = resolve(r);
         if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_ || !o->bodyOnPlane_) continue;
         physics::BodyId id{o->bodyIndex_, o->bodyGen_};
+        if (o->bodyDriven_) {
+            physics_->setVelocity(id, vec2(0));  // the move is done: no drift afterwards
+            o->bodyDriven_ = false;
+        }
         vec2 bp = physics_->position(id);
         if (bp != o->bodySynced_) {
             vec3 p = o->position();

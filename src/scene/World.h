@@ -128,7 +128,10 @@ public:
     static constexpr int kLayerUI = 5;
     // Bodies live on the ground plane; an object parked farther than this above or below it
     // (999 up, 999 down) leaves the simulation until it comes back.
-    static constexpr float kPlaneReach = 25.0f;  // flat interface objects stay out of the physics world
+    static constexpr float kPlaneReach = 25.0f;
+    // A dynamic body moved by code less than this far between two steps is swept there by
+    // velocity; farther moves teleport it.
+    static constexpr float kSweepReach = 1.5f;  // flat interface objects stay out of the physics world
 
     // An inert stand-in handed out when code dereferences a missing handle.
     SceneObject* inertObject();
