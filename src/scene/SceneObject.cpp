@@ -1,5 +1,6 @@
 #include "scene/SceneObject.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "scene/Log.h"
@@ -80,7 +81,7 @@ vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(vec3 pos) {
     if (auto* p = world_->resolve(parent_))
-        localPos_ = vec3(glm::inverse(p->localToWorld()) * glm::vec4(pos, 1));
+        localPos_ = vec3(glm::affineInverse(p->localToWorld()) * glm::vec4(pos, 1));
     else
         localPos_ = pos;
     markTransformDirty();
@@ -93,7 +94,7 @@ quat SceneObject::rotation() const {
 
 void SceneObject::setRotation(quat q) {
     if (auto* p = world_->resolve(parent_))
-        localRot_ = glm::normalize(glm::inverse(p->rotation()) * q);
+        localRot_ = glm::normalize(glm::conjugate(p->rotation()) * q);
     else
         localRot_ = glm::normalize(q);
     markTransformDirty();
