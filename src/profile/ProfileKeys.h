@@ -1,4 +1,4 @@
-// Every key of the profile store (spec Part 3.1). Integers unless noted.
+// Every key of the profile store: its exact text, in one place. Integers unless noted.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The profile store (spec Part 3.1): persistent signed 32-bit integers and strings under
+// The profile store: persistent signed 32-bit integers and strings under
 // case-sensitive keys. A missing integer reads 0, a missing string "". Keys are never deleted
 // and there is no save step: a write is visible at once and persists as soon as it returns.
 #pragma once
