@@ -136,8 +136,14 @@ void World::onRetagged(SceneObject& o, const std::string& oldTag) {
 
 void World::onActiveChanged(SceneObject& o) {
     if (o.activeInHierarchy_) wakeSubtree(o);
-    if (o.bodyIndex_ >= 0)
-        physics_->setEnabled(physics::BodyId{o.bodyIndex_, o.bodyGen_}, o.activeInHierarchy_ && o.bodyOnPlane_);
+    // Inactive objects have no body at all: Box2D walks every body it holds at every step, and
+    // pools of parked pets would cost more than making a body again when one comes back.
+    if (!building_ && o.colliderCount_ > 0) {
+        if (o.activeInHierarchy_)
+            rebuildBody(o);
+        else
+            destroyBody(o);
+    }
     if (!o.activeInHierarchy_) o.visible_ = false;
 }
 
@@ -528,7 +534,12 @@ void World::compactLists() {
                                       [&](ObjectRef r) { return resolve(r) == nullptr; }),
                        renderables_.end());
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
-                                 [&](ObjectRef r) { auto* o = resolve(r); return !o || o->bodyIndex_ < 0; }),
+                                 [&](ObjectRef r) {
+                                     auto* o = resolve(r);
+                                     if (o && o->bodyIndex_ >= 0) return false;
+                                     if (o) o->inBodies_ = false;
+                                     return true;
+                                 }),
                   bodies_.end());
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
     graveyard_.clear();
@@ -572,10 +583,6 @@ void World::loadSceneNow(const std::string& name) {
 
 // ---------------------------------------------------------------- physics
 
-namespace {
-physics::BodyId bodyOf(const SceneObject& o, int32_t index, uint32_t gen) { return physics::BodyId{index, gen}; }
-}  // namespace
-
 void World::destroyBody(SceneObject& o) {
     if (o.bodyIndex_ < 0) return;
     physics_->destroyBody(physics::BodyId{o.bodyIndex_, o.bodyGen_});
@@ -585,7 +592,7 @@ void World::destroyBody(SceneObject& o) {
 
 void World::rebuildBody(SceneObject& o) {
     destroyBody(o);
-    if (o.layer_ == kLayerUI || o.colliderCount_ <= 0) return;
+    if (o.layer_ == kLayerUI || o.colliderCount_ <= 0 || !o.activeInHierarchy_) return;
     Rigidbody* rb = o.get<Rigidbody>();
     physics::BodyDef def;
     def.type = rb ? (rb->isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic) : physics::BodyType::Static;
@@ -624,8 +631,11 @@ void World::rebuildBody(SceneObject& o) {
     o.bodyRound_ = true;
     for (auto& c : o.components_)
         if (!c->dead_ && dynamic_cast<BoxCollider*>(c.get())) o.bodyRound_ = false;
-    if (!o.activeInHierarchy_ || !o.bodyOnPlane_) physics_->setEnabled(id, false);
-    bodies_.push_back(o.self_);
+    if (!o.bodyOnPlane_) physics_->setEnabled(id, false);
+    if (!o.inBodies_) {
+        o.inBodies_ = true;
+        bodies_.push_back(o.self_);
+    }
 }
 
 void World::syncBodiesBefore() {

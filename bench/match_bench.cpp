@@ -1,0 +1,276 @@
+// Match-scene costs: the busiest frame (all ten crowds full and close to the hero), the bare
+// Box2D step of the same bodies for comparison, and a whole autoplayed match.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/Runner.h"
+#include "match/Controll.h"
+#include "match/MainSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "profile/ProfileStore.h"
+#include "scene/Log.h"
+#include "scene/World.h"
+#include "scenes/Scenes.h"
+#include "services/analytics/Analytics.h"
+
+using namespace pp;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPhysicsStep = 0.02f;
+constexpr double kStepsPerFrame = 50.0 / 60.0;
+
+using Clock = std::chrono::steady_clock;
+
+void quiet() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    scenes::registerAll();
+    setLogSink([](const std::string&) {});
+}
+
+// Mean wall time of one busiest frame, kept for the raw-step comparison that runs after it.
+double gBusiestFrameSeconds = 0;
+char gRatioLine[160] = "";
+void printRatio() { std::fputs(gRatioLine, stdout); }  // once, after the last run
+
+int touching(b2World& w) {
+    int n = 0;
+    for (b2Contact* c = w.GetContactList(); c; c = c->GetNext()) n += c->IsTouching() ? 1 : 0;
+    return n;
+}
+
+// The match scene with every leader full (150 pets) and parked around the hero: bots circle their
+// own spot on a ring 8..15 units out, the hero walks a small circle. Shields on every leader keep
+// crowds from eating each other, so the scene stays at its peak while it is measured.
+struct BusyMatch {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::vector<Controll*> bots;
+    Controll* hero = nullptr;
+    float heading = 0;
+
+    BusyMatch() {
+        quiet();
+        installProfile(std::make_unique<MemoryProfile>());
+        analytics::clearTapped();
+        world->makeCurrent();
+        world->random().reseed(1);
+        world->loadSceneNow("game");
+        world->frame(kFrame);  // first-enable hooks: leaders build their pools
+        if (auto* ms = world->findComponent<MainSystem>("_MainSystem")) {
+            ms->gameTimer = 1e6f;  // no half-time hold while measuring
+            ms->halfTime = 5e5f;
+        }
+
+        for (ObjectRef r : world->findWithTag("MainMinion")) {
+            auto* c = r->get<Controll>();
+            if (!c) continue;
+            if (c->bot)
+                bots.push_back(c);
+            else
+                hero = c;
+        }
+        hero->gameObject().setPosition(vec3(0));
+        for (size_t i = 0; i < bots.size(); ++i) {
+            float a = float(i) / float(bots.size()) * 6.2831853f;
+            float r = 8.0f + 7.0f * float(i % 3) / 2.0f;
+            vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
+            bots[i]->gameObject().setPosition(at);
+            bots[i]->target = at;
+        }
+        for (Controll* c : all()) {
+            c->countPet = 150;
+            c->countPetTemp = 0;
+            c->CreateMinionUpd = true;
+        }
+        hero->StartedGame = true;
+        // pets turn into targets one second after they show; the refill takes 150 frames
+        for (int i = 0; i < 60 * 4; ++i) frame();
+    }
+
+    std::vector<Controll*> all() const {
+        std::vector<Controll*> v = bots;
+        v.push_back(hero);
+        return v;
+    }
+
+    // Holds the set-up between frames: no bot decisions, shields on, the hero turning.
+    void hold() {
+        for (Controll* c : all()) c->iShield = 1e6f;
+        for (Controll* b : bots) b->timer2 = -1e6f;
+        heading += kFrame * 1.7f;  // about a 3-unit circle at the hero's speed
+        world->input().horizontal = std::cos(heading);
+        world->input().vertical = std::sin(heading);
+    }
+
+    void frame() {
+        hold();
+        world->frame(kFrame);
+        analytics::clearTapped();
+    }
+
+    size_t activePets() const { return world->findWithTag("Minion").size(); }
+    int contacts() { return world->physics().raw().GetContactCount(); }
+};
+
+void BM_BusiestFrame(benchmark::State& state) {
+    BusyMatch m;
+    double wall = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.hold();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        m.world->frame(kFrame);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        ++frames;
+        state.PauseTiming();
+        analytics::clearTapped();
+        state.ResumeTiming();
+    }
+    gBusiestFrameSeconds = frames ? wall / double(frames) : 0;
+    state.counters["pets"] = double(m.activePets());
+    state.counters["contacts"] = double(m.contacts());
+    state.counters["touching"] = double(touching(m.world->physics().raw()));
+    state.counters["bodies"] = double(m.world->physics().bodyCount());
+}
+BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A fresh Box2D world holding a copy of every enabled body of the busiest frame, with its
+// shapes, filters, masses and velocities; the state is restored before each step.
+struct RawCopy {
+    b2World world{b2Vec2(0, 0)};
+    struct Saved {
+        b2Body* body;
+        b2Vec2 position, velocity;
+        float angle;
+    };
+    std::vector<Saved> saved;
+    int dynamicCount = 0, staticCount = 0;
+
+    explicit RawCopy(b2World& from) {
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled()) continue;
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.awake = b->IsAwake();
+            b2Body* copy = world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+            }
+            if (def.type == b2_dynamicBody) {
+                b2MassData md;
+                b->GetMassData(&md);
+                copy->SetMassData(&md);
+                ++dynamicCount;
+            } else {
+                ++staticCount;
+            }
+            saved.push_back({copy, def.position, def.linearVelocity, def.angle});
+        }
+        // settle the pairs once so the measured steps see the standing contacts
+        world.Step(kPhysicsStep, 6, 2);
+        restore();
+    }
+
+    void restore() {
+        for (Saved& s : saved) {
+            if (s.body->GetType() == b2_staticBody) continue;
+            s.body->SetTransform(s.position, s.angle);
+            s.body->SetLinearVelocity(s.velocity);
+        }
+    }
+};
+
+void BM_RawStepSameBodies(benchmark::State& state) {
+    BusyMatch m;
+    RawCopy raw(m.world->physics().raw());
+    double wall = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        raw.restore();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        raw.world.Step(kPhysicsStep, 6, 2);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        ++steps;
+    }
+    double step = steps ? wall / double(steps) : 0;
+    state.counters["dynamic"] = raw.dynamicCount;
+    state.counters["static"] = raw.staticCount;
+    state.counters["contacts"] = raw.world.GetContactCount();
+    state.counters["touching"] = touching(raw.world);
+    if (gBusiestFrameSeconds > 0 && step > 0) {
+        double ratio = gBusiestFrameSeconds / (step * kStepsPerFrame);
+        state.counters["frame_over_physics"] = ratio;
+        static bool hooked = false;
+        if (!hooked) std::atexit(printRatio);
+        hooked = true;
+        gRatioLine[0] = 0;
+        std::snprintf(gRatioLine, sizeof gRatioLine,
+                      "busiest frame %.3f ms / (raw step %.3f ms x %.3f steps a frame) = %.2f (target <= 1.3)\n",
+                      gBusiestFrameSeconds * 1e3, step * 1e3, kStepsPerFrame, ratio);
+    }
+}
+BENCHMARK(BM_RawStepSameBodies)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One seeded match from its first frame to the result line, driven as the runner drives it.
+void BM_AutoplayMatch(benchmark::State& state) {
+    quiet();
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        installProfile(std::make_unique<MemoryProfile>());
+        analytics::clearTapped();
+        auto t0 = Clock::now();
+        {
+            World world;
+            world.makeCurrent();
+            world.random().reseed(5);
+            world.loadSceneNow("game");
+            std::ostringstream out;
+            app::AutoPlayer player(out);
+            app::Runner runner(world, kFrame);
+            runner.autopilot = [&](World& w) { player(w, runner); };
+            long limit = runner.framesFor(600);
+            for (long i = 0; i < limit && !player.reported() && !runner.stopRequested(); ++i) {
+                runner.step();
+                analytics::clearTapped();
+            }
+            simulated += world.time().unscaledTime;
+            if (!player.reported()) state.SkipWithError("the match did not reach its result");
+            benchmark::DoNotOptimize(out.str().data());
+        }
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["sim_seconds"] = simulated / double(state.iterations());
+    state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
