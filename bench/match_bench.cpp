@@ -126,6 +126,19 @@ struct BusyMatch {
 
 void BM_BusiestFrame(benchmark::State& state) {
     BusyMatch m;
+    if (std::getenv("PP_DEBUG")) {
+        for (int k = 0; k < 6; ++k) {
+            std::printf("t=%.1f pets=%zu:", m.world->time().time, m.activePets());
+            for (Controll* c : m.all()) {
+                ObjectRef box = m.world->find(c->gameObject().name() + "Main");
+                int act = 0;
+                if (box.exists()) for (ObjectRef p : box->children()) act += p->activeSelf();
+                std::printf(" %s:%d/%d d=%.0f", c->gameObject().name().c_str(), c->countPet, act, glm::distance(c->gameObject().position(), m.hero->gameObject().position()));
+            }
+            std::printf("\n");
+            for (int i = 0; i < 300; ++i) m.frame();
+        }
+    }
     double wall = 0;
     long frames = 0;
     for (auto _ : state) {
