@@ -12,7 +12,11 @@ namespace pp {
 class MainSystem : public ComponentOf<MainSystem> {
 public:
     static constexpr const char* kName = "MainSystem";
-    static void messages(MessageTable& t) { t.on("GameFinished", &MainSystem::GameFinished); }
+    static void messages(MessageTable& t) {
+        t.on("GameFinished", &MainSystem::GameFinished);
+        // the ads bridge pays the half-time crowd reward through this (it may not include the match)
+        t.on("GetRewardCrowd", &MainSystem::GetRewardCrowd);
+    }
     void fields(FieldVisitor& v) override {
         v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
             "EndLevel", EndLevel)("ExtraTime", ExtraTime)("Boots", Boots)("bootsTemplates", bootsTemplates)(
