@@ -212,7 +212,7 @@ TEST(MainSystemHalfTimeTest, CrowdRewardResumesWithTwentyMorePets) {
     f.tap();
     ASSERT_TRUE(f.press("b_crowd"));
     EXPECT_EQ(f.probe().count("ShowRewarded 5"), 1);
-    f.ms().GetRewardCrowd();  // the bridge's answer to code 5
+    EXPECT_TRUE(f.world.send(f.sys, "GetRewardCrowd"));  // the bridge's answer to code 5
     EXPECT_EQ(f.heroC().countPet, 27);
     EXPECT_TRUE(f.heroC().CreateMinionUpd);
     EXPECT_EQ(f.ms().stepGame, 1);
