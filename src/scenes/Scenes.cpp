@@ -3,6 +3,8 @@
 namespace pp::scenes {
 
 void registerAll() {
+    registerStartupScene();
+    registerMenuScene();
     registerMatchScene();
 }
 

@@ -1,0 +1,346 @@
+// The menu scene "menu": six pages side by side along x (home 0, upgrades 200, skins 300, weekly
+// gifts 400, achievements 500, info 600) seen by a portrait camera at (x, 3.86, -10). The tab bar
+// and the gold and best-crowd bar ride along with the camera, so they show on every page.
+//
+// Visible page plane (z = 0): about 6.5 wide and 11.5 tall, y from -1.9 to 9.6. The bars take
+// its top and bottom edge; page content stays within y 0..8.5. Pop-up panels sit in front of
+// everything, with a backdrop collider that keeps presses from reaching what lies behind.
+#include <string>
+
+#include "match/CoinsEffect.h"
+#include "menu/AchiveItem.h"
+#include "menu/DailyRewardDestroy.h"
+#include "menu/MainMenu.h"
+#include "menu/UpgradePrice.h"
+#include "menu/WeekReward.h"
+#include "scene/AudioSource.h"
+#include "scene/BoxCollider.h"
+#include "scene/Camera.h"
+#include "scene/InputField.h"
+#include "scene/ParticleEffect.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "scenes/Prefabs.h"
+#include "scenes/Scenes.h"
+#include "scenes/SkinCatalogue.h"
+#include "scenes/Translations.h"
+#include "services/RateUs.h"
+
+namespace pp::scenes {
+
+namespace {
+
+constexpr vec3 kHidden{0, 999, 0};  // where panels and informers wait out of view
+constexpr Color kTabDim{1, 1, 1, 0.12f};
+constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
+constexpr float kBarDepth = 9;  // camera-space depth of the tab bar and the top bar
+
+ObjectBuilder sprite(ObjectBuilder o, const std::string& name, vec2 size, Color color = {1, 1, 1, 1}) {
+    o.add<SpriteRenderer>([&](SpriteRenderer& s) {
+        s.sprite = name;
+        s.color = color;
+        s.boundsSize = vec3(size, 0.01f);
+    });
+    return o;
+}
+
+// A 3D text label child, optionally translated.
+ObjectBuilder text(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& t, float size,
+                   Color color = {1, 1, 1, 1}) {
+    ObjectBuilder l = parent.child(name);
+    l.layer(5).at(at);
+    label(l, t, size, color);
+    return l;
+}
+ObjectBuilder text(ObjectBuilder parent, const std::string& name, vec3 at, const Phrase& p, float size,
+                   Color color = {1, 1, 1, 1}) {
+    ObjectBuilder l = text(parent, name, at, p.en, size, color);
+    translated(l, p);
+    return l;
+}
+
+// A button whose caption is translated.
+ObjectBuilder textButton(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const Phrase& p,
+                         const std::string& tag = "Button", bool activatesLater = true) {
+    ObjectBuilder b = button(parent, name, at, size, p.en, tag, activatesLater);
+    if (ObjectRef l = b.obj().findChild("label"); l.exists()) {
+        ObjectBuilder lb(b.obj().world(), l);
+        translated(lb, p);
+    }
+    return b;
+}
+
+// A small icon button without a caption.
+ObjectBuilder iconButton(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& icon) {
+    ObjectBuilder b = button(parent, name, at, size, "");
+    b.obj().get<SpriteRenderer>()->sprite = icon;
+    return b;
+}
+
+// An informer: a red dot that shows at its holder's place (local 0) and hides at local 999 up.
+void informer(ObjectBuilder parent, const std::string& holder, const std::string& name, vec3 at) {
+    ObjectBuilder h = parent.child(holder);
+    h.layer(5).at(at);
+    ObjectBuilder i = h.child(name);
+    i.layer(5).at(kHidden);
+    sprite(i, "informer", {0.3f, 0.3f}, rgb(0xe53935));
+}
+
+// A full-screen backdrop for a pop-up: it catches presses meant for what lies behind it.
+void backdrop(ObjectBuilder panel, vec3 at, Color color) {
+    ObjectBuilder d = panel.child("backdrop");
+    d.layer(5).at(at);
+    d.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(7, 12, 0.02f); });
+    sprite(d, "panel", {5.2f, 6}, color);
+}
+
+ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phrase* title, Color tint) {
+    ObjectBuilder p = b.object(name).at({x, 0, 0});
+    ObjectBuilder bg = p.child("background");
+    bg.at({0, 3.86f, 1});
+    sprite(bg, "menu_bg", {7, 12}, tint);
+    if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f);
+    return p;
+}
+
+// ---------------------------------------------------------------- effect templates
+
+ObjectRef goldBurst(SceneBuilder& b, ObjectRef templates) {
+    ObjectBuilder burst = b.object("goldBurst", templates);
+    burst.add<ParticleEffect>([](ParticleEffect& p) {
+        p.effect = "gold_sparkle";
+        p.lifetime = 2.2f;  // takes the spent coins with it
+    });
+    for (int i = 0; i < 6; ++i) {
+        ObjectBuilder coin = burst.child("coin");
+        coin.layer(5).at({0.25f * float(i % 3 - 1), 0.25f * float(i / 3), 0});
+        sprite(coin, "coin", {0.3f, 0.3f});
+        coin.add<CoinsEffect>([](CoinsEffect& c) { c.targetName = "t_coins"; });
+    }
+    return burst.ref();
+}
+
+ObjectRef skinBurst(SceneBuilder& b, ObjectRef templates) {
+    ObjectBuilder burst = b.object("skinBurst", templates);
+    burst.add<ParticleEffect>([](ParticleEffect& p) {
+        p.effect = "confetti";
+        p.lifetime = 2.0f;
+    });
+    return burst.ref();
+}
+
+// ---------------------------------------------------------------- camera bars
+
+void bars(ObjectBuilder cam) {
+    // tab bar at the bottom: upgrades, home, skins; home lit at start
+    ObjectBuilder down = cam.child("downPanel");
+    down.layer(5).at({0, -4.55f, kBarDepth});
+    sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0x3e2723, 0.8f));
+    textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades()).obj().get<SpriteRenderer>()->color = kTabDim;
+    textButton(down, "b_playmode", {0, 0, 0}, {1.8f, 0.9f}, phrase::home()).obj().get<SpriteRenderer>()->color = Color{1, 1, 1, 1};
+    textButton(down, "b_skinmode", {1.95f, 0, 0}, {1.8f, 0.9f}, phrase::skins()).obj().get<SpriteRenderer>()->color = kTabDim;
+    informer(down, "upgradeMark", "i_upgrade", {-1.2f, 0.35f, -0.03f});
+    informer(down, "skinMark", "i_skinmode", {2.7f, 0.35f, -0.03f});
+
+    // top bar: best crowd on the left, gold on the right
+    ObjectBuilder top = cam.child("topPanel");
+    top.layer(5).at({0, 4.75f, kBarDepth});
+    sprite(top.child("bar").layer(5).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
+    sprite(top.child("petIcon").layer(5).at({-2.5f, 0, 0}), "paw", {0.45f, 0.45f});
+    text(top, "t_score", {-1.7f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
+    sprite(top.child("coinIcon").layer(5).at({0.9f, 0, 0}), "coin", {0.45f, 0.45f});
+    text(top, "t_coins", {1.8f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+}
+
+// ---------------------------------------------------------------- pages
+
+void homePage(SceneBuilder& b) {
+    ObjectBuilder home = page(b, "homePage", 0, nullptr, rgb(0x9ccc65));
+
+    ObjectBuilder name = home.child("InputField");
+    name.layer(5).at({0, 7.95f, 0});
+    name.add<InputField>([](InputField& f) { f.characterLimit = 16; });
+    sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
+
+    // left column: sound, info, achievements (with its informer)
+    iconButton(home, "b_sound", {-2.45f, 6.9f, 0}, {1.0f, 0.8f}, "icon_sound").obj().get<SpriteRenderer>()->color = Color{1, 1, 1, 1};
+    iconButton(home, "b_info", {-2.45f, 5.9f, 0}, {1.0f, 0.8f}, "icon_info");
+    iconButton(home, "b_achiv", {-2.45f, 4.9f, 0}, {1.0f, 0.8f}, "icon_cup");
+    informer(home, "achMark", "i_ach", {-2.0f, 5.25f, -0.03f});
+
+    // right column: the gold video on top; the daily gift moves up into its place on a first visit
+    textButton(home, "b_video", {2.45f, 7.0f, 0}, {1.1f, 0.66f}, phrase::freeGold());
+    textButton(home, "b_daily", {2.45f, 6.28f, 0}, {1.1f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
+    textButton(home, "b_instagram", {2.45f, 5.2f, 0}, {1.1f, 0.9f}, phrase::followForGold());
+
+    // the worn skin on its stand, the skin shortcut and the play button
+    ObjectBuilder stand = home.child("startSkin");
+    stand.at({0, 4.2f, 0.3f}).rot({0, 180, 0});
+    ObjectBuilder plinth = home.child("plinth");
+    plinth.at({0, 3.5f, 0.5f});
+    sprite(plinth, "plinth", {2.2f, 0.5f}, rgb(0x8d6e63));
+    textButton(home, "b_skinchose", {0, 2.75f, 0}, {2.2f, 0.7f}, phrase::skins());
+    textButton(home, "b_play", {0, 1.4f, 0}, {3.0f, 1.1f}, phrase::play());
+
+    // the crowd-bonus offer, in front of everything while shown
+    ObjectBuilder offer = home.child("rewardCrowdUp");
+    offer.layer(5).at(kHidden);
+    backdrop(offer, {0, 3.86f, -2}, rgb(0x263238, 0.85f));
+    text(offer, "question", {0, 5.4f, -2.05f}, phrase::crowdOffer(), 0.3f);
+    textButton(offer, "b_crowd", {0, 4.1f, -2.1f}, {2.8f, 0.9f}, phrase::watchVideo());
+    textButton(offer, "b_nocrowd", {0, 2.9f, -2.1f}, {2.2f, 0.7f}, phrase::noThanks());
+
+    // the rate prompt: shown at local 0, waits at local x 700
+    ObjectBuilder rate = home.child("8.RateGame");
+    rate.layer(5).at({700, 0, 0});
+    rate.add<RateUs>([](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
+    backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.85f));
+    text(rate, "question", {0, 5.3f, -2.25f}, phrase::rateQuestion(), 0.3f);
+    textButton(rate, "b_rate", {0, 4.0f, -2.3f}, {2.6f, 0.9f}, phrase::rate());
+    textButton(rate, "b_norate", {0, 2.9f, -2.3f}, {2.2f, 0.7f}, phrase::later());
+}
+
+void upgradePage(SceneBuilder& b) {
+    ObjectBuilder up = page(b, "upgradePage", 200, &phrase::upgrades(), rgb(0x4fc3f7));
+    struct Row {
+        const char* button;
+        const char* level;
+        const Phrase& caption;
+        const char* icon;
+    };
+    const Row rows[] = {{"b_speed", "t_lvl1", phrase::speed(), "icon_speed"},
+                        {"b_pets", "t_lvl2", phrase::startPets(), "icon_pets"},
+                        {"b_chance2pets", "t_lvl3", phrase::doublePets(), "icon_double"},
+                        {"b_bonusPets", "t_lvl4", phrase::winBonus(), "icon_bonus"}};
+    for (int k = 0; k < 4; ++k) {
+        float y = 6.9f - 1.6f * float(k);
+        ObjectBuilder row = up.child(std::string("upgradeRow") + std::to_string(k + 1));
+        row.at({0, y, 0});
+        sprite(row.child("plate").at({0, 0, 0.1f}), "row", {6.2f, 1.45f}, rgb(0xffffff, 0.35f));
+        sprite(row.child("icon").at({-2.55f, 0, 0}), rows[k].icon, {0.8f, 0.8f});
+        text(row, "caption", {-1.2f, 0.3f, -0.01f}, rows[k].caption, 0.2f, kInk);
+        text(row, rows[k].level, {-1.2f, -0.3f, -0.01f}, "1", 0.3f, kInk);
+        ObjectBuilder buy = button(row, rows[k].button, {1.75f, 0, 0}, {2.3f, 1.2f}, "");
+        text(buy, "caption", {0, 0.25f, -0.01f}, phrase::upgrade(), 0.2f, kInk);
+        ObjectBuilder cost = text(buy, "T_COST", {0, -0.25f, -0.01f}, "1200", 0.25f, kInk);
+        cost.add<UpgradePrice>([&](UpgradePrice& p) { p.prefsName = "skill" + std::to_string(k + 1); });
+    }
+}
+
+void skinPage(SceneBuilder& b) {
+    ObjectBuilder sk = page(b, "skinPage", 300, nullptr, rgb(0xce93d8));
+    text(sk, "t_numSkin", {0, 8.0f, -0.01f}, "1 / 45", 0.35f);
+
+    // the plate behind the skin on show
+    ObjectBuilder bgSlot = sk.child("skinGoldBgSlot");
+    bgSlot.at({0, 4.9f, 0.6f});
+    sprite(bgSlot.child("skinGoldBg").at(kHidden), "skin_plate", {3.6f, 3.6f}, rgb(0xffe082));
+
+    ObjectBuilder place = sk.child("skinPlace");
+    place.at({0, 4.3f, 0.3f}).rot({0, 180, 0});
+    iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left");
+    iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right");
+    textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select());
+
+    // the buy panel stands in front of "b_select" while a skin not owned is on show
+    ObjectBuilder buySlot = sk.child("buyPlaneSlot");
+    buySlot.layer(5).at({0, 1.9f, -0.3f});
+    ObjectBuilder plane = buySlot.child("buyPlane");
+    plane.layer(5).at(kHidden);
+    plane.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(3.4f, 2.0f, 0.02f); });
+    sprite(plane, "buy_panel", {3.4f, 2.0f}, rgb(0x6a1b9a, 0.9f));
+    ObjectBuilder hint = plane.child("battonBuyHere");
+    hint.layer(5);
+    text(hint, "hint", {0, 1.3f, -0.05f}, phrase::buyHere(), 0.22f, rgb(0xffeb3b));
+    sprite(plane.child("priceCoin").layer(5).at({-0.7f, 0.5f, -0.05f}), "coin", {0.35f, 0.35f});
+    text(plane, "t_costPet", {0.3f, 0.5f, -0.05f}, "0", 0.28f, rgb(0xffd54f));
+    // its tag follows the gold: the skin page sets it when it shows a price
+    textButton(plane, "b_buy", {0, -0.3f, -0.05f}, {2.6f, 0.8f}, phrase::buy(), "Untagged", false);
+}
+
+void weeklyPage(SceneBuilder& b) {
+    ObjectBuilder wk = page(b, "weeklyPage", 400, &phrase::weeklyGifts(), rgb(0xffb74d));
+    // the gift of each step, as the ladder pays it
+    const char* gifts[] = {"", "2000", "", "5000", "7000", "", "70000"};
+    for (int n = 1; n <= 7; ++n) {
+        bool last = n == 7;
+        vec3 at = last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.6f - 2.1f * float((n - 1) / 3), 0);
+        vec2 size = last ? vec2(3.8f, 1.6f) : vec2(1.8f, 1.8f);
+        // the ladder switches its own steps on and off: no late activation
+        ObjectBuilder day = button(wk, "b_day" + std::to_string(n), at, size, "", "Button", false);
+        day.add<WeekReward>();
+        text(day, "day", {0, 0.5f, -0.01f}, phrase::day(n), 0.2f, kInk);
+        if (gifts[n - 1][0] != '\0')
+            text(day, "gift", {0, -0.2f, -0.01f}, std::string("+") + gifts[n - 1], 0.25f, kInk);
+        else
+            text(day, "gift", {0, -0.2f, -0.01f}, phrase::skinGift(), 0.22f, kInk);
+    }
+}
+
+void achievementPage(SceneBuilder& b) {
+    ObjectBuilder ach = page(b, "achievementPage", 500, &phrase::achievements(), rgb(0x81c784));
+    for (int n = 1; n <= 9; ++n) {
+        vec3 at(-2.05f + 2.05f * float((n - 1) % 3), 6.6f - 2.2f * float((n - 1) / 3), 0);
+        // the parent's sprite turns green once the reward is taken
+        ObjectBuilder item = ach.child("achItem" + std::to_string(n));
+        item.layer(5).at(at);
+        sprite(item, "ach_plate", {1.9f, 2.0f}, rgb(0xffffff, 0.8f));
+        text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk);
+        text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk);
+        textButton(item, "b_ach" + std::to_string(n), {0, -0.5f, -0.02f}, {1.6f, 0.7f}, phrase::take()).add<AchiveItem>();
+        // the lock covers the button until the best crowd is big enough
+        ObjectBuilder lock = item.child("b_a" + std::to_string(n));
+        lock.layer(5).at({0, -0.5f, -0.06f});
+        lock.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(1.7f, 0.8f, 0.02f); });
+        sprite(lock, "lock", {1.7f, 0.8f}, rgb(0x616161, 0.9f));
+    }
+}
+
+void infoPage(SceneBuilder& b) {
+    ObjectBuilder inf = page(b, "infoPage", 600, &phrase::info(), rgb(0x90a4ae));
+    textButton(inf, "b_policy", {0, 6.4f, 0}, {3.6f, 0.9f}, phrase::privacy());
+    textButton(inf, "b_inst", {0, 5.1f, 0}, {3.6f, 0.9f}, phrase::followUs());
+    textButton(inf, "b_vk", {0, 3.8f, 0}, {3.6f, 0.9f}, phrase::videos());
+    text(inf, "version", {0, 0.6f, -0.01f}, "Paw Parade 1.0", 0.18f, kInk);
+}
+
+}  // namespace
+
+void registerMenuScene() {
+    World::registerScene("menu", [](SceneBuilder& b) {
+        ObjectRef templates = b.object("templates").at({0, -1000, 0}).inactive();
+        ObjectRef gold = goldBurst(b, templates);
+        ObjectRef skin = skinBurst(b, templates);
+
+        ObjectBuilder cam = b.object("Main Camera").tag("MainCamera").at({0, MainMenu::kCameraY, MainMenu::kCameraZ});
+        cam.add<Camera>([](Camera& c) {
+            c.fieldOfView = 60;
+            c.background = rgb(0x7cb342);
+        });
+        bars(cam);
+
+        // the controller rides with the camera too: gold bursts start in front of the page on show
+        ObjectBuilder gui = cam.child("GUI");
+        gui.layer(5).at({0, 0.5f, 8});
+        gui.add<AudioSource>([](AudioSource& a) { a.clip = "click"; });
+
+        buildSkinCatalogue(b, templates);
+        homePage(b);
+        upgradePage(b);
+        skinPage(b);
+        weeklyPage(b);
+        achievementPage(b);
+        infoPage(b);
+
+        // last, so that its start-up finds every page built
+        gui.add<MainMenu>([&](MainMenu& m) {
+            m.goldEffect = gold;
+            m.skinEffect = skin;
+            m.policyUrl = "https://pawparade.example.com/privacy";
+            m.socialUrl = "https://pawparade.example.com/social";
+            m.videoUrl = "https://pawparade.example.com/videos";
+        });
+    });
+}
+
+}  // namespace pp::scenes

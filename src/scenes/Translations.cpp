@@ -1,0 +1,82 @@
+#include "scenes/Translations.h"
+
+#include "menu/translateLanguages.h"
+
+namespace pp::scenes {
+
+namespace phrase {
+
+#define PHRASE(fn, ...)                   \
+    const Phrase& fn() {                  \
+        static const Phrase p{__VA_ARGS__}; \
+        return p;                         \
+    }
+
+PHRASE(loading, "Loading...", "Загрузка...", "جارٍ التحميل...", "Chargement...", "Carregando...", "Đang tải...")
+PHRASE(tagline, "Lead the biggest parade!", "Собери самый*большой парад!", "قُد أكبر*موكب!", "Mène la plus*grande parade !",
+       "Lidere o maior*desfile!", "Dẫn đầu cuộc*diễu hành lớn nhất!")
+PHRASE(play, "PLAY", "ИГРАТЬ", "العب", "JOUER", "JOGAR", "CHƠI")
+PHRASE(home, "Home", "Главная", "الرئيسية", "Accueil", "Início", "Trang chủ")
+PHRASE(skins, "Skins", "Скины", "الأزياء", "Tenues", "Visuais", "Trang phục")
+PHRASE(upgrades, "Upgrades", "Улучшения", "الترقيات", "Bonus", "Melhorias", "Nâng cấp")
+PHRASE(speed, "Speed", "Скорость", "السرعة", "Vitesse", "Velocidade", "Tốc độ")
+PHRASE(startPets, "Pets at start", "Питомцы*на старте", "حيوانات*البداية", "Animaux*au départ", "Bichos*no início",
+       "Thú cưng*khởi đầu")
+PHRASE(doublePets, "Double pets", "Двойные*питомцы", "حيوانات*مضاعفة", "Animaux*doublés", "Bichos*em dobro",
+       "Nhân đôi*thú cưng")
+PHRASE(winBonus, "Win bonus", "Бонус*за победу", "مكافأة*الفوز", "Bonus*de victoire", "Bônus*de vitória",
+       "Thưởng*chiến thắng")
+PHRASE(upgrade, "Upgrade", "Улучшить", "ترقية", "Améliorer", "Melhorar", "Nâng cấp")
+PHRASE(select, "Select", "Выбрать", "اختر", "Choisir", "Escolher", "Chọn")
+PHRASE(buy, "Buy", "Купить", "اشترِ", "Acheter", "Comprar", "Mua")
+PHRASE(buyHere, "Get this one!", "Купи меня!", "اشترِني!", "Achète-moi !", "Compre-me!", "Mua tôi!")
+PHRASE(weeklyGifts, "Weekly gifts", "Подарки недели", "هدايا الأسبوع", "Cadeaux*de la semaine", "Presentes*da semana",
+       "Quà trong tuần")
+PHRASE(skinGift, "Skin", "Скин", "زي", "Tenue", "Visual", "Trang phục")
+PHRASE(achievements, "Achievements", "Достижения", "الإنجازات", "Succès", "Conquistas", "Thành tích")
+PHRASE(take, "Take", "Забрать", "خذ", "Prendre", "Pegar", "Nhận")
+PHRASE(info, "Info", "Инфо", "معلومات", "Infos", "Info", "Thông tin")
+PHRASE(privacy, "Privacy policy", "Политика*конфиденциальности", "سياسة*الخصوصية", "Confidentialité", "Privacidade",
+       "Chính sách*bảo mật")
+PHRASE(followUs, "Follow us", "Мы в соцсетях", "تابعنا", "Suivez-nous", "Siga-nos", "Theo dõi chúng tôi")
+PHRASE(videos, "Videos", "Видео", "فيديوهات", "Vidéos", "Vídeos", "Video")
+PHRASE(rateQuestion, "Enjoying the game?\nRate it!", "Нравится игра?*Оцени её!", "هل تحب اللعبة؟*قيّمها!",
+       "Le jeu te plaît ?*Note-le !", "Curtiu o jogo?*Avalie!", "Bạn thích game?*Hãy đánh giá!")
+PHRASE(rate, "Rate", "Оценить", "قيّم", "Noter", "Avaliar", "Đánh giá")
+PHRASE(later, "Later", "Позже", "لاحقاً", "Plus tard", "Depois", "Để sau")
+PHRASE(crowdOffer, "+20 pets\nat the start?", "+20 питомцев*на старте?", "+20 حيوانًا*في البداية؟",
+       "+20 animaux*au départ ?", "+20 bichos*no início?", "+20 thú cưng*khi bắt đầu?")
+PHRASE(watchVideo, "Watch video", "Смотреть видео", "شاهد الفيديو", "Voir la vidéo", "Ver vídeo", "Xem video")
+PHRASE(noThanks, "No, thanks", "Нет, спасибо", "لا، شكرًا", "Non merci", "Não, obrigado", "Không, cảm ơn")
+PHRASE(dailyGift, "Gift", "Подарок", "هدية", "Cadeau", "Presente", "Quà")
+PHRASE(freeGold, "Free gold", "Бесплатно", "ذهب مجاني", "Or gratuit", "Ouro grátis", "Vàng miễn phí")
+PHRASE(followForGold, "Follow\n+5000", "Подпишись*+5000", "تابع*+5000", "Abonne-toi*+5000", "Siga*+5000",
+       "Theo dõi*+5000")
+
+#undef PHRASE
+
+Phrase day(int n) {
+    std::string d = std::to_string(n);
+    return Phrase{"Day " + d, "День " + d, "اليوم " + d, "Jour " + d, "Dia " + d, "Ngày " + d};
+}
+
+Phrase pets(int n) {
+    std::string d = std::to_string(n);
+    return Phrase{d + " pets", d + " питомцев", d + " حيوان", d + " animaux", d + " bichos", d + " thú cưng"};
+}
+
+}  // namespace phrase
+
+ObjectBuilder& translated(ObjectBuilder& label, const Phrase& p) {
+    label.add<translateLanguages>([&](translateLanguages& t) {
+        t.rus = p.ru;
+        t.Oman = p.ar;
+        t.France = p.fr;
+        t.Brazil = p.pt;
+        t.Vietnam = p.vi;
+        t.canvass = false;
+    });
+    return label;
+}
+
+}  // namespace pp::scenes

@@ -1,0 +1,55 @@
+#pragma once
+// The texts players read in the start-up and menu scenes, in English (as built) and in the five
+// languages a label switches to at creation. In a translation "*" breaks the line.
+#include <string>
+
+#include "scene/SceneBuilder.h"
+
+namespace pp::scenes {
+
+struct Phrase {
+    std::string en, ru, ar, fr, pt, vi;
+};
+
+namespace phrase {
+const Phrase& loading();
+const Phrase& tagline();
+const Phrase& play();
+const Phrase& home();
+const Phrase& skins();
+const Phrase& upgrades();
+const Phrase& speed();
+const Phrase& startPets();
+const Phrase& doublePets();
+const Phrase& winBonus();
+const Phrase& upgrade();
+const Phrase& select();
+const Phrase& buy();
+const Phrase& buyHere();
+const Phrase& weeklyGifts();
+const Phrase& skinGift();
+const Phrase& achievements();
+const Phrase& take();
+const Phrase& info();
+const Phrase& privacy();
+const Phrase& followUs();
+const Phrase& videos();
+const Phrase& rateQuestion();
+const Phrase& rate();
+const Phrase& later();
+const Phrase& crowdOffer();
+const Phrase& watchVideo();
+const Phrase& noThanks();
+const Phrase& dailyGift();
+const Phrase& freeGold();
+const Phrase& followForGold();
+// "Day 3" and its translations.
+Phrase day(int n);
+// "25 pets" and its translations.
+Phrase pets(int n);
+}  // namespace phrase
+
+// Gives the label object a `translateLanguages` with the phrase's translations.
+ObjectBuilder& translated(ObjectBuilder& label, const Phrase& p);
+
+}  // namespace pp::scenes
