@@ -14,6 +14,7 @@
 #include "app/AutoPlayer.h"
 #include "app/Runner.h"
 #include "match/Controll.h"
+#include "match/Farmer.h"
 #include "match/MainSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/ProfileStore.h"
@@ -52,12 +53,13 @@ int touching(b2World& w) {
 }
 
 // The match scene with every leader full (150 pets) and parked around the hero: bots circle their
-// own spot on a ring 8..15 units out, the hero walks a small circle. Shields on every leader keep
+// own spot on a ring 8..15 units around the hero, the hero walks a small circle. Shields on every leader keep
 // crowds from eating each other, so the scene stays at its peak while it is measured.
 struct BusyMatch {
     std::unique_ptr<World> world = std::make_unique<World>();
-    std::vector<Controll*> bots;
-    Controll* hero = nullptr;
+    std::vector<ObjectRef> botRefs;
+    ObjectRef heroRef;
+    std::vector<vec3> ring;  // each bot's spot, relative to the hero
     float heading = 0;
 
     BusyMatch() {
@@ -77,17 +79,19 @@ struct BusyMatch {
             auto* c = r->get<Controll>();
             if (!c) continue;
             if (c->bot)
-                bots.push_back(c);
+                botRefs.push_back(r);
             else
-                hero = c;
+                heroRef = r;
         }
+        std::vector<Controll*> bots = this->bots();
+        Controll* hero = this->hero();
         hero->gameObject().setPosition(vec3(0));
         for (size_t i = 0; i < bots.size(); ++i) {
             float a = float(i) / float(bots.size()) * 6.2831853f;
             float r = 8.0f + 7.0f * float(i % 3) / 2.0f;
             vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
             bots[i]->gameObject().setPosition(at);
-            bots[i]->target = at;
+            ring.push_back(at);
         }
         for (Controll* c : all()) {
             c->countPet = 150;
@@ -99,16 +103,37 @@ struct BusyMatch {
         for (int i = 0; i < 60 * 4; ++i) frame();
     }
 
+    // Resolved each time: a beaten leader is destroyed.
+    std::vector<Controll*> bots() const {
+        std::vector<Controll*> v;
+        for (ObjectRef r : botRefs)
+            if (auto* o = r.get())
+                if (auto* c = o->get<Controll>()) v.push_back(c);
+        return v;
+    }
+    Controll* hero() const {
+        auto* o = heroRef.get();
+        return o ? o->get<Controll>() : nullptr;
+    }
     std::vector<Controll*> all() const {
-        std::vector<Controll*> v = bots;
-        v.push_back(hero);
+        std::vector<Controll*> v = bots();
+        if (Controll* h = hero()) v.push_back(h);
         return v;
     }
 
-    // Holds the set-up between frames: no bot decisions, shields on, the hero turning.
+    // Holds the set-up between frames: no bot decisions, shields on, farmers at their posts
+    // (a farmer in view walks in and takes leaders out), the hero turning.
     void hold() {
+        for (ObjectRef f : world->findWithTag("Farmer"))
+            if (auto* fa = f->get<Farmer>()) fa->enabled = false;
         for (Controll* c : all()) c->iShield = 1e6f;
-        for (Controll* b : bots) b->timer2 = -1e6f;
+        vec3 centre = heroRef.exists() ? heroRef->position() : vec3(0);
+        for (size_t i = 0; i < botRefs.size(); ++i)
+            if (auto* o = botRefs[i].get())
+                if (auto* b = o->get<Controll>()) {
+                    b->timer2 = -1e6f;
+                    b->target = centre + ring[i];  // follow the hero's drift by walking
+                }
         heading += kFrame * 1.7f;  // about a 3-unit circle at the hero's speed
         world->input().horizontal = std::cos(heading);
         world->input().vertical = std::sin(heading);
@@ -126,19 +151,6 @@ struct BusyMatch {
 
 void BM_BusiestFrame(benchmark::State& state) {
     BusyMatch m;
-    if (std::getenv("PP_DEBUG")) {
-        for (int k = 0; k < 6; ++k) {
-            std::printf("t=%.1f pets=%zu:", m.world->time().time, m.activePets());
-            for (Controll* c : m.all()) {
-                ObjectRef box = m.world->find(c->gameObject().name() + "Main");
-                int act = 0;
-                if (box.exists()) for (ObjectRef p : box->children()) act += p->activeSelf();
-                std::printf(" %s:%d/%d d=%.0f", c->gameObject().name().c_str(), c->countPet, act, glm::distance(c->gameObject().position(), m.hero->gameObject().position()));
-            }
-            std::printf("\n");
-            for (int i = 0; i < 300; ++i) m.frame();
-        }
-    }
     double wall = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -174,6 +186,10 @@ struct RawCopy {
     int dynamicCount = 0, staticCount = 0;
 
     explicit RawCopy(b2World& from) {
+        world.SetContinuousPhysics(from.GetContinuousPhysics());
+        world.SetAllowSleeping(from.GetAllowSleeping());
+        world.SetWarmStarting(from.GetWarmStarting());
+        world.SetSubStepping(from.GetSubStepping());
         for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
             if (!b->IsEnabled()) continue;
             b2BodyDef def;
