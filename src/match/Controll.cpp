@@ -68,27 +68,9 @@ void startEffect(ObjectRef effect, vec3 at, float seconds) {
     if (auto* g = e->get<GoAwayCoordinate999>()) g->GoActive(seconds);
 }
 
+// Pets, leaders and food ahead do not make a bot swerve; only the nearest hit counts.
 bool ignoredByProbe(const SceneObject& o) {
     return o.compareTag("Minion") || o.compareTag("MainMinion") || o.compareTag("Food");
-}
-
-// Planar ray that sees through pets, leaders and food: the nearest scenery hit, if any.
-RaycastHit sceneryRay(vec3 origin, vec3 dir, float length) {
-    float travelled = 0;
-    for (int i = 0; i < 16 && travelled < length; ++i) {
-        RaycastHit h = world().raycastPlanar(origin, dir, length - travelled);
-        if (!h.hit) return h;
-        SceneObject* o = h.object.get();
-        if (o && !ignoredByProbe(*o)) {
-            h.distance += travelled;
-            return h;
-        }
-        // continue from just inside the ignored shape (a ray does not report the shape holding its origin)
-        float step = h.distance + 0.01f;
-        travelled += step;
-        origin += dir * step;
-    }
-    return {};
 }
 
 }  // namespace
@@ -469,7 +451,9 @@ void Controll::obstacleProbe() {
     fwd.y = 0;
     if (!(glm::length(fwd) > 1e-6f)) return;
     fwd = glm::normalize(fwd);
-    if (!sceneryRay(pos, fwd, 2.5f).hit) return;
+    RaycastHit ahead = world().raycastPlanar(pos, fwd, 2.5f);
+    SceneObject* o = ahead.hit ? ahead.object.get() : nullptr;
+    if (!o || ignoredByProbe(*o)) return;
     float a = avoidanceAngle();
     target = pos + 100.0f * (glm::angleAxis(glm::radians(a), kUp) * fwd);
 }
@@ -481,7 +465,10 @@ float Controll::avoidanceAngle() {
     vec3 fwd = self.forward();
     fwd.y = 0;
     fwd = glm::normalize(fwd);
-    auto probe = [&](float deg, float len) { return sceneryRay(pos, glm::angleAxis(glm::radians(deg), kUp) * fwd, len); };
+    // side probes count any hit, pets and leaders included
+    auto probe = [&](float deg, float len) {
+        return world().raycastPlanar(pos, glm::angleAxis(glm::radians(deg), kUp) * fwd, len);
+    };
 
     float s = world().random().range(0, 1) == 0 ? 45.0f : -45.0f;
     RaycastHit h1 = probe(s, 3.5f);

@@ -440,6 +440,19 @@ TEST(ControllBotTest, ObstacleProbeSwervesOnlyForScenery) {
     }
 }
 
+TEST_F(ControllTest, PetAheadHidesTheWallBehindIt) {
+    build({botAt("1Bot", {0, 0, 0})}, [](SceneBuilder& b) {
+        b.object("pet").tag("Minion").at({0, 0, 1}).add<CircleCollider>([](CircleCollider& c) { c.radius = 0.2f; });
+        b.object("wall").at({0, 0, 2}).add<BoxCollider>([](BoxCollider& c) { c.size = {20, 1, 0.5f}; });
+    });
+    step();
+    hold();
+    Controll& b = ctl(leaders[0]);
+    b.timer2 = 1;
+    step();
+    EXPECT_EQ(b.target.z, 200);  // the nearest hit is a pet: no swerve
+}
+
 TEST_F(ControllTest, ObstacleProbeTakesTheClearDiagonal) {
     build({botAt("1Bot", {0, 0, 0})}, [](SceneBuilder& b) {
         // a post straight ahead and one on the right diagonal: only the left diagonal is clear
