@@ -34,7 +34,8 @@ void GenerateEvnironment::onUpdate() {
 }
 
 void GenerateEvnironment::Generate() {
-    int a = miniEnv ? world().random().range(0, 4) : world().random().range(0, 1);
+    int a = world().random().range(0, 1);
+    if (miniEnv) a = world().random().range(0, 4);  // drawn after the plain pick, which it replaces
     int n = int(Objects.size());
     if (n == 0) {
         logError("scenery generator \"" + gameObject().name() + "\" has no templates");

@@ -183,16 +183,17 @@ void MainSystem::spawnBoost() {
     }
     ObjectRef point = points[size_t(world().random().range(0, count - 1))];
     ObjectRef templ = bootsTemplates[size_t(world().random().range(0, int(bootsTemplates.size()) - 1))];
+    ObjectRef boost;
+    if (templ.exists())
+        boost = world().clone(templ, point->position(), gameObject().rotation());
+    else
+        missing("bootsTemplates element");
+    // the offset is drawn after the clone's own creation hooks have drawn theirs
     float dx = world().random().range(-2.21f, 2.21f);
     float dz = world().random().range(-2.21f, 2.21f);
-    if (templ.exists()) {
-        ObjectRef boost = world().clone(templ, point->position(), gameObject().rotation());
-        if (SceneObject* b = boost.get()) {
-            b->setActive(true);
-            b->setPosition(b->position() + vec3(dx, 0, dz));
-        }
-    } else {
-        missing("bootsTemplates element");
+    if (SceneObject* b = boost.get()) {
+        b->setActive(true);
+        b->setPosition(b->position() + vec3(dx, 0, dz));
     }
     boostTimer = float(world().random().range(3, 5));
 }

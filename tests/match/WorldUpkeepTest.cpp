@@ -187,6 +187,19 @@ TEST(GenerateEvnironmentTest, SingleOrNoTemplateNeverCrashes) {
     EXPECT_EQ(log.count("no templates"), 1);
 }
 
+TEST(GenerateEvnironmentTest, MiniPickIsDrawnAfterThePlainOne) {
+    GeneratorFixture f(false);
+    f.g().miniEnv = true;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        f.world.random().reseed(seed);
+        Random ref(seed);
+        ref.range(0, 1);
+        if (ref.range(0, 4) != 0) ref.range(1, 1);
+        f.g().Generate();
+        EXPECT_EQ(f.world.random().range(0, 1 << 30), ref.range(0, 1 << 30));
+    }
+}
+
 // ---------------------------------------------------------------- far scenery removal
 
 struct FarCase {
