@@ -188,13 +188,11 @@ void MainSystem::spawnBoost() {
         boost = world().clone(templ, point->position(), gameObject().rotation());
     else
         missing("bootsTemplates element");
+    if (SceneObject* b = boost.get()) b->setActive(true);
     // the offset is drawn after the clone's own creation hooks have drawn theirs
     float dx = world().random().range(-2.21f, 2.21f);
     float dz = world().random().range(-2.21f, 2.21f);
-    if (SceneObject* b = boost.get()) {
-        b->setActive(true);
-        b->setPosition(b->position() + vec3(dx, 0, dz));
-    }
+    if (SceneObject* b = boost.get()) b->setPosition(b->position() + vec3(dx, 0, dz));
     boostTimer = float(world().random().range(3, 5));
 }
 

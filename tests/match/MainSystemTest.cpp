@@ -445,6 +445,33 @@ TEST(MainSystemBoostTest, SpawnsNearASpawnPointEveryFewSeconds) {
     EXPECT_EQ(clones, 1);
 }
 
+// Draws at creation, like scenery parts a boost model may carry.
+struct DrawsAtCreation : ComponentOf<DrawsAtCreation> {
+    static constexpr const char* kName = "DrawsAtCreation";
+    void onCreate() override { world().random().range(0, 1000); }
+};
+
+TEST(MainSystemBoostTest, OffsetIsDrawnAfterTheClonesOwnDraws) {
+    MatchScene f;
+    f.build();
+    f.step();
+    f.obj(f.boost).add<DrawsAtCreation>();
+    f.world.random().reseed(7);
+    Random ref(7);
+    int point = ref.range(0, 2);
+    ref.range(0, 1000);  // the clone's creation
+    float dx = ref.range(-2.21f, 2.21f);
+    f.ms().boostTimer = -1;
+    f.step();
+    int clones = 0;
+    for (ObjectRef r : f.world.findWithTag("Untagged")) {
+        if (f.obj(r).name() != "boostT" || r == f.boost) continue;
+        ++clones;
+        EXPECT_FLOAT_EQ(f.obj(r).position().x, 40.0f + 10.0f * float(point) + dx);
+    }
+    EXPECT_EQ(clones, 1);
+}
+
 TEST(MainSystemBoostTest, SceneWithoutSpawnPointsLogsOnce) {
     MatchScene f;
     f.build();
