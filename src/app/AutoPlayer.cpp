@@ -75,9 +75,12 @@ void AutoPlayer::useMenu(World& w, Runner& runner) {
         return;
     }
     if (cooldown_ > 0) return;
-    // the crowd-bonus offer first, if it is up; then the play button
+    // the crowd-bonus offer first, if it is up; a weekly gift on offer is taken; then play
     if (pressIfReady(w, "b_nocrowd")) return;
-    pressIfReady(w, "b_play");
+    for (int day = 1; day <= 7; ++day)
+        if (pressIfReady(w, ("b_day" + std::to_string(day)).c_str())) return;
+    if (pressIfReady(w, "b_play")) return;
+    pressIfReady(w, "b_playmode");  // another page is showing: back to the home page
 }
 
 void AutoPlayer::playMatch(World& w, Runner& runner) {
