@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -13,9 +15,39 @@ namespace pp::http {
 
 namespace {
 
+// Workers still in flight when the process exits. A detached worker inside the TLS library
+// while its exit handlers tear it down crashes the exit, so exit cancels them and waits.
+struct Workers {
+    std::mutex m;
+    std::condition_variable cv;
+    int live = 0;
+    std::atomic<bool> exiting{false};
+};
+
+// Never freed: a worker may still touch it after the exit wait gave up.
+Workers& workers() {
+    static Workers* w = new Workers;
+    return *w;
+}
+
+struct ExitWait {
+    ~ExitWait() {
+        Workers& w = workers();
+        w.exiting = true;
+        std::unique_lock<std::mutex> lock(w.m);
+        // the progress callback sees the flag at least once a second
+        w.cv.wait_for(lock, std::chrono::seconds(3), [&] { return w.live == 0; });
+    }
+};
+
 void globalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // built after the library registered its exit handlers, so it runs before them
+        static ExitWait exitWait;
+        (void)workers();
+    });
 }
 
 bool isHttpUrl(const std::string& url) {
@@ -51,6 +83,7 @@ size_t onWrite(char* data, size_t size, size_t n, void* user) {
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (workers().exiting.load()) return 1;
     return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
@@ -113,6 +146,7 @@ HttpClient::~HttpClient() { shared_->cancel = true; }
 
 bool HttpClient::get(const std::string& url) {
     if (!isHttpUrl(url)) return false;
+    globalInit();  // on this thread, before any worker can be in flight at exit
     {
         std::lock_guard<std::mutex> lock(shared_->m);
         if (shared_->inFlight) return false;
@@ -123,14 +157,29 @@ bool HttpClient::get(const std::string& url) {
     std::shared_ptr<Shared> s = shared_;
     float timeout = timeoutSeconds;
     size_t limit = bodyLimit;
+    Workers& w = workers();
+    {
+        std::lock_guard<std::mutex> lock(w.m);
+        ++w.live;
+    }
     try {
         std::thread([s, url, timeout, limit] {
             Result r = fetch(url, timeout, limit, &s->cancel);
-            std::lock_guard<std::mutex> lock(s->m);
-            s->done = std::move(r);
-            s->inFlight = false;
+            {
+                std::lock_guard<std::mutex> lock(s->m);
+                s->done = std::move(r);
+                s->inFlight = false;
+            }
+            Workers& w = workers();
+            std::lock_guard<std::mutex> lock(w.m);
+            --w.live;
+            w.cv.notify_all();
         }).detach();
     } catch (const std::system_error& e) {
+        {
+            std::lock_guard<std::mutex> lock(w.m);
+            --w.live;
+        }
         std::lock_guard<std::mutex> lock(shared_->m);
         shared_->inFlight = false;
         Result r;
