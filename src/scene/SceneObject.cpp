@@ -80,10 +80,13 @@ vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(vec3 pos) {
-    if (auto* p = world_->resolve(parent_))
-        localPos_ = vec3(glm::affineInverse(p->localToWorld()) * glm::vec4(pos, 1));
-    else
+    if (auto* p = world_->resolve(parent_)) {
+        const glm::mat4& m = p->localToWorld();
+        // containers at the origin are common (a crowd's pets): no inverse needed there
+        localPos_ = m == glm::mat4(1) ? pos : vec3(glm::affineInverse(m) * glm::vec4(pos, 1));
+    } else {
         localPos_ = pos;
+    }
     markTransformDirty();
 }
 

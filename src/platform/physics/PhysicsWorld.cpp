@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -248,7 +250,9 @@ void PhysicsWorld::step(float dt, int velocityIterations, int positionIterations
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
     refiltered_ = false;
   }
+  auto t0 = std::chrono::steady_clock::now();
   world_->Step(dt, velocityIterations, positionIterations);
+  box2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   for (const Overlap& o : overlaps_) {
     if (o.enteredStep == stepCount_) continue;
     triggersStaying_.push_back({slots_[static_cast<size_t>(o.triggerBody)].user, colliderOf(o.trigger),

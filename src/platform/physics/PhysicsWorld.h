@@ -118,6 +118,9 @@ class PhysicsWorld {
                  uint32_t layerMask = 0xFFFF) const;
 
   int bodyCount() const { return aliveCount_; }
+  // Wall time spent inside Box2D's own step, summed over every step (for measuring our
+  // overhead against the physics itself, with the very bodies and moves of a game).
+  double box2dSeconds() const { return box2dSeconds_; }
   b2World& raw() { return *world_; }
 
  private:
@@ -154,6 +157,7 @@ class PhysicsWorld {
   int aliveCount_ = 0;
   uint16_t layerMask_[16];
   uint64_t stepCount_ = 0;
+  double box2dSeconds_ = 0;
   bool refiltered_ = false;
   std::vector<Overlap> overlaps_;
   std::vector<ContactEvent> contactsBegun_;
