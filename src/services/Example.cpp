@@ -1,5 +1,7 @@
 #include "services/Example.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/Device.h"
@@ -78,8 +80,15 @@ void Example::onUpdate() {
     updateOverlay();
 }
 
-// The network's rewarded video as a full-screen text with its countdown. The video covers the
-// screen, so a press while it runs is the close button's and reaches nothing below.
+// The network's rewarded video as a full-screen overlay with its countdown and a close button in
+// the top-right corner. The video covers the screen: every press is the video's; one on the close
+// button ends it early (the reward is still paid), any other reaches nothing below.
+bool Example::onCloseButton(vec2 pointer) const {
+    vec2 screen = world().screenSize();
+    float side = std::max(48.0f, 0.16f * std::min(screen.x, screen.y));
+    return pointer.x >= screen.x - side && pointer.y <= side;
+}
+
 void Example::updateOverlay() {
     ads::Playback p = ads::network().playback();
     if (!p.showing) {
@@ -88,7 +97,7 @@ void Example::updateOverlay() {
         return;
     }
     if (world().input().pointerDown) {
-        ads::network().closeShowing();
+        if (onCloseButton(world().input().pointer)) ads::network().closeShowing();
         world().input().pointerDown = false;
     }
     if (!showVideoOverlay) return;
@@ -96,10 +105,13 @@ void Example::updateOverlay() {
         overlay_ = world().create("adVideo");
         overlay_->setLayer(World::kLayerUI);
         overlay_->add<UIText>();
+        ObjectRef close = world().create("adClose", overlay_);
+        close->setLayer(World::kLayerUI);
+        close->add<UIText>().text = "X";
         world().keep(overlay_);
     }
     if (auto* t = overlay_->get<UIText>())
-        t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s  [tap to close]";
+        t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s";
 }
 
 std::shared_ptr<ads::AdLoader> Example::loader() {

@@ -59,6 +59,7 @@ private:
 
     std::shared_ptr<ads::AdLoader> loader_;
     ObjectRef overlay_;
+    bool onCloseButton(vec2 pointer) const;
 
     static ObjectRef registered_;
     static World* registeredWorld_;

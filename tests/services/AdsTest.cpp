@@ -246,9 +246,16 @@ TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysAndTheTapGoesNoFurther) {
     ASSERT_TRUE(overlay.exists());
     EXPECT_NE(f.obj(overlay).get<UIText>()->text.find("s"), std::string::npos);
 
-    f.world.input().pointerDown = true;
+    ASSERT_TRUE(f.world.find("adClose").exists());
+    f.world.input().pointerDown = true;  // beside the close button: swallowed, the video goes on
+    f.world.input().pointer = {100, 600};
     f.step();
     EXPECT_FALSE(f.world.input().pointerDown);  // the video took the press
+    EXPECT_TRUE(f.world.find("adVideo").exists());
+    f.world.input().pointerDown = true;  // the close button, top right
+    f.world.input().pointer = {f.world.screenSize().x - 10, 10};
+    f.step();
+    EXPECT_FALSE(f.world.input().pointerDown);
     f.step();
     EXPECT_EQ(f.obj(mainSystem).position(), vec3(0, 5, 0));
     EXPECT_EQ(log.count("rewarded video complete"), 0);
