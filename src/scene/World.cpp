@@ -297,8 +297,13 @@ void World::destroy(ObjectRef obj, float delaySeconds) {
     destroyQueue_.push_back(obj);
 }
 
-void World::destroyComponent(Component* c) {
-    if (c && !c->dead_) componentDestroyQueue_.push_back(c);
+void World::destroyComponent(Component* c, float delaySeconds) {
+    if (!c || c->dead_) return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({c->owner_, delaySeconds, c});
+        return;
+    }
+    componentDestroyQueue_.push_back(c);
 }
 
 void World::keep(ObjectRef obj) {
@@ -457,7 +462,11 @@ void World::frame(float dt) {
     for (size_t i = 0; i < delayed_.size();) {
         delayed_[i].left -= time_.deltaTime;
         if (delayed_[i].left <= 0) {
-            destroy(delayed_[i].obj);
+            if (!delayed_[i].component)
+                destroy(delayed_[i].obj);
+            else if (SceneObject* o = resolve(delayed_[i].obj))
+                for (auto& c : o->components_)  // still attached, not yet removed
+                    if (c.get() == delayed_[i].component) destroyComponent(c.get());
             delayed_[i] = delayed_.back();
             delayed_.pop_back();
         } else {

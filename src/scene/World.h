@@ -77,7 +77,7 @@ public:
     ObjectRef clone(ObjectRef templ);  // at the template's own place
     // Takes effect at the end of the frame (or of the frame in which the delay runs out).
     void destroy(ObjectRef obj, float delaySeconds = 0);
-    void destroyComponent(Component* c);
+    void destroyComponent(Component* c, float delaySeconds = 0);
     void keep(ObjectRef obj);  // survives scene loads (applies to the root of its hierarchy)
 
     // ----- lookups
@@ -154,6 +154,7 @@ private:
     struct Delayed {
         ObjectRef obj;
         float left;
+        Component* component = nullptr;  // set: only this component goes (it lives while obj does)
     };
 
     SceneObject* newObject(std::string name);

@@ -220,6 +220,28 @@ TEST(SceneDestroy, HandlesGoStaleAndDelaysCountScaledTime) {
     EXPECT_FALSE(d.exists());
 }
 
+TEST(SceneDestroy, ComponentRemovalWaitsForTheEndOfItsFrame) {
+    WorldFixture f;
+    ObjectRef o = f.world.create("o");
+    auto& now = f.obj(o).add<Listener>();
+    auto& later = f.obj(o).add<Probe>();
+    f.world.destroyComponent(&now);
+    EXPECT_NE(f.obj(o).get<Listener>(), nullptr);  // still there this frame
+    f.world.destroyComponent(&later, 0.5f);
+    f.step();
+    EXPECT_EQ(f.obj(o).get<Listener>(), nullptr);
+    EXPECT_NE(f.obj(o).get<Probe>(), nullptr);
+    f.stepSeconds(0.5f);
+    EXPECT_EQ(f.obj(o).get<Probe>(), nullptr);
+    EXPECT_TRUE(o.exists());
+    // a delayed removal of a component whose object went first is forgotten
+    auto& gone = f.obj(o).add<Probe>();
+    f.world.destroyComponent(&gone, 0.2f);
+    f.world.destroy(o);
+    f.stepSeconds(0.5f);
+    EXPECT_FALSE(o.exists());
+}
+
 TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
     WorldFixture f;
     std::vector<std::string> j;
