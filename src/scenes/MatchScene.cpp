@@ -253,7 +253,7 @@ void registerMatchScene() {
         joy.add<Joystick>([&](Joystick& j) { j.knob = knob.ref(); j.radius = 0.5f; });
 
         // interface plane, 2 units in front of the camera
-        ObjectBuilder gui = b.object("GUI", camera).layer(5).at({0, 0, 2});
+        b.object("GUI", camera).layer(5).at({0, 0, 2});
         {
             ObjectBuilder t = b.object("t_timer", camera).layer(5).at({0, 1.0f, 2});
             label(t, "2:00", 0.12f);
