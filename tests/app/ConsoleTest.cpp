@@ -1,6 +1,8 @@
 // The automation console and the headless runner: script lines in-process on the sandbox
 // scene, and the real executable end to end on a temporary data folder.
 #include <gtest/gtest.h>
+
+#include "ExecutableRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,39 +319,13 @@ TEST(ConsoleOptionValues, AreStored) {
 
 // ---------------------------------------------------------------- the real executable
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using test::Outcome;
+using test::readAll;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ConsoleEndToEnd : public ::testing::Test {
+class ConsoleEndToEnd : public test::ExecutableRun {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("pawparade_console_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome play(const std::string& script, const std::string& extra = "") {
-        std::ofstream(dir / "script.txt") << script;
-        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 1 --scene sandbox --data-dir '" + (dir / "data").string() +
-                          "' --script '" + (dir / "script.txt").string() + "' " + extra + " >'" + (dir / "out.txt").string() +
-                          "' 2>'" + (dir / "err.txt").string() + "'";
-        int raw = std::system(cmd.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = readAll(dir / "out.txt");
-        o.err = readAll(dir / "err.txt");
-        return o;
+    Outcome play(const std::string& text, const std::string& extra = "") {
+        return run("--seed 1 --scene sandbox --script " + script(text) + " " + extra);
     }
 };
 
@@ -389,11 +365,7 @@ TEST_F(ConsoleEndToEnd, ExitStatusTellsHowTheRunWent) {
 }
 
 TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) {
-    std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --autoplay --seed 1 --frames 30 --data-dir '" +
-                      (dir / "data").string() + "' >/dev/null 2>&1";
-    int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(run("--autoplay --seed 1 --frames 30").status, 0);
 }
 
 }  // namespace

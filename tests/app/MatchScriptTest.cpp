@@ -1,6 +1,8 @@
 // One match end to end through the real executable: a script waits for the result panel of a
 // seeded, autoplayed match and checks the reward, the record and the match's analytics.
 #include <gtest/gtest.h>
+
+#include "ExecutableRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,16 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace pp {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // "key=value" answer lines by key; JSON lines in order.
 struct Answers {
@@ -56,19 +50,13 @@ nlohmann::json param(const nlohmann::json& event, const std::string& key) {
     return nullptr;
 }
 
-TEST(MatchScript, SeededMatchReachesTheResultAndPaysTheHero) {
-    fs::path dir = fs::temp_directory_path() / ("pawparade_match_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string script = std::string(PAWPARADE_SOURCE_DIR) + "/tests/app/match_script.txt";
-    std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 5 --autoplay --scene game --data-dir '" +
-                      (dir / "data").string() + "' --script '" + script + "' >'" + (dir / "out.txt").string() + "' 2>'" +
-                      (dir / "err.txt").string() + "'";
-    int raw = std::system(cmd.c_str());
-    std::string out = readAll(dir / "out.txt"), err = readAll(dir / "err.txt");
-    fs::remove_all(dir);
-    ASSERT_TRUE(WIFEXITED(raw));
-    ASSERT_EQ(WEXITSTATUS(raw), 0) << err;
+using MatchScript = test::ExecutableRun;
+
+TEST_F(MatchScript, SeededMatchReachesTheResultAndPaysTheHero) {
+    std::string script = std::string("'") + PAWPARADE_SOURCE_DIR + "/tests/app/match_script.txt'";
+    test::Outcome r = run("--seed 5 --autoplay --scene game --script " + script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& out = r.out;
 
     Answers a(out);
     ASSERT_FALSE(a.json.empty()) << out;
@@ -92,3 +80,4 @@ TEST(MatchScript, SeededMatchReachesTheResultAndPaysTheHero) {
 }
 
 }  // namespace
+}  // namespace pp

@@ -3,6 +3,8 @@
 // menu back with the new gold and best crowd. In-process on the real scenes, and end to end
 // through the executable (a console script, and the autoplayer).
 #include <gtest/gtest.h>
+
+#include "../app/ExecutableRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,39 +216,11 @@ INSTANTIATE_TEST_SUITE_P(GameLoop, GameLoopRound,
 
 // ---------------------------------------------------------------- the executable
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using test::Outcome;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class GameLoopExecutable : public ::testing::Test {
+class GameLoopExecutable : public test::ExecutableRun {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pawparade_loop_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Outcome run(const std::string& args) {
-        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --seed 1 --data-dir '" + (dir / "data").string() +
-                          "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        int raw = std::system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readAll(dir / "out.txt");
-        r.err = readAll(dir / "err.txt");
-        return r;
-    }
+    Outcome run(const std::string& args) { return ExecutableRun::run("--seed 1 " + args); }
 };
 
 // "KEY=VALUE" answers of the console, by key.
