@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ExecutableRun.h"
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

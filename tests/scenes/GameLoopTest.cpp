@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "../app/ExecutableRun.h"
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
