@@ -150,12 +150,7 @@ void MainSystem::pointerPress() {
         if (name == "b_nocrowd" && ht2 == 1) {
             if (ObjectRef ads = world().find("ADS"); ads.exists())
                 world().send(ads, "ShowInterstitial", std::string("half_time"));
-            world().time().timeScale = 1;
-            stepGame = 1;
-            timer = kOfferPending;
-            destroyNamed("tapToContinue");
-            destroyNamed("rewardCrowdGame");
-            ht2 = 2;
+            settleCrowdOffer();
         }
     }
 
@@ -343,13 +338,18 @@ void MainSystem::Reward2x() {
     world().loadScene("menu");
 }
 
-void MainSystem::GetRewardCrowd() {
+// Both ways out of the half-time offer start the second half the same way.
+void MainSystem::settleCrowdOffer() {
     world().time().timeScale = 1;
     stepGame = 1;
     timer = kOfferPending;
     destroyNamed("tapToContinue");
     destroyNamed("rewardCrowdGame");
     ht2 = 2;
+}
+
+void MainSystem::GetRewardCrowd() {
+    settleCrowdOffer();
     if (Controll* hero = controllOf(Hero)) {
         hero->countPet += 20;
         hero->StartCreateMinion();

@@ -68,6 +68,7 @@ private:
     void halfTimeStep();
     void endOfTimeStep();
     void spawnBoost();
+    void settleCrowdOffer();
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
 

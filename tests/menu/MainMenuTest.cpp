@@ -9,26 +9,14 @@
 
 using namespace pp;
 using pp::test::MenuFixture;
+using pp::test::kHidden;
+using pp::test::kShown;
+using pp::test::setUpProfile;
 
 namespace {
 
-constexpr vec3 kShown{0, 0, 0};
-constexpr vec3 kHidden{0, 999, 0};
 constexpr Color kDim{1, 1, 1, 0.12f};
 constexpr Color kLit{1, 1, 1, 1};
-
-// A profile that has been through the first-start set-up already.
-void setUpProfile(int gold = 3950) {
-    ProfileStore& p = profile();
-    p.setInt(keys::firstStart, 1);
-    p.setInt(keys::gold, gold);
-    p.setInt(keys::giftDay, 999);
-    p.setInt(keys::newDay, 999);
-    p.setInt(keys::weekDay, 1);
-    for (int k = 1; k <= 4; ++k) p.setInt(keys::composed(keys::skill, k), 1);
-    p.setInt(keys::skin0, 1);
-    p.setString(keys::Nickname, "Player2000");
-}
 
 }  // namespace
 

@@ -28,6 +28,22 @@
 
 namespace pp::test {
 
+constexpr vec3 kShown{0, 0, 0};
+constexpr vec3 kHidden{0, 999, 0};
+
+// A profile that has been through the first-start set-up already.
+inline void setUpProfile(int gold = 3950) {
+    ProfileStore& p = profile();
+    p.setInt(keys::firstStart, 1);
+    p.setInt(keys::gold, gold);
+    p.setInt(keys::giftDay, 999);
+    p.setInt(keys::newDay, 999);
+    p.setInt(keys::weekDay, 1);
+    for (int k = 1; k <= 4; ++k) p.setInt(keys::composed(keys::skill, k), 1);
+    p.setInt(keys::skin0, 1);
+    p.setString(keys::Nickname, "Player2000");
+}
+
 // Stands beside the ads bridge on "ADS" and records what the menu sends it.
 struct MenuAdsProbe : ComponentOf<MenuAdsProbe> {
     static constexpr const char* kName = "MenuAdsProbe";
