@@ -11,9 +11,6 @@
 
 namespace pp::physics {
 
-// Collider handles live directly in Box2D's fixture user data.
-static_assert(sizeof(uintptr_t) >= sizeof(uint64_t), "collider handles need 64-bit user data");
-
 namespace {
 
 constexpr int kLayers = 16;
@@ -32,7 +29,6 @@ b2BodyType toB2(BodyType type) {
   return b2_staticBody;
 }
 
-uint64_t colliderOf(b2Fixture* f) { return f->GetUserData().pointer; }
 int32_t slotOf(b2Fixture* f) { return static_cast<int32_t>(f->GetBody()->GetUserData().pointer); }
 
 }  // namespace
@@ -66,6 +62,12 @@ b2Body* PhysicsWorld::lookup(BodyId id) const {
 
 uint64_t PhysicsWorld::userOf(b2Fixture* f) const {
   return slots_[static_cast<size_t>(slotOf(f))].user;
+}
+
+uint64_t PhysicsWorld::colliderOf(b2Fixture* f) const {
+  const Slot& s = slots_[static_cast<size_t>(slotOf(f))];
+  size_t i = static_cast<size_t>(f->GetUserData().pointer);
+  return i < s.colliders.size() ? s.colliders[i] : 0;
 }
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
@@ -103,6 +105,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   world_->DestroyBody(body);
   Slot& s = slots_[static_cast<size_t>(id.index)];
   s.body = nullptr;
+  s.colliders.clear();
   s.user = 0;
   // A slot whose generation would wrap is retired so old ids can never match.
   if (++s.generation != 0) freeSlots_.push_back(id.index);
@@ -124,7 +127,11 @@ void PhysicsWorld::addFixture(BodyId id, const b2Shape& shape, const ShapeDef& d
   fd.density = 0;  // applyMass sets the real densities
   fd.filter.categoryBits = static_cast<uint16>(1u << def.layer);
   fd.filter.maskBits = layerMask_[def.layer];
-  fd.userData.pointer = static_cast<uintptr_t>(def.colliderUser);
+  // Box2D's user data is pointer-sized (32 bits in the browser): it holds an index into the
+  // body's own list of 64-bit collider handles.
+  std::vector<uint64_t>& colliders = slots_[static_cast<size_t>(id.index)].colliders;
+  fd.userData.pointer = static_cast<uintptr_t>(colliders.size());
+  colliders.push_back(def.colliderUser);
   body->CreateFixture(&fd);
   applyMass(body, slots_[static_cast<size_t>(id.index)].mass);
 }

@@ -132,6 +132,7 @@ class PhysicsWorld {
     uint32_t generation = 0;
     uint64_t user = 0;
     float mass = 1;
+    std::vector<uint64_t> colliders;  // collider handles; a fixture keeps its index here
   };
   // Trigger fixture overlapping another fixture, tracked from Begin/EndContact.
   struct Overlap {
@@ -146,6 +147,7 @@ class PhysicsWorld {
   void applyMass(b2Body* body, float mass);
   void dropOverlaps(int32_t bodyIndex);
   uint64_t userOf(b2Fixture* f) const;
+  uint64_t colliderOf(b2Fixture* f) const;
 
   void onBegin(b2Fixture* a, b2Fixture* b);
   void onEnd(b2Fixture* a, b2Fixture* b);
