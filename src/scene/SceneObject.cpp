@@ -41,11 +41,13 @@ void SceneObject::refreshActive(bool parentActive) {
 }
 
 void SceneObject::markTransformDirty() {
-    // a dirty object's descendants are dirty too, so the walk stops at the first dirty one
-    if (worldDirty_) return;
     worldDirty_ = true;
+    // Children that are all dirty already are not visited: a pet moved every frame never
+    // touches its parts, whose world matrices nobody reads.
+    if (childrenDirty_) return;
     for (auto& c : children_)
         if (auto* o = world_->resolve(c)) o->markTransformDirty();
+    childrenDirty_ = true;
 }
 
 void SceneObject::setLocalPosition(vec3 p) {
@@ -68,9 +70,12 @@ glm::mat4 SceneObject::localToWorld() const {
     m[1] *= localScale_.y;
     m[2] *= localScale_.z;
     m[3] = glm::vec4(localPos_, 1);
-    if (auto* p = world_->resolve(parent_)) m = p->localToWorld() * m;
+    SceneObject* p = world_->resolve(parent_);
+    if (p) m = p->localToWorld() * m;
     worldCache_ = m;
     worldDirty_ = false;
+    // this one is clean now: its ancestors can no longer skip their children
+    for (; p && p->childrenDirty_; p = world_->resolve(p->parent_)) p->childrenDirty_ = false;
     return m;
 }
 
@@ -143,7 +148,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
     }
     parent_ = np ? parent : ObjectRef{};
     if (np) np->children_.push_back(self_);
-    worldDirty_ = false;  // force the walk: the whole subtree has a new ancestry
+    childrenDirty_ = false;  // force the walk: the whole subtree has a new ancestry
     markTransformDirty();
     if (keepWorld) {
         setPosition(wp);

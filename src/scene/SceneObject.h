@@ -146,6 +146,7 @@ private:
     // world matrix, cached until this object or an ancestor moves
     mutable glm::mat4 worldCache_{1};
     mutable bool worldDirty_ = true;
+    mutable bool childrenDirty_ = false;  // every descendant is dirty too (marking can stop here)
 
     vec3 localPos_{0};
     quat localRot_{1, 0, 0, 0};
