@@ -242,6 +242,36 @@ TEST(SceneDestroy, ComponentRemovalWaitsForTheEndOfItsFrame) {
     EXPECT_FALSE(o.exists());
 }
 
+TEST(SceneTransform, CachedWorldPlacesFollowEveryMoveOfAnAncestor) {
+    WorldFixture f;
+    ObjectRef root = f.world.create("root");
+    ObjectRef mid = f.world.create("mid", root);
+    ObjectRef leaf = f.world.create("leaf", mid);
+    mid->setLocalPosition({1, 0, 0});
+    leaf->setLocalPosition({0, 0, 2});
+    // reads in between moves, or none, or only of the middle: the leaf is always right
+    struct Step { vec3 rootAt; float rootYaw; bool readLeaf, readMid; vec3 leafAt; };
+    for (Step st : {Step{{0, 0, 0}, 0, true, false, {1, 0, 2}}, Step{{5, 0, 0}, 0, false, false, {6, 0, 2}},
+                    Step{{5, 0, 0}, 90, false, true, {5 + 2, 0, -1}}, Step{{0, 0, 0}, 0, true, true, {1, 0, 2}},
+                    Step{{0, 3, 0}, 0, false, false, {1, 3, 2}}}) {
+        root->setPosition(st.rootAt);
+        root->setEulerAngles({0, st.rootYaw, 0});
+        if (st.readMid) (void)mid->position();
+        if (st.readLeaf) (void)leaf->position();
+        vec3 at = leaf->position();
+        EXPECT_NEAR(at.x, st.leafAt.x, 1e-4f);
+        EXPECT_NEAR(at.y, st.leafAt.y, 1e-4f);
+        EXPECT_NEAR(at.z, st.leafAt.z, 1e-4f);
+    }
+    // a new parent carries the leaf along from then on
+    ObjectRef other = f.world.create("other");
+    other->setPosition({10, 0, 0});
+    leaf->setParent(other, false);
+    EXPECT_NEAR(leaf->position().x, 10, 1e-4f);
+    other->setPosition({20, 0, 0});
+    EXPECT_NEAR(leaf->position().x, 20, 1e-4f);
+}
+
 TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
     WorldFixture f;
     std::vector<std::string> j;
