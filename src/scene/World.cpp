@@ -135,7 +135,7 @@ void World::onRetagged(SceneObject& o, const std::string& oldTag) {
 }
 
 void World::onActiveChanged(SceneObject& o) {
-    if (o.activeInHierarchy_) wakeSubtree(o);
+    if (o.activeInHierarchy_) wakeComponents(o);
     // Inactive objects have no body at all: Box2D walks every body it holds at every step, and
     // pools of parked pets would cost more than making a body again when one comes back.
     if (!building_ && o.colliderCount_ > 0) {
@@ -146,7 +146,6 @@ void World::onActiveChanged(SceneObject& o) {
     }
     if (!o.activeInHierarchy_) o.visible_ = false;
 }
-
 
 void World::onComponentAdded(SceneObject& o, Component& c) {
     unsigned h = c.hooks();
@@ -160,7 +159,7 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
     // only objects with a component that listens are tested against the camera each frame
     if ((h & kHookVisibility) && !o.watched_) {
         o.watched_ = true;
-        renderables_.push_back(o.self_);
+        watchers_.push_back(o.self_);
     }
     if (dynamic_cast<Camera*>(&c)) cameras_.push_back(o.self_);
     if (dynamic_cast<Collider*>(&c) || dynamic_cast<Rigidbody*>(&c)) {
@@ -183,7 +182,7 @@ void World::runCreate(Component& c) {
     }
 }
 
-void World::wakeSubtree(SceneObject& o) {
+void World::wakeComponents(SceneObject& o) {
     if (building_) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -539,9 +538,9 @@ void World::compactLists() {
     for (auto* l : {&updateList_, &lateList_, &fixedList_, &startQueue_, &pendingCreate_})
         l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
-    renderables_.erase(std::remove_if(renderables_.begin(), renderables_.end(),
+    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
                                       [&](ObjectRef r) { return resolve(r) == nullptr; }),
-                       renderables_.end());
+                       watchers_.end());
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
                                  [&](ObjectRef r) {
                                      auto* o = resolve(r);
@@ -807,8 +806,8 @@ void World::updateVisibility() {
         planes[5] = m[3] - m[2];
         for (auto& pl : planes) pl /= glm::length(vec3(pl));
     }
-    for (size_t i = 0; i < renderables_.size(); ++i) {
-        SceneObject* o = resolve(renderables_[i]);
+    for (size_t i = 0; i < watchers_.size(); ++i) {
+        SceneObject* o = resolve(watchers_[i]);
         if (!o || o->rendererCount_ <= 0) continue;
         bool vis = false;
         if (cam && o->activeInHierarchy_) {

@@ -161,7 +161,7 @@ private:
     void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot, int32_t& pos);
     void indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos);
     void runCreate(Component& c);
-    void wakeSubtree(SceneObject& o);
+    void wakeComponents(SceneObject& o);
     void destroyNow(SceneObject& o);
     void endOfFrame();
     void fixedStep();
@@ -185,7 +185,7 @@ private:
     std::vector<ObjectRef> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Delayed> delayed_;
-    std::vector<ObjectRef> renderables_;
+    std::vector<ObjectRef> watchers_;  // objects with a component that listens for visibility
     std::vector<ObjectRef> bodies_;
     std::vector<ObjectRef> cameras_;
     bool listsDirty_ = false;
