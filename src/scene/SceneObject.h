@@ -76,7 +76,7 @@ public:
     template <class T>
     T* get() const {
         if constexpr (requires { T::staticTypeKey(); }) {
-            // concrete component classes are never derived from: an exact match is the answer
+            // a concrete class is looked up by exact type; one derived from it is another component
             const void* key = T::staticTypeKey();
             for (auto& c : components_)
                 if (c->typeKey() == key && !c->destroyed()) return static_cast<T*>(c.get());
