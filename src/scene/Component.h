@@ -75,6 +75,7 @@ private:
     bool dead_ = false;
     bool startQueued_ = false;
     bool isRenderer_ = false;
+    int32_t hookIndex_[3] = {-1, -1, -1};  // place in the world's update, late and fixed lists
 };
 
 namespace detail {

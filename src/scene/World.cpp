@@ -135,6 +135,10 @@ void World::onRetagged(SceneObject& o, const std::string& oldTag) {
 }
 
 void World::onActiveChanged(SceneObject& o) {
+    HookList* lists[3] = {&updateList_, &lateList_, &fixedList_};
+    for (auto& c : o.components_)
+        for (int k = 0; k < 3; ++k)
+            if (c->hookIndex_[k] >= 0) lists[k]->live[size_t(c->hookIndex_[k])] = o.activeInHierarchy_;
     if (o.activeInHierarchy_) wakeComponents(o);
     // Inactive objects have no body at all: Box2D walks every body it holds at every step, and
     // pools of parked pets would cost more than making a body again when one comes back.
@@ -149,9 +153,9 @@ void World::onActiveChanged(SceneObject& o) {
 
 void World::onComponentAdded(SceneObject& o, Component& c) {
     unsigned h = c.hooks();
-    if (h & kHookUpdate) updateList_.push_back(&c);
-    if (h & kHookLate) lateList_.push_back(&c);
-    if (h & kHookFixed) fixedList_.push_back(&c);
+    if (h & kHookUpdate) updateList_.add(&c, c.hookIndex_[0], o.activeInHierarchy_);
+    if (h & kHookLate) lateList_.add(&c, c.hookIndex_[1], o.activeInHierarchy_);
+    if (h & kHookFixed) fixedList_.add(&c, c.hookIndex_[2], o.activeInHierarchy_);
     if (dynamic_cast<Renderer*>(&c)) {
         c.isRenderer_ = true;
         ++o.rendererCount_;
@@ -398,6 +402,31 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
 
 // ---------------------------------------------------------------- frame
 
+template <class F>
+void World::runHooks(HookList& list, F&& call) {
+    // index loop: hooks may add components (they join at the end and may run this frame)
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        if (!list.live[i]) continue;
+        Component* c = list.items[i];
+        if (c->dead_ || !c->enabled || !c->started_) continue;
+        call(c);
+    }
+}
+
+void World::HookList::compact(int which) {
+    size_t n = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c || c->dead_) continue;
+        c->hookIndex_[which] = int32_t(n);
+        items[n] = c;
+        live[n] = live[i];
+        ++n;
+    }
+    items.resize(n);
+    live.resize(n);
+}
+
 // One frame, in this order (every component relies on it):
 //   1. input was sampled by the caller before frame() (pointer down/held/up, joystick axes)
 //   2. first-enable hooks (onStart) of components that have not had one, in creation order;
@@ -409,7 +438,8 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
 //   4. per-frame steps (onUpdate) of enabled components, in creation order
 //   5. delayed destroys whose time ran out (scaled time) are queued
 //   6. late per-frame steps (onLateUpdate)
-//   7. visibility: frustum test of renderer bounds, onBecameVisible / onBecameInvisible
+//   7. visibility: frustum test of the renderer bounds of objects that listen for it,
+//      onBecameVisible / onBecameInvisible
 //   8. drawing happens outside, after frame() returns, when there is a window
 //   9. end of frame: queued component removals and object destroys, then a requested scene load
 void World::frame(float dt) {
@@ -451,11 +481,7 @@ void World::frame(float dt) {
     time_.deltaTime = frameDelta;
 
     // 4. per-frame steps
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
-        c->onUpdate();
-    }
+    runHooks(updateList_, [](Component* c) { c->onUpdate(); });
 
     // 5. delayed destroys
     for (size_t i = 0; i < delayed_.size();) {
@@ -474,11 +500,7 @@ void World::frame(float dt) {
     }
 
     // 6. late steps
-    for (size_t i = 0; i < lateList_.size(); ++i) {
-        Component* c = lateList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
-        c->onLateUpdate();
-    }
+    runHooks(lateList_, [](Component* c) { c->onLateUpdate(); });
 
     // 7. visibility
     updateVisibility();
@@ -488,11 +510,7 @@ void World::frame(float dt) {
 }
 
 void World::fixedStep() {
-    for (size_t i = 0; i < fixedList_.size(); ++i) {
-        Component* c = fixedList_[i];
-        if (!c || c->dead_ || !c->enabled || !c->started_ || !c->ownerPtr_->activeInHierarchy_) continue;
-        c->onFixedStep();
-    }
+    runHooks(fixedList_, [](Component* c) { c->onFixedStep(); });
     syncBodiesBefore();
     physics_->step(time_.fixedDeltaTime);
     syncBodiesAfter();
@@ -535,7 +553,10 @@ void World::endOfFrame() {
 
 void World::compactLists() {
     auto dead = [](Component* c) { return !c || c->dead_; };
-    for (auto* l : {&updateList_, &lateList_, &fixedList_, &startQueue_, &pendingCreate_})
+    updateList_.compact(0);
+    lateList_.compact(1);
+    fixedList_.compact(2);
+    for (auto* l : {&startQueue_, &pendingCreate_})
         l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
     watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),

@@ -179,7 +179,22 @@ private:
     std::unordered_map<std::string, std::vector<uint32_t>> byName_;
     std::unordered_map<std::string, std::vector<uint32_t>> byTag_;
 
-    std::vector<Component*> updateList_, lateList_, fixedList_, startQueue_;
+    // Per-frame hook lists in creation order, each with a byte a component saying whether its
+    // object is active: parked pools cost one byte a frame, not a visit to their objects.
+    struct HookList {
+        std::vector<Component*> items;
+        std::vector<uint8_t> live;
+        void add(Component* c, int32_t& index, bool active) {
+            index = int32_t(items.size());
+            items.push_back(c);
+            live.push_back(active);
+        }
+        void compact(int which);
+    };
+    HookList updateList_, lateList_, fixedList_;
+    std::vector<Component*> startQueue_;
+    template <class F>
+    void runHooks(HookList& list, F&& call);
     std::vector<Component*> pendingCreate_;  // creation hooks waiting for a build to finish
     std::vector<std::unique_ptr<Component>> graveyard_;
     std::vector<ObjectRef> destroyQueue_;
