@@ -434,8 +434,8 @@ void World::HookList::compact(int which) {
 //      cloned the object, after all of its parts existed
 //   3. fixed steps on scaled time, 50 Hz accumulator (none while the time scale is 0), each:
 //      fixed-step hooks, bodies brought to their moved objects (swept or teleported), the
-//      physics step, positions of dynamic
-//      bodies written back, then recorded trigger enter/stay and contact-begin callbacks
+//      physics step, positions of dynamic bodies written back, then the recorded trigger
+//      enter/stay and contact-begin callbacks
 //   4. per-frame steps (onUpdate) of enabled components, in creation order
 //   5. delayed destroys whose time ran out (scaled time) are queued
 //   6. late per-frame steps (onLateUpdate)
