@@ -209,9 +209,9 @@ void registerMatchScene() {
     World::registerScene("game", [](SceneBuilder& b) {
         World& w = b.world();
         Names::setNameList(botNameList());
-        // hero's pets pass through each other's crowd-mates less often than bots' do: keep
-        // both pet layers colliding so crowds spread into a herd
-        w.setLayerCollision(kLayerBotPets, kLayerHeroPets, true);
+        // The hero's herd (layer 9) flows through the bots' herds instead of shoving them, so
+        // the hero can reach the pets it eats; each herd still spreads against itself.
+        w.setLayerCollision(kLayerBotPets, kLayerHeroPets, false);
 
         // Templates live under an inactive holder: they are never found by name and never run,
         // while their clones come to life.
