@@ -25,6 +25,9 @@ enum Hook : unsigned {
     kHookLate = 1u << 2,
     kHookStart = 1u << 3,
     kHookVisibility = 1u << 4,
+    kHookTriggerEnter = 1u << 5,
+    kHookTriggerStay = 1u << 6,
+    kHookContact = 1u << 7,
 };
 
 class Component {
@@ -83,6 +86,12 @@ template <class D> constexpr bool overrides_update = !std::is_same_v<decltype(&D
 template <class D> constexpr bool overrides_late = !std::is_same_v<decltype(&D::onLateUpdate), void (Component::*)()>;
 template <class D> constexpr bool overrides_fixed = !std::is_same_v<decltype(&D::onFixedStep), void (Component::*)()>;
 template <class D> constexpr bool overrides_start = !std::is_same_v<decltype(&D::onStart), void (Component::*)()>;
+template <class D> constexpr bool overrides_trigger_enter =
+    !std::is_same_v<decltype(&D::onTriggerEnter), void (Component::*)(const Contact&)>;
+template <class D> constexpr bool overrides_trigger_stay =
+    !std::is_same_v<decltype(&D::onTriggerStay), void (Component::*)(const Contact&)>;
+template <class D> constexpr bool overrides_contact =
+    !std::is_same_v<decltype(&D::onContactBegin), void (Component::*)(const Contact&)>;
 template <class D> constexpr bool overrides_visibility =
     !std::is_same_v<decltype(&D::onBecameVisible), void (Component::*)()> ||
     !std::is_same_v<decltype(&D::onBecameInvisible), void (Component::*)()>;
@@ -116,7 +125,10 @@ public:
     unsigned hooks() const override {
         return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) | (detail::overrides_update<Derived> ? kHookUpdate : 0u) |
                (detail::overrides_late<Derived> ? kHookLate : 0u) | (detail::overrides_start<Derived> ? kHookStart : 0u) |
-               (detail::overrides_visibility<Derived> ? kHookVisibility : 0u);
+               (detail::overrides_visibility<Derived> ? kHookVisibility : 0u) |
+               (detail::overrides_trigger_enter<Derived> ? kHookTriggerEnter : 0u) |
+               (detail::overrides_trigger_stay<Derived> ? kHookTriggerStay : 0u) |
+               (detail::overrides_contact<Derived> ? kHookContact : 0u);
     }
 };
 

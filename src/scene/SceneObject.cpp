@@ -71,8 +71,12 @@ glm::mat4 SceneObject::localToWorld() const {
     m[2] *= localScale_.z;
     m[3] = glm::vec4(localPos_, 1);
     SceneObject* p = world_->resolve(parent_);
-    if (p) m = p->localToWorld() * m;
+    if (p) {
+        glm::mat4 pm = p->localToWorld();
+        if (!p->worldIdentity_) m = pm * m;  // containers at the origin need no product
+    }
     worldCache_ = m;
+    worldIdentity_ = m == glm::mat4(1);
     worldDirty_ = false;
     // this one is clean now: its ancestors can no longer skip their children
     for (; p && p->childrenDirty_; p = world_->resolve(p->parent_)) p->childrenDirty_ = false;

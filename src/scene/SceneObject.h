@@ -139,6 +139,7 @@ private:
     bool destroyQueued_ = false;
     int rendererCount_ = 0;
     bool watched_ = false;  // has a component that listens for visibility changes
+    unsigned listens_ = 0;  // union of its components' hook masks (physics callbacks go only where heard)
     int colliderCount_ = 0;
     int32_t nameSlotPos_ = -1;  // position in its name bucket (O(1) removal)
     int32_t tagSlotPos_ = -1;
@@ -147,6 +148,7 @@ private:
     mutable glm::mat4 worldCache_{1};
     mutable bool worldDirty_ = true;
     mutable bool childrenDirty_ = false;  // every descendant is dirty too (marking can stop here)
+    mutable bool worldIdentity_ = false;  // the cached world matrix is the identity
 
     vec3 localPos_{0};
     quat localRot_{1, 0, 0, 0};

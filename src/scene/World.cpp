@@ -153,6 +153,7 @@ void World::onActiveChanged(SceneObject& o) {
 
 void World::onComponentAdded(SceneObject& o, Component& c) {
     unsigned h = c.hooks();
+    o.listens_ |= h;
     if (h & kHookUpdate) updateList_.add(&c, c.hookIndex_[0], o.activeInHierarchy_);
     if (h & kHookLate) lateList_.add(&c, c.hookIndex_[1], o.activeInHierarchy_);
     if (h & kHookFixed) fixedList_.add(&c, c.hookIndex_[2], o.activeInHierarchy_);
@@ -549,7 +550,9 @@ void World::endOfFrame() {
         name.swap(pendingScene_);
         loadSceneNow(name);
     }
-    if (listsDirty_) compactLists();
+    // Dead entries are skipped where they lie; the lists are swept once enough have gathered
+    // (their components stay allocated in the graveyard until then).
+    if (listsDirty_ && graveyard_.size() >= kSweepAfter) compactLists();
 }
 
 void World::compactLists() {
@@ -720,16 +723,16 @@ void World::syncBodiesAfter() {
 }
 
 void World::deliverPhysicsEvents() {
-    auto deliver = [this](uint64_t self, uint64_t other, uint64_t otherCollider, int kind) {
+    auto deliver = [this](uint64_t self, uint64_t other, uint64_t otherCollider, unsigned hook) {
         SceneObject* o = resolve(unpackRef(self));
-        if (!o || !o->activeInHierarchy_) return;
+        if (!o || !o->activeInHierarchy_ || !(o->listens_ & hook)) return;
         Contact c{unpackRef(other), unpackRef(otherCollider)};
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* comp = o->components_[i].get();
-            if (comp->dead_) continue;
-            if (kind == 0)
+            if (comp->dead_ || !(comp->hooks() & hook)) continue;
+            if (hook == kHookTriggerEnter)
                 comp->onTriggerEnter(c);
-            else if (kind == 1)
+            else if (hook == kHookTriggerStay)
                 comp->onTriggerStay(c);
             else
                 comp->onContactBegin(c);
@@ -737,21 +740,18 @@ void World::deliverPhysicsEvents() {
             if (!o || !o->activeInHierarchy_) return;
         }
     };
-    // copies: handlers may create or destroy bodies (which only takes effect later, but be safe)
-    auto entered = physics_->triggersEntered();
-    auto staying = physics_->triggersStaying();
-    auto contacts = physics_->contactsBegun();
-    for (auto& e : entered) {
-        deliver(e.triggerUser, e.otherUser, e.otherCollider, 0);
-        deliver(e.otherUser, e.triggerUser, e.triggerCollider, 0);
+    // The event lists change only in the next step, so handlers may create or destroy bodies.
+    for (auto& e : physics_->triggersEntered()) {
+        deliver(e.triggerUser, e.otherUser, e.otherCollider, kHookTriggerEnter);
+        deliver(e.otherUser, e.triggerUser, e.triggerCollider, kHookTriggerEnter);
     }
-    for (auto& e : staying) {
-        deliver(e.triggerUser, e.otherUser, e.otherCollider, 1);
-        deliver(e.otherUser, e.triggerUser, e.triggerCollider, 1);
+    for (auto& e : physics_->triggersStaying()) {
+        deliver(e.triggerUser, e.otherUser, e.otherCollider, kHookTriggerStay);
+        deliver(e.otherUser, e.triggerUser, e.triggerCollider, kHookTriggerStay);
     }
-    for (auto& e : contacts) {
-        deliver(e.userA, e.userB, e.colliderB, 2);
-        deliver(e.userB, e.userA, e.colliderA, 2);
+    for (auto& e : physics_->contactsBegun()) {
+        deliver(e.userA, e.userB, e.colliderB, kHookContact);
+        deliver(e.userB, e.userA, e.colliderA, kHookContact);
     }
 }
 

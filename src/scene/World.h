@@ -131,7 +131,8 @@ public:
     static constexpr float kPlaneReach = 25.0f;
     // A dynamic body moved by code less than this far between two steps is swept there by
     // velocity; farther moves teleport it.
-    static constexpr float kSweepReach = 1.5f;  // flat interface objects stay out of the physics world
+    static constexpr float kSweepReach = 1.5f;
+    static constexpr size_t kSweepAfter = 256;  // dead components gathered before the lists are swept  // flat interface objects stay out of the physics world
 
     // An inert stand-in handed out when code dereferences a missing handle.
     SceneObject* inertObject();
