@@ -14,6 +14,14 @@ using pp::test::setUpProfile;
 
 namespace {
 
+// A returning player on a new day: the menu opens on the weekly-gift page at step `weekDay`.
+void openLadder(MenuFixture& f, int weekDay) {
+    setUpProfile();
+    profile().setInt(keys::weeklyStart, 1);
+    profile().setInt(keys::weekDay, weekDay);
+    f.openMenu();
+}
+
 // Opens the skin page with `browse` as the stored skin to show first.
 void openSkinPage(MenuFixture& f, int browse) {
     profile().setInt(keys::showSkin, browse);
@@ -351,10 +359,7 @@ TEST(WeekReward, LadderPaintsTheCurrentStep) {
     };
     for (auto& c : cases) {
         MenuFixture f;
-        setUpProfile();
-        profile().setInt(keys::weeklyStart, 1);
-        profile().setInt(keys::weekDay, c.weekDay);
-        f.openMenu();
+        openLadder(f, c.weekDay);
         EXPECT_EQ(f.camera().x, 400);
         f.step();
         for (int s = 1; s <= 7; ++s) {
@@ -369,10 +374,7 @@ TEST(WeekReward, LadderPaintsTheCurrentStep) {
 
 TEST(MainMenuWeekly, OnlyTheCurrentStepCanBePressed) {
     MenuFixture f;
-    setUpProfile();
-    profile().setInt(keys::weeklyStart, 1);
-    profile().setInt(keys::weekDay, 4);
-    f.openMenu();
+    openLadder(f, 4);
     f.step();
     f.click("b_day5");
     EXPECT_EQ(profile().getInt(keys::weekDay), 4);
@@ -388,10 +390,7 @@ TEST(MainMenuWeekly, GoldSteps) {
     struct Case { int step, gold, effects; } cases[] = {{2, 2000, 1}, {4, 5000, 1}, {5, 7000, 1}, {7, 70000, 2}};
     for (auto& c : cases) {
         MenuFixture f;
-        setUpProfile();
-        profile().setInt(keys::weeklyStart, 1);
-        profile().setInt(keys::weekDay, c.step);
-        f.openMenu();
+        openLadder(f, c.step);
         f.step();
         f.click("b_day" + std::to_string(c.step));
         EXPECT_EQ(f.gold(), 3950 + c.gold) << c.step;
@@ -407,10 +406,7 @@ TEST(MainMenuWeekly, SkinSteps) {
     struct Case { int step, lo, hi; } cases[] = {{1, 5, 8}, {3, 1, 11}, {6, 1, 44}};
     for (auto& c : cases) {
         MenuFixture f;
-        setUpProfile();
-        profile().setInt(keys::weeklyStart, 1);
-        profile().setInt(keys::weekDay, c.step);
-        f.openMenu();
+        openLadder(f, c.step);
         f.step();
         analytics::clearTapped();
         std::string button = "b_day" + std::to_string(c.step);
@@ -431,10 +427,7 @@ TEST(MainMenuWeekly, SkinSteps) {
 
 TEST(MainMenuWeekly, OneStepPerDayOfTheMonth) {
     MenuFixture f;
-    setUpProfile();
-    profile().setInt(keys::weeklyStart, 1);
-    profile().setInt(keys::weekDay, 2);
-    f.openMenu();
+    openLadder(f, 2);
     f.step();
     f.click("b_day2");
 
