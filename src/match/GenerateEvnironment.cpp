@@ -1,6 +1,5 @@
 #include "match/GenerateEvnironment.h"
 
-#include "platform/physics/PhysicsWorld.h"
 #include "scene/Log.h"
 
 namespace pp {
@@ -8,16 +7,6 @@ namespace pp {
 void GenerateEvnironment::onStart() {
     timer = 999;  // the first tick comes in the first frame
     if (timerGenerate == 0) timerGenerate = 0.7f;
-}
-
-// An idle body falls asleep, and a sleeping body never notices static scenery that appears in
-// its volume; a teleport to where it already is keeps it awake without moving it.
-void GenerateEvnironment::onFixedStep() {
-    SceneObject& o = gameObject();
-    if (o.bodyIndex() < 0) return;
-    vec3 p = o.position();
-    world().physics().setTransform(physics::BodyId{o.bodyIndex(), o.bodyGeneration()}, vec2(p.x, p.z),
-                                   -glm::radians(yawDegrees(o.rotation())));
 }
 
 void GenerateEvnironment::onUpdate() {

@@ -23,7 +23,6 @@ public:
     float timerGenerate = 0;         // tick interval; 0 means 0.7
 
     void onStart() override;
-    void onFixedStep() override;
     void onTriggerEnter(const Contact&) override { doit = false; }
     void onTriggerStay(const Contact&) override { doit = false; }
     void onUpdate() override;

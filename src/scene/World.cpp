@@ -635,6 +635,9 @@ void World::rebuildBody(SceneObject& o) {
     def.mass = rb ? rb->mass : 1;
     def.linearDamping = rb ? rb->linearDamping : 0;
     def.user = packRef(o.self_);
+    // A sleeping body never notices static things appearing in its trigger: those stay awake.
+    for (auto& c : o.components_)
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !c->dead_ && col->isTrigger) def.allowSleep = false;
     physics::BodyId id = physics_->createBody(def);
     vec3 s = o.lossyScale();
     for (auto& c : o.components_) {

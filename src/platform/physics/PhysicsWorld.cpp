@@ -87,6 +87,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   bd.linearDamping = def.linearDamping;
   bd.fixedRotation = def.fixedRotation;
   bd.bullet = def.bullet;
+  bd.allowSleep = def.allowSleep;
   bd.userData.pointer = static_cast<uintptr_t>(index);
 
   Slot& s = slots_[static_cast<size_t>(index)];

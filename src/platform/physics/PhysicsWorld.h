@@ -31,6 +31,7 @@ struct BodyDef {
   float linearDamping = 0;
   bool fixedRotation = true;
   bool bullet = false;
+  bool allowSleep = true;  // false: stays awake (a trigger that must see what appears in it)
   uint64_t user = 0;  // opaque handle of the owning scene object
 };
 
