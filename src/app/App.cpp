@@ -75,8 +75,9 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         World world;
         world.makeCurrent();
         world.setScreenSize(vec2(float(o.screenWidth), float(o.screenHeight)));
-        uint64_t seed = o.seed ? *o.seed
-                               : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
+        uint64_t seed = o.seed
+                            ? *o.seed
+                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
         world.random().reseed(seed);
         logInfo("pawparade: headless, scene \"" + scene + "\", seed " + std::to_string(seed));
         world.loadSceneNow(scene);

@@ -13,8 +13,8 @@
 namespace pp::app {
 
 namespace {
-constexpr int kPressGap = 20;       // frames between two presses, like a person's
-constexpr float kSight = 18;        // what the camera shows around the hero
+constexpr int kPressGap = 20;  // frames between two presses, like a person's
+constexpr float kSight = 18;   // what the camera shows around the hero
 constexpr float kFieldEdge = 44;
 
 bool onScreen(World& w, vec3 p) {
@@ -149,7 +149,8 @@ void AutoPlayer::steer(World& w) {
         if (c->countPet >= mine) {
             push -= d / (dist * dist) * 6.0f;  // stronger or equal: keep away
         } else if (c->iShield < 0) {
-            pull += d / dist * (2.0f + float(mine - c->countPet) / float(std::max(1, mine))) / std::max(1.0f, dist * 0.3f);
+            pull +=
+                d / dist * (2.0f + float(mine - c->countPet) / float(std::max(1, mine))) / std::max(1.0f, dist * 0.3f);
         }
     }
     ObjectRef nearestFood;

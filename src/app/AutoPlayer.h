@@ -32,13 +32,13 @@ private:
     void tap(World& w, vec2 at);
 
     std::ostream& out_;
-    int cooldown_ = 0;          // frames before the next press
+    int cooldown_ = 0;  // frames before the next press
     bool releasePending_ = false;
-    bool reported_ = false;     // the result line was printed
+    bool reported_ = false;  // the result line was printed
     bool matchSeen_ = false;
-    int resultFrames_ = 0;      // frames since the result panel appeared
+    int resultFrames_ = 0;  // frames since the result panel appeared
     int lastCrowd_ = 0;
-    int finishTime_ = -1;       // "time" of level_finish
+    int finishTime_ = -1;  // "time" of level_finish
     int wanderBed_ = 0;
     float wanderClock_ = 0;
 };

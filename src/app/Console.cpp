@@ -252,7 +252,8 @@ bool Console::dispatch(const std::string& cmd, const Args& args, const std::stri
     if (cmd == "date") {
         if (!arity(cmd, args, 1, 1)) return false;
         device::Date d;
-        if (!device::parseDate(args[0], d)) return error("date: expected a calendar day YYYY-MM-DD, got \"" + args[0] + "\"");
+        if (!device::parseDate(args[0], d))
+            return error("date: expected a calendar day YYYY-MM-DD, got \"" + args[0] + "\"");
         device::setDate(d);
         return true;
     }

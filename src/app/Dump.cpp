@@ -23,9 +23,7 @@ double shortFloat(float f) {
     return std::strtod(buf, nullptr);
 }
 
-std::string jsonLine(const ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string jsonLine(const ordered_json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 namespace {
 
@@ -104,8 +102,10 @@ ordered_json dumpObject(const std::string& name, SceneObject* o) {
     }
     j["components"] = std::move(comps);
 
-    if (auto* t = o->get<TextMesh>()) j["text"] = t->text;
-    else if (auto* u = o->get<UIText>()) j["text"] = u->text;
+    if (auto* t = o->get<TextMesh>())
+        j["text"] = t->text;
+    else if (auto* u = o->get<UIText>())
+        j["text"] = u->text;
     if (auto* s = o->get<SpriteRenderer>()) j["color"] = colorJson(s->color);
     return j;
 }

@@ -67,13 +67,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         // flags
         if (name == "--headless" || name == "--autoplay" || name == "--help" || name == "-h") {
             if (inlineValue) return fail("option " + name + " takes no value");
-            if (name == "--headless") o.headless = true;
-            else if (name == "--autoplay") o.autoplay = true;
-            else o.help = true;
+            if (name == "--headless")
+                o.headless = true;
+            else if (name == "--autoplay")
+                o.autoplay = true;
+            else
+                o.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--frame-time", "--seed", "--screen", "--data-dir",
-                                                "--script", "--scene", "--frames", "--seconds"};
+        static const char* const withValue[] = {"--frame-time", "--seed",  "--screen", "--data-dir",
+                                                "--script",     "--scene", "--frames", "--seconds"};
         bool known = false;
         for (auto* n : withValue) known = known || name == n;
         if (!known) return fail("unknown option \"" + args[i] + "\"");
@@ -84,13 +87,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         long long n;
         double d;
         if (name == "--frame-time") {
-            if (!parseFloat(value, d) || d <= 0 || d > 10) return fail("--frame-time: expected seconds above 0 (up to 10), got \"" + value + "\"");
+            if (!parseFloat(value, d) || d <= 0 || d > 10)
+                return fail("--frame-time: expected seconds above 0 (up to 10), got \"" + value + "\"");
             o.frameTime = float(d);
         } else if (name == "--seed") {
-            if (!parseInt(value, n) || n < 0) return fail("--seed: expected a non-negative integer, got \"" + value + "\"");
+            if (!parseInt(value, n) || n < 0)
+                return fail("--seed: expected a non-negative integer, got \"" + value + "\"");
             o.seed = uint64_t(n);
         } else if (name == "--screen") {
-            if (!parseScreen(value, o.screenWidth, o.screenHeight)) return fail("--screen: expected WIDTHxHEIGHT in pixels, got \"" + value + "\"");
+            if (!parseScreen(value, o.screenWidth, o.screenHeight))
+                return fail("--screen: expected WIDTHxHEIGHT in pixels, got \"" + value + "\"");
         } else if (name == "--data-dir") {
             if (value.empty()) return fail("--data-dir: expected a folder");
             o.dataDir = value;
@@ -101,10 +107,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--scene: expected a scene name");
             o.scene = value;
         } else if (name == "--frames") {
-            if (!parseInt(value, n) || n < 0) return fail("--frames: expected a non-negative integer, got \"" + value + "\"");
+            if (!parseInt(value, n) || n < 0)
+                return fail("--frames: expected a non-negative integer, got \"" + value + "\"");
             o.frames = long(n);
         } else if (name == "--seconds") {
-            if (!parseFloat(value, d) || d < 0) return fail("--seconds: expected non-negative seconds, got \"" + value + "\"");
+            if (!parseFloat(value, d) || d < 0)
+                return fail("--seconds: expected non-negative seconds, got \"" + value + "\"");
             o.seconds = d;
         }
     }

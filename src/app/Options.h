@@ -11,12 +11,12 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     float frameTime = 1.0f / 60.0f;
-    std::optional<uint64_t> seed;     // none: a fresh seed per run (logged so it can be replayed)
+    std::optional<uint64_t> seed;  // none: a fresh seed per run (logged so it can be replayed)
     int screenWidth = 720, screenHeight = 1280;
-    std::string dataDir;              // empty: the default data folder
-    std::string script;               // a file, "-" for standard input, empty for none
-    std::string scene;                // empty: the start-up scene
-    std::optional<long> frames;       // run limits without a script
+    std::string dataDir;         // empty: the default data folder
+    std::string script;          // a file, "-" for standard input, empty for none
+    std::string scene;           // empty: the start-up scene
+    std::optional<long> frames;  // run limits without a script
     std::optional<double> seconds;
     bool help = false;
 };

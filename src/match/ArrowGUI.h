@@ -9,7 +9,9 @@ namespace pp {
 class ArrowGUI : public ComponentOf<ArrowGUI> {
 public:
     static constexpr const char* kName = "ArrowGUI";
-    void fields(FieldVisitor& v) override { v("Hero", Hero)("Bot", Bot)("metka", metka)("sprite", sprite)("timer", timer); }
+    void fields(FieldVisitor& v) override {
+        v("Hero", Hero)("Bot", Bot)("metka", metka)("sprite", sprite)("timer", timer);
+    }
 
     ObjectRef Hero;    // "Hero"
     ObjectRef Bot;     // the bot pointed at; set by the bot when it clones the arrow

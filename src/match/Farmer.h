@@ -14,12 +14,12 @@ public:
             "noActive", noActive);
     }
 
-    float timer = -1;        // seconds before going back to the post; 9999 while in view
-    ObjectRef Hero;          // the named object "Hero"
-    vec3 startPos{0};        // the post
-    float speedRotate = 0;   // turns at most speedRotate x 10 degrees/s; 0 means 8
-    bool notTurnAtk = false; // no instant turn and no call when it comes into view
-    bool noActive = false;   // out of view, return clock running
+    float timer = -1;         // seconds before going back to the post; 9999 while in view
+    ObjectRef Hero;           // the named object "Hero"
+    vec3 startPos{0};         // the post
+    float speedRotate = 0;    // turns at most speedRotate x 10 degrees/s; 0 means 8
+    bool notTurnAtk = false;  // no instant turn and no call when it comes into view
+    bool noActive = false;    // out of view, return clock running
 
     static constexpr float kWalkSpeed = 1.3f;
     static constexpr float kReturnAfter = 5.0f;

@@ -196,7 +196,8 @@ void MainSystem::halfTimeStep() {
 
     if (stepGame == 0 && gameTimer < halfTime + 5) {
         if (ht == 0) {
-            cloneOnCamera(halfTimeGo, halfTimeGo.exists() ? halfTimeGo->rotation() : kNoRotation, "halfTimerGobj", false);
+            cloneOnCamera(halfTimeGo, halfTimeGo.exists() ? halfTimeGo->rotation() : kNoRotation, "halfTimerGobj",
+                          false);
             ht = 1;
         }
         if (ht != 2) {

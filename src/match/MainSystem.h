@@ -21,34 +21,33 @@ public:
         v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
             "EndLevel", EndLevel)("ExtraTime", ExtraTime)("Boots", Boots)("bootsTemplates", bootsTemplates)(
             "Effects", Effects)("boostTimer", boostTimer)("gameTimer", gameTimer)("halfTime", halfTime)(
-            "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)(
-            "t_timer", t_timer)("stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)(
-            "continues", continues);
+            "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)("t_timer", t_timer)(
+            "stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)("continues", continues);
     }
 
     // Panel templates (set on the scene object).
-    ObjectRef halfTimeGo;       // half-time warning; carries "t_timerHalf"
-    ObjectRef tapToContinue;    // shown while half-time holds the match
-    ObjectRef rewardCrowdGame;  // crowd offer: "b_crowd", "b_nocrowd"
-    ObjectRef EndLevel;         // result panel: "t_yourCoins", "b_receivex2", "b_toMainMenu"
-    ObjectRef ExtraTime;        // extra-time offer: "b_getit", "b_nothx", ring "circleGI"
+    ObjectRef halfTimeGo;                   // half-time warning; carries "t_timerHalf"
+    ObjectRef tapToContinue;                // shown while half-time holds the match
+    ObjectRef rewardCrowdGame;              // crowd offer: "b_crowd", "b_nocrowd"
+    ObjectRef EndLevel;                     // result panel: "t_yourCoins", "b_receivex2", "b_toMainMenu"
+    ObjectRef ExtraTime;                    // extra-time offer: "b_getit", "b_nothx", ring "circleGI"
     std::vector<ObjectRef> Boots;           // boost icons; [0] shown during a speed boost
     std::vector<ObjectRef> bootsTemplates;  // boost pickups spawned on the "ItemRespawn" points
     std::vector<ObjectRef> Effects;         // [0] pet death effect, [1] pet respawn effect
 
-    float boostTimer = 0;     // until the next boost spawn
-    float gameTimer = 120;    // the match clock, counting down; its set value is the match length
-    float halfTime = 0;       // gameTimer * 0.5 at start
-    float timerMetrica = 0;   // elapsed scaled match time for analytics
-    int receiveGold = 0;      // gold earned by this match
-    float timer = 0;          // extra-time countdown and its markers (1, 5.113, 9999, -1)
+    float boostTimer = 0;    // until the next boost spawn
+    float gameTimer = 120;   // the match clock, counting down; its set value is the match length
+    float halfTime = 0;      // gameTimer * 0.5 at start
+    float timerMetrica = 0;  // elapsed scaled match time for analytics
+    int receiveGold = 0;     // gold earned by this match
+    float timer = 0;         // extra-time countdown and its markers (1, 5.113, 9999, -1)
     ObjectRef Hero;
-    ObjectRef t_timer;        // the clock's 3D text
-    int stepGame = 0;         // 0 first half, 1 second half, 2 extra time, 3 finished
-    int ht = 0;               // 0 nothing, 1 warning shown, 2 match held
-    int ht2 = 0;              // crowd offer: 0 not shown, 1 shown, 2 settled
-    int tutorBool = 0;        // 1 once the first press set the hero moving
-    int continues = 0;        // 1 once extra time was bought
+    ObjectRef t_timer;  // the clock's 3D text
+    int stepGame = 0;   // 0 first half, 1 second half, 2 extra time, 3 finished
+    int ht = 0;         // 0 nothing, 1 warning shown, 2 match held
+    int ht2 = 0;        // crowd offer: 0 not shown, 1 shown, 2 settled
+    int tutorBool = 0;  // 1 once the first press set the hero moving
+    int continues = 0;  // 1 once extra time was bought
 
     void onStart() override;
     void onUpdate() override;
@@ -72,8 +71,8 @@ private:
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
 
-    bool finished_ = false;             // GameFinished has run for this match
-    std::vector<std::string> logged_;   // missing things already logged
+    bool finished_ = false;            // GameFinished has run for this match
+    std::vector<std::string> logged_;  // missing things already logged
 };
 
 }  // namespace pp

@@ -24,8 +24,8 @@ public:
 
     void fields(FieldVisitor& v) override {
         v("Hero", Hero)("body", body)("backpack", backpack)("shieldEffect", shieldEffect)("deathEffect", deathEffect)(
-            "respEffect", respEffect)("speed", speed)("timer", timer)("timerS", timerS)("tagged", tagged)(
-            "bonusSpeed", bonusSpeed);
+            "respEffect", respEffect)("speed", speed)("timer", timer)("timerS", timerS)("tagged", tagged)("bonusSpeed",
+                                                                                                          bonusSpeed);
     }
 
     void onUpdate() override;

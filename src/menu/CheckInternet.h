@@ -16,11 +16,11 @@ public:
             "timeoutSeconds", timeoutSeconds);
     }
 
-    float timer = 0;              // seconds until the next probe
-    bool InternetStatus = false;  // the probe page answered last time
+    float timer = 0;                                       // seconds until the next probe
+    bool InternetStatus = false;                           // the probe page answered last time
     std::string probeAddress = "https://www.google.com/";  // the probe page
-    std::string marker = "html";  // text the probe page carries in its first 80 characters
-    float timeoutSeconds = 10;    // a probe that takes longer counts as offline
+    std::string marker = "html";                           // text the probe page carries in its first 80 characters
+    float timeoutSeconds = 10;                             // a probe that takes longer counts as offline
 
     void onUpdate() override;
 

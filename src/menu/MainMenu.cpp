@@ -95,7 +95,8 @@ int saturate(int64_t v) {
 }
 
 void openLink(const std::string& url, const char* what) {
-    if (!web::openUrl(url)) logError(std::string("MainMenu: the ") + what + " address \"" + url + "\" cannot be opened");
+    if (!web::openUrl(url))
+        logError(std::string("MainMenu: the ") + what + " address \"" + url + "\" cannot be opened");
 }
 
 }  // namespace
@@ -181,7 +182,8 @@ void MainMenu::syncNickname() {
         return;
     }
     // an emptied field is never stored: the previous name stays
-    if (!f->text.empty() && f->text != profile().getString(keys::Nickname)) profile().setString(keys::Nickname, f->text);
+    if (!f->text.empty() && f->text != profile().getString(keys::Nickname))
+        profile().setString(keys::Nickname, f->text);
 }
 
 void MainMenu::pressDetection() {
@@ -499,7 +501,7 @@ void MainMenu::SkillSet(int skill) {
 
 void MainMenu::buyUpgrade(ObjectRef button, int k) {
     int64_t price = 999999;  // a button without a price label
-    ObjectRef label;  // the last child named "T_COST" counts
+    ObjectRef label;         // the last child named "T_COST" counts
     for (ObjectRef c : button->children())
         if (c.exists() && c->name() == "T_COST") label = c;
     if (label.exists()) {
@@ -531,14 +533,34 @@ void MainMenu::weeklyStep(ObjectRef pressed, int step) {
 
     const std::string name = pressed->name();
     switch (step) {
-        case 1: giveSkin(world().random().range(5, 8), name); break;
-        case 2: SetGold(2000); GoldEffect(); break;
-        case 3: giveSkin(world().random().range(1, skinCount() - 1), name); break;
-        case 4: SetGold(5000); GoldEffect(); break;
-        case 5: SetGold(7000); GoldEffect(); break;
-        case 6: giveSkin(world().random().range(1, 44), name); break;
-        case 7: SetGold(70000); GoldEffect(); GoldEffect(); break;
-        default: break;
+        case 1:
+            giveSkin(world().random().range(5, 8), name);
+            break;
+        case 2:
+            SetGold(2000);
+            GoldEffect();
+            break;
+        case 3:
+            giveSkin(world().random().range(1, skinCount() - 1), name);
+            break;
+        case 4:
+            SetGold(5000);
+            GoldEffect();
+            break;
+        case 5:
+            SetGold(7000);
+            GoldEffect();
+            break;
+        case 6:
+            giveSkin(world().random().range(1, 44), name);
+            break;
+        case 7:
+            SetGold(70000);
+            GoldEffect();
+            GoldEffect();
+            break;
+        default:
+            break;
     }
     placeCamera(0);
     profile().setInt(keys::newDay, device::dayOfMonth());

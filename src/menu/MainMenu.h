@@ -17,16 +17,17 @@ public:
     }
     void fields(FieldVisitor& v) override {
         v("timer", timer)("btnName", btnName)("ShowedSkn", ShowedSkn)("showSkin", showSkin)("goldEffect", goldEffect)(
-            "skinEffect", skinEffect)("timers", timers)("policyUrl", policyUrl)("socialUrl", socialUrl)("videoUrl", videoUrl);
+            "skinEffect", skinEffect)("timers", timers)("policyUrl", policyUrl)("socialUrl", socialUrl)("videoUrl",
+                                                                                                        videoUrl);
     }
 
-    float timer = -9999;    // click delay: a command is pending while it lies in (-100, 0) after the decrement
-    ObjectRef btnName;      // the object pressed last; its name selects the command
-    int ShowedSkn = 0;      // 1 once the skin page was opened in this visit
-    int showSkin = 0;       // skin index browsed on the skin page
-    ObjectRef goldEffect;   // cloned whenever gold is granted
-    ObjectRef skinEffect;   // cloned whenever a gift grants a skin
-    float timers = 0;       // scaled seconds since the menu scene started
+    float timer = -9999;   // click delay: a command is pending while it lies in (-100, 0) after the decrement
+    ObjectRef btnName;     // the object pressed last; its name selects the command
+    int ShowedSkn = 0;     // 1 once the skin page was opened in this visit
+    int showSkin = 0;      // skin index browsed on the skin page
+    ObjectRef goldEffect;  // cloned whenever gold is granted
+    ObjectRef skinEffect;  // cloned whenever a gift grants a skin
+    float timers = 0;      // scaled seconds since the menu scene started
     // Addresses the link buttons open (settings of the build).
     std::string policyUrl;  // "b_policy": privacy policy
     std::string socialUrl;  // "b_inst", "b_instagram": social page

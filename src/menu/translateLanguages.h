@@ -12,12 +12,12 @@ public:
         v("rus", rus)("Oman", Oman)("France", France)("Vietnam", Vietnam)("Brazil", Brazil)("canvass", canvass);
     }
 
-    std::string rus;      // Russian
-    std::string Oman;     // Arabic
-    std::string France;   // French
-    std::string Vietnam;  // Vietnamese
-    std::string Brazil;   // Portuguese
-    bool canvass = false; // true: flat interface text; false: 3D text label
+    std::string rus;       // Russian
+    std::string Oman;      // Arabic
+    std::string France;    // French
+    std::string Vietnam;   // Vietnamese
+    std::string Brazil;    // Portuguese
+    bool canvass = false;  // true: flat interface text; false: 3D text label
 
     void onCreate() override;
 

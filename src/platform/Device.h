@@ -15,7 +15,7 @@ std::string shortDateText();  // names the local calendar day, e.g. "2026-12-23"
 void setDate(const Date& d);  // from now on (console `date`)
 void clearDate();
 
-std::string language();       // two-letter code: "en", "ru", "ar", "fr", "pt", "vi", "de", ...
+std::string language();                     // two-letter code: "en", "ru", "ar", "fr", "pt", "vi", "de", ...
 void setLanguage(const std::string& code);  // console `language`
 void clearLanguage();
 

@@ -67,8 +67,7 @@ bool openUrl(const std::string& url) {
             int status = 0;
             waitpid(pid, &status, 0);
         }).detach();
-    } catch (...) {
-    }
+    } catch (...) {}
     logInfo("web: opened " + url);
     return true;
 }

@@ -41,16 +41,16 @@ inline constexpr std::string_view fullscreenSuffix = "_f";  // full-screen ads r
 
 // prefix followed by n in decimal without leading zeros: composed("skin", 7) == "skin7".
 inline std::string composed(std::string_view prefix, int n) {
-  std::string key(prefix);
-  key += std::to_string(n);
-  return key;
+    std::string key(prefix);
+    key += std::to_string(n);
+    return key;
 }
 
 // date text followed by a suffix: dated("12.03.2025", "_r") == "12.03.2025_r".
 inline std::string dated(std::string_view dateText, std::string_view suffix) {
-  std::string key(dateText);
-  key += suffix;
-  return key;
+    std::string key(dateText);
+    key += suffix;
+    return key;
 }
 
 }  // namespace pp::keys

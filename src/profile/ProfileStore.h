@@ -12,14 +12,14 @@
 namespace pp {
 
 class ProfileStore {
- public:
-  virtual ~ProfileStore() = default;
-  // 0 when absent or when the key holds a string.
-  virtual int getInt(std::string_view key) = 0;
-  virtual void setInt(std::string_view key, int value) = 0;
-  // "" when absent or when the key holds an integer.
-  virtual std::string getString(std::string_view key) = 0;
-  virtual void setString(std::string_view key, std::string_view value) = 0;
+public:
+    virtual ~ProfileStore() = default;
+    // 0 when absent or when the key holds a string.
+    virtual int getInt(std::string_view key) = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    // "" when absent or when the key holds an integer.
+    virtual std::string getString(std::string_view key) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
 };
 
 // The store the game uses now: a MemoryProfile until one is installed. The reference stays valid
@@ -31,18 +31,18 @@ void installProfile(std::unique_ptr<ProfileStore> store);
 // A store that lives only as long as the process: for tests and as the fallback.
 // A key holds one type: writing an int over a string key replaces it, and vice versa.
 class MemoryProfile : public ProfileStore {
- public:
-  using Value = std::variant<int, std::string>;
+public:
+    using Value = std::variant<int, std::string>;
 
-  int getInt(std::string_view key) override;
-  void setInt(std::string_view key, int value) override;
-  std::string getString(std::string_view key) override;
-  void setString(std::string_view key, std::string_view value) override;
+    int getInt(std::string_view key) override;
+    void setInt(std::string_view key, int value) override;
+    std::string getString(std::string_view key) override;
+    void setString(std::string_view key, std::string_view value) override;
 
-  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
- private:
-  std::map<std::string, Value, std::less<>> values_;
+private:
+    std::map<std::string, Value, std::less<>> values_;
 };
 
 }  // namespace pp

@@ -22,259 +22,255 @@ constexpr const char* kSelectAll = "SELECT key, value FROM profile";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO profile(key, value) VALUES(?1, ?2)";
 
 bool isCorruption(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string describe(sqlite3* db, int rc) {
-  std::string text = sqlite3_errstr(rc);
-  if (db) {
-    const char* msg = sqlite3_errmsg(db);
-    if (msg && text != msg) text += std::string(": ") + msg;
-  }
-  return text;
+    std::string text = sqlite3_errstr(rc);
+    if (db) {
+        const char* msg = sqlite3_errmsg(db);
+        if (msg && text != msg) text += std::string(": ") + msg;
+    }
+    return text;
 }
 
 std::string timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
 }
 
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
-  fs::path out = p;
-  out += std::string(suffix);
-  return out;
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
 }
 
 }  // namespace
 
 std::unique_ptr<ProfileStore> SqliteProfile::open(const fs::path& file) {
-  std::unique_ptr<SqliteProfile> store(new SqliteProfile(file));
-  store->start();
-  return store;
+    std::unique_ptr<SqliteProfile> store(new SqliteProfile(file));
+    store->start();
+    return store;
 }
 
 SqliteProfile::SqliteProfile(fs::path file) : file_(std::move(file)) {}
 
 SqliteProfile::~SqliteProfile() {
-  if (db_ && !pending_.empty()) {
-    std::string error;
-    flushPending(error);
-  }
-  closeDb();
+    if (db_ && !pending_.empty()) {
+        std::string error;
+        flushPending(error);
+    }
+    closeDb();
 }
 
 void SqliteProfile::start() {
-  const std::string name = file_.string();
-  std::error_code ec;
-  fs::path parent = file_.parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  if (ec) {
-    warnOnce("profile: cannot create folder " + parent.string() + " (" + ec.message() +
-             "); progress of this run is kept in memory only");
-    return;
-  }
-
-  std::string error;
-  Outcome outcome = tryOpen(error);
-  if (outcome == Outcome::Ok) return;
-
-  if (outcome == Outcome::Corrupt) {
-    std::string aside, moveError;
-    if (!moveAside(aside, moveError)) {
-      warnOnce("profile: " + name + " is unreadable (" + error + ") and cannot be moved aside (" +
-               moveError + "); progress of this run is kept in memory only");
-      return;
+    const std::string name = file_.string();
+    std::error_code ec;
+    fs::path parent = file_.parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        warnOnce("profile: cannot create folder " + parent.string() + " (" + ec.message() +
+                 "); progress of this run is kept in memory only");
+        return;
     }
-    std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
-                 name.c_str(), error.c_str(), aside.c_str());
-    outcome = tryOpen(error);
-    if (outcome == Outcome::Ok) return;
-    // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
-    warnOnce("profile: cannot open " + name + " (" + error +
-             "); progress of this run is kept in memory only");
-    return;
-  }
 
-  // Unavailable for writing: keep what can be read, run on memory.
-  if (cache_.values().empty()) loadReadOnly();
-  warnOnce("profile: cannot open " + name + " for writing (" + error +
-           "); progress of this run is kept in memory only");
+    std::string error;
+    Outcome outcome = tryOpen(error);
+    if (outcome == Outcome::Ok) return;
+
+    if (outcome == Outcome::Corrupt) {
+        std::string aside, moveError;
+        if (!moveAside(aside, moveError)) {
+            warnOnce("profile: " + name + " is unreadable (" + error + ") and cannot be moved aside (" + moveError +
+                     "); progress of this run is kept in memory only");
+            return;
+        }
+        std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
+                     name.c_str(), error.c_str(), aside.c_str());
+        outcome = tryOpen(error);
+        if (outcome == Outcome::Ok) return;
+        // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
+        warnOnce("profile: cannot open " + name + " (" + error + "); progress of this run is kept in memory only");
+        return;
+    }
+
+    // Unavailable for writing: keep what can be read, run on memory.
+    if (cache_.values().empty()) loadReadOnly();
+    warnOnce("profile: cannot open " + name + " for writing (" + error +
+             "); progress of this run is kept in memory only");
 }
 
 SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
-  closeDb();
-  const std::string name = file_.string();
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](int code) {
-    error = describe(db, code);
-    Outcome outcome = isCorruption(code) ? Outcome::Corrupt : Outcome::Unavailable;
-    if (outcome == Outcome::Corrupt) cache_ = MemoryProfile();
-    sqlite3_close_v2(db);
-    return outcome;
-  };
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);
-
-  // Read first, so that a file we may not write to still yields its values.
-  if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
-
-  // Integrity: quick_check answers "ok" for a healthy file.
-  sqlite3_stmt* check = nullptr;
-  if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
-    return fail(rc);
-  rc = sqlite3_step(check);
-  std::string verdict;
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(check, 0);
-    verdict = text ? reinterpret_cast<const char*>(text) : "";
-  }
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
-  if (rc == SQLITE_ROW && verdict != "ok") {
-    error = "integrity check: " + verdict;
-    cache_ = MemoryProfile();
-    sqlite3_close_v2(db);
-    return Outcome::Corrupt;
-  }
-
-  if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    // A read-only file: load what it holds, then report it as unavailable.
-    if ((rc & 0xff) == SQLITE_READONLY) loadRows(db, error);
-    return fail(rc);
-  }
-  cache_ = MemoryProfile();
-  if (!loadRows(db, error)) {
-    bool corrupt = isCorruption(sqlite3_extended_errcode(db));
-    sqlite3_close_v2(db);
-    if (!corrupt) return Outcome::Unavailable;
-    cache_ = MemoryProfile();
-    return Outcome::Corrupt;
-  }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    error = "the file is read-only";
-    sqlite3_close_v2(db);
-    return Outcome::Unavailable;
-  }
-
-  if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db, "ROLLBACK", -1, &rollback_, nullptr)) != SQLITE_OK) {
-    error = describe(db, rc);
-    db_ = db;
     closeDb();
-    return Outcome::Unavailable;
-  }
-  db_ = db;
-  return Outcome::Ok;
+    const std::string name = file_.string();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = describe(db, code);
+        Outcome outcome = isCorruption(code) ? Outcome::Corrupt : Outcome::Unavailable;
+        if (outcome == Outcome::Corrupt) cache_ = MemoryProfile();
+        sqlite3_close_v2(db);
+        return outcome;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    // Read first, so that a file we may not write to still yields its values.
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+    // Integrity: quick_check answers "ok" for a healthy file.
+    sqlite3_stmt* check = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    if (rc == SQLITE_ROW && verdict != "ok") {
+        error = "integrity check: " + verdict;
+        cache_ = MemoryProfile();
+        sqlite3_close_v2(db);
+        return Outcome::Corrupt;
+    }
+
+    if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        // A read-only file: load what it holds, then report it as unavailable.
+        if ((rc & 0xff) == SQLITE_READONLY) loadRows(db, error);
+        return fail(rc);
+    }
+    cache_ = MemoryProfile();
+    if (!loadRows(db, error)) {
+        bool corrupt = isCorruption(sqlite3_extended_errcode(db));
+        sqlite3_close_v2(db);
+        if (!corrupt) return Outcome::Unavailable;
+        cache_ = MemoryProfile();
+        return Outcome::Corrupt;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "the file is read-only";
+        sqlite3_close_v2(db);
+        return Outcome::Unavailable;
+    }
+
+    if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db, "ROLLBACK", -1, &rollback_, nullptr)) != SQLITE_OK) {
+        error = describe(db, rc);
+        db_ = db;
+        closeDb();
+        return Outcome::Unavailable;
+    }
+    db_ = db;
+    return Outcome::Ok;
 }
 
 // Adds every row of the table to the cache. Integers become ints, everything else strings.
 bool SqliteProfile::loadRows(sqlite3* db, std::string& error) {
-  sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
-  if (rc != SQLITE_OK) {
-    error = describe(db, rc);
-    return false;
-  }
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    if (!k) continue;
-    std::string key(k, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-    switch (sqlite3_column_type(select, 1)) {
-      case SQLITE_INTEGER:
-      case SQLITE_FLOAT:
-        cache_.setInt(key, static_cast<int>(sqlite3_column_int64(select, 1)));
-        break;
-      case SQLITE_NULL:
-        break;
-      default: {
-        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        cache_.setString(key, v ? std::string_view(v, static_cast<size_t>(sqlite3_column_bytes(select, 1)))
-                                : std::string_view());
-      }
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        error = describe(db, rc);
+        return false;
     }
-  }
-  if (rc != SQLITE_DONE) error = describe(db, rc);
-  sqlite3_finalize(select);
-  return rc == SQLITE_DONE;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        if (!k) continue;
+        std::string key(k, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                cache_.setInt(key, static_cast<int>(sqlite3_column_int64(select, 1)));
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                const char* v = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                cache_.setString(key, v ? std::string_view(v, static_cast<size_t>(sqlite3_column_bytes(select, 1)))
+                                        : std::string_view());
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) error = describe(db, rc);
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
 }
 
 // For a file that cannot be written: read it read-only (or as immutable when its folder does
 // not allow the WAL side files) so the stored progress is still shown this run.
 void SqliteProfile::loadReadOnly() {
-  const std::string name = file_.string();
-  std::error_code ec;
-  if (!fs::is_regular_file(file_, ec)) return;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3* db = nullptr;
-    std::string uri = name;
-    int flags = SQLITE_OPEN_READONLY | (attempt == 0 ? 0 : SQLITE_OPEN_URI);
-    if (attempt == 1) {
-      // Percent-encode the characters that have a meaning in a URI path.
-      std::string encoded = "file:";
-      for (char c : name) {
-        if (c == '%' || c == '?' || c == '#') {
-          char buf[4];
-          std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-          encoded += buf;
-        } else {
-          encoded += c;
+    const std::string name = file_.string();
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        std::string uri = name;
+        int flags = SQLITE_OPEN_READONLY | (attempt == 0 ? 0 : SQLITE_OPEN_URI);
+        if (attempt == 1) {
+            // Percent-encode the characters that have a meaning in a URI path.
+            std::string encoded = "file:";
+            for (char c : name) {
+                if (c == '%' || c == '?' || c == '#') {
+                    char buf[4];
+                    std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                    encoded += buf;
+                } else {
+                    encoded += c;
+                }
+            }
+            uri = encoded + "?immutable=1";
         }
-      }
-      uri = encoded + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            std::string error;
+            MemoryProfile saved = cache_;
+            bool ok = loadRows(db, error);
+            sqlite3_close_v2(db);
+            if (ok) return;
+            cache_ = std::move(saved);
+        } else {
+            sqlite3_close_v2(db);
+        }
     }
-    if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
-      std::string error;
-      MemoryProfile saved = cache_;
-      bool ok = loadRows(db, error);
-      sqlite3_close_v2(db);
-      if (ok) return;
-      cache_ = std::move(saved);
-    } else {
-      sqlite3_close_v2(db);
-    }
-  }
 }
 
 bool SqliteProfile::moveAside(std::string& asideName, std::string& error) {
-  closeDb();
-  std::error_code ec;
-  fs::path base = withSuffix(file_, ".corrupt-" + timestamp());
-  fs::path aside = base;
-  for (int n = 2; fs::exists(aside, ec) || fs::exists(withSuffix(aside, "-wal"), ec); ++n)
-    aside = withSuffix(base, "-" + std::to_string(n));
-  fs::rename(file_, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  // The side files belong to the old file: keep the journal with it, drop the shared-memory index.
-  std::error_code ignored;
-  if (fs::exists(withSuffix(file_, "-wal"), ignored))
-    fs::rename(withSuffix(file_, "-wal"), withSuffix(aside, "-wal"), ignored);
-  fs::remove(withSuffix(file_, "-shm"), ignored);
-  asideName = aside.string();
-  return true;
+    closeDb();
+    std::error_code ec;
+    fs::path base = withSuffix(file_, ".corrupt-" + timestamp());
+    fs::path aside = base;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(withSuffix(aside, "-wal"), ec); ++n)
+        aside = withSuffix(base, "-" + std::to_string(n));
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    // The side files belong to the old file: keep the journal with it, drop the shared-memory index.
+    std::error_code ignored;
+    if (fs::exists(withSuffix(file_, "-wal"), ignored))
+        fs::rename(withSuffix(file_, "-wal"), withSuffix(aside, "-wal"), ignored);
+    fs::remove(withSuffix(file_, "-shm"), ignored);
+    asideName = aside.string();
+    return true;
 }
 
 void SqliteProfile::closeDb() {
-  for (sqlite3_stmt** s : {&upsert_, &begin_, &commit_, &rollback_}) {
-    sqlite3_finalize(*s);
-    *s = nullptr;
-  }
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+    for (sqlite3_stmt** s : {&upsert_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 bool SqliteProfile::persistent() const { return db_ != nullptr && pending_.empty(); }
@@ -284,85 +280,85 @@ int SqliteProfile::getInt(std::string_view key) { return cache_.getInt(key); }
 std::string SqliteProfile::getString(std::string_view key) { return cache_.getString(key); }
 
 void SqliteProfile::setInt(std::string_view key, int value) {
-  auto it = cache_.values().find(key);
-  if (it != cache_.values().end() && it->second == MemoryProfile::Value(value)) return;
-  cache_.setInt(key, value);
-  persist(key);
+    auto it = cache_.values().find(key);
+    if (it != cache_.values().end() && it->second == MemoryProfile::Value(value)) return;
+    cache_.setInt(key, value);
+    persist(key);
 }
 
 void SqliteProfile::setString(std::string_view key, std::string_view value) {
-  auto it = cache_.values().find(key);
-  if (it != cache_.values().end()) {
-    const std::string* s = std::get_if<std::string>(&it->second);
-    if (s && *s == value) return;
-  }
-  cache_.setString(key, value);
-  persist(key);
+    auto it = cache_.values().find(key);
+    if (it != cache_.values().end()) {
+        const std::string* s = std::get_if<std::string>(&it->second);
+        if (s && *s == value) return;
+    }
+    cache_.setString(key, value);
+    persist(key);
 }
 
 void SqliteProfile::persist(std::string_view key) {
-  if (!db_) return;  // running on memory
-  auto it = cache_.values().find(key);
-  pending_.insert_or_assign(std::string(key), it->second);
-  std::string error;
-  if (!flushPending(error))
-    warnOnce("profile: cannot write to " + file_.string() + " (" + error +
-             "); progress is kept in memory and written again with the next change");
+    if (!db_) return;  // running on memory
+    auto it = cache_.values().find(key);
+    pending_.insert_or_assign(std::string(key), it->second);
+    std::string error;
+    if (!flushPending(error))
+        warnOnce("profile: cannot write to " + file_.string() + " (" + error +
+                 "); progress is kept in memory and written again with the next change");
 }
 
 // Writes every pending value in one durable transaction; on failure keeps them pending.
 bool SqliteProfile::flushPending(std::string& error) {
-  int rc = sqlite3_step(begin_);
-  sqlite3_reset(begin_);
-  if (rc != SQLITE_DONE) {
-    error = describe(db_, rc);
-    return false;
-  }
-  for (const auto& [key, value] : pending_) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&value))
-      sqlite3_bind_int(upsert_, 2, *i);
-    else {
-      const std::string& s = std::get<std::string>(value);
-      sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) {
+        error = describe(db_, rc);
+        return false;
     }
-    rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) break;
-  }
-  if (rc == SQLITE_DONE) {
-    rc = sqlite3_step(commit_);
-    sqlite3_reset(commit_);
-  }
-  if (rc != SQLITE_DONE) {
-    error = describe(db_, rc);
-    if (!sqlite3_get_autocommit(db_)) {
-      sqlite3_step(rollback_);
-      sqlite3_reset(rollback_);
+    for (const auto& [key, value] : pending_) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value))
+            sqlite3_bind_int(upsert_, 2, *i);
+        else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) break;
     }
-    return false;
-  }
-  pending_.clear();
-  return true;
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_step(commit_);
+        sqlite3_reset(commit_);
+    }
+    if (rc != SQLITE_DONE) {
+        error = describe(db_, rc);
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        return false;
+    }
+    pending_.clear();
+    return true;
 }
 
 void SqliteProfile::warnOnce(const std::string& message) {
-  if (warned_) return;
-  warned_ = true;
-  std::fprintf(stderr, "%s\n", message.c_str());
+    if (warned_) return;
+    warned_ = true;
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 fs::path defaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return fs::path(xdg) / "pawparade";
-  const char* home = std::getenv("HOME");
-  std::string homeDir = home && *home ? home : "";
-  if (homeDir.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
-  }
-  if (homeDir.empty()) return fs::path(".pawparade");
-  return fs::path(homeDir) / ".local" / "share" / "pawparade";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "pawparade";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && *home ? home : "";
+    if (homeDir.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
+    }
+    if (homeDir.empty()) return fs::path(".pawparade");
+    return fs::path(homeDir) / ".local" / "share" / "pawparade";
 }
 
 }  // namespace pp

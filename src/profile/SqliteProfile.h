@@ -23,47 +23,47 @@ struct sqlite3_stmt;
 namespace pp {
 
 class SqliteProfile final : public ProfileStore {
- public:
-  // Opens (creating the file and its parent folder when missing) and loads the whole store.
-  // Always returns a usable store.
-  static std::unique_ptr<ProfileStore> open(const std::filesystem::path& file);
+public:
+    // Opens (creating the file and its parent folder when missing) and loads the whole store.
+    // Always returns a usable store.
+    static std::unique_ptr<ProfileStore> open(const std::filesystem::path& file);
 
-  ~SqliteProfile() override;
-  SqliteProfile(const SqliteProfile&) = delete;
-  SqliteProfile& operator=(const SqliteProfile&) = delete;
+    ~SqliteProfile() override;
+    SqliteProfile(const SqliteProfile&) = delete;
+    SqliteProfile& operator=(const SqliteProfile&) = delete;
 
-  int getInt(std::string_view key) override;
-  void setInt(std::string_view key, int value) override;
-  std::string getString(std::string_view key) override;
-  void setString(std::string_view key, std::string_view value) override;
+    int getInt(std::string_view key) override;
+    void setInt(std::string_view key, int value) override;
+    std::string getString(std::string_view key) override;
+    void setString(std::string_view key, std::string_view value) override;
 
-  // True while the file is open for writing and every write so far has reached it.
-  bool persistent() const;
-  const std::filesystem::path& file() const { return file_; }
+    // True while the file is open for writing and every write so far has reached it.
+    bool persistent() const;
+    const std::filesystem::path& file() const { return file_; }
 
- private:
-  enum class Outcome { Ok, Corrupt, Unavailable };
+private:
+    enum class Outcome { Ok, Corrupt, Unavailable };
 
-  explicit SqliteProfile(std::filesystem::path file);
-  void start();
-  Outcome tryOpen(std::string& error);
-  bool loadRows(sqlite3* db, std::string& error);
-  void loadReadOnly();
-  bool moveAside(std::string& asideName, std::string& error);
-  void closeDb();
-  void persist(std::string_view key);
-  bool flushPending(std::string& error);
-  void warnOnce(const std::string& message);
+    explicit SqliteProfile(std::filesystem::path file);
+    void start();
+    Outcome tryOpen(std::string& error);
+    bool loadRows(sqlite3* db, std::string& error);
+    void loadReadOnly();
+    bool moveAside(std::string& asideName, std::string& error);
+    void closeDb();
+    void persist(std::string_view key);
+    bool flushPending(std::string& error);
+    void warnOnce(const std::string& message);
 
-  std::filesystem::path file_;
-  MemoryProfile cache_;
-  std::map<std::string, MemoryProfile::Value, std::less<>> pending_;  // not yet on disk
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
-  bool warned_ = false;
+    std::filesystem::path file_;
+    MemoryProfile cache_;
+    std::map<std::string, MemoryProfile::Value, std::less<>> pending_;  // not yet on disk
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    bool warned_ = false;
 };
 
 // $XDG_DATA_HOME/pawparade, or ~/.local/share/pawparade.

@@ -15,8 +15,14 @@ public:
     bool playing = false;
     int playCount = 0;
     int stopCount = 0;
-    void play() { playing = true; ++playCount; }
-    void stop() { playing = false; ++stopCount; }
+    void play() {
+        playing = true;
+        ++playCount;
+    }
+    void stop() {
+        playing = false;
+        ++stopCount;
+    }
     void onCreate() override {
         if (playOnCreate) play();
     }

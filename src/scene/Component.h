@@ -82,19 +82,25 @@ private:
 };
 
 namespace detail {
-template <class D> constexpr bool overrides_update = !std::is_same_v<decltype(&D::onUpdate), void (Component::*)()>;
-template <class D> constexpr bool overrides_late = !std::is_same_v<decltype(&D::onLateUpdate), void (Component::*)()>;
-template <class D> constexpr bool overrides_fixed = !std::is_same_v<decltype(&D::onFixedStep), void (Component::*)()>;
-template <class D> constexpr bool overrides_start = !std::is_same_v<decltype(&D::onStart), void (Component::*)()>;
-template <class D> constexpr bool overrides_trigger_enter =
+template <class D>
+constexpr bool overrides_update = !std::is_same_v<decltype(&D::onUpdate), void (Component::*)()>;
+template <class D>
+constexpr bool overrides_late = !std::is_same_v<decltype(&D::onLateUpdate), void (Component::*)()>;
+template <class D>
+constexpr bool overrides_fixed = !std::is_same_v<decltype(&D::onFixedStep), void (Component::*)()>;
+template <class D>
+constexpr bool overrides_start = !std::is_same_v<decltype(&D::onStart), void (Component::*)()>;
+template <class D>
+constexpr bool overrides_trigger_enter =
     !std::is_same_v<decltype(&D::onTriggerEnter), void (Component::*)(const Contact&)>;
-template <class D> constexpr bool overrides_trigger_stay =
+template <class D>
+constexpr bool overrides_trigger_stay =
     !std::is_same_v<decltype(&D::onTriggerStay), void (Component::*)(const Contact&)>;
-template <class D> constexpr bool overrides_contact =
-    !std::is_same_v<decltype(&D::onContactBegin), void (Component::*)(const Contact&)>;
-template <class D> constexpr bool overrides_visibility =
-    !std::is_same_v<decltype(&D::onBecameVisible), void (Component::*)()> ||
-    !std::is_same_v<decltype(&D::onBecameInvisible), void (Component::*)()>;
+template <class D>
+constexpr bool overrides_contact = !std::is_same_v<decltype(&D::onContactBegin), void (Component::*)(const Contact&)>;
+template <class D>
+constexpr bool overrides_visibility = !std::is_same_v<decltype(&D::onBecameVisible), void (Component::*)()> ||
+                                      !std::is_same_v<decltype(&D::onBecameInvisible), void (Component::*)()>;
 }  // namespace detail
 
 // Base of every concrete component: copying for clones, the message table and the hook mask
@@ -112,7 +118,7 @@ public:
     const MessageTable& messageTable() const override {
         static const MessageTable table = [] {
             MessageTable t;
-            if constexpr (requires(MessageTable& m) { Derived::messages(m); }) Derived::messages(t);
+            if constexpr (requires(MessageTable & m) { Derived::messages(m); }) Derived::messages(t);
             return t;
         }();
         return table;
@@ -123,8 +129,10 @@ public:
     }
     const void* typeKey() const override { return staticTypeKey(); }
     unsigned hooks() const override {
-        return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) | (detail::overrides_update<Derived> ? kHookUpdate : 0u) |
-               (detail::overrides_late<Derived> ? kHookLate : 0u) | (detail::overrides_start<Derived> ? kHookStart : 0u) |
+        return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) |
+               (detail::overrides_update<Derived> ? kHookUpdate : 0u) |
+               (detail::overrides_late<Derived> ? kHookLate : 0u) |
+               (detail::overrides_start<Derived> ? kHookStart : 0u) |
                (detail::overrides_visibility<Derived> ? kHookVisibility : 0u) |
                (detail::overrides_trigger_enter<Derived> ? kHookTriggerEnter : 0u) |
                (detail::overrides_trigger_stay<Derived> ? kHookTriggerStay : 0u) |

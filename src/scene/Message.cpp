@@ -31,10 +31,15 @@ const std::string& messageName(MessageId id) { return names().names.at(size_t(id
 std::string describe(const MsgArg& a) {
     char buf[96];
     switch (a.index()) {
-        case 0: return "none";
-        case 1: return "int " + std::to_string(std::get<int>(a));
-        case 2: std::snprintf(buf, sizeof buf, "float %g", double(std::get<float>(a))); return buf;
-        case 3: return "string \"" + std::get<std::string>(a) + "\"";
+        case 0:
+            return "none";
+        case 1:
+            return "int " + std::to_string(std::get<int>(a));
+        case 2:
+            std::snprintf(buf, sizeof buf, "float %g", double(std::get<float>(a)));
+            return buf;
+        case 3:
+            return "string \"" + std::get<std::string>(a) + "\"";
         case 4: {
             auto v = std::get<vec3>(a);
             std::snprintf(buf, sizeof buf, "vector (%g, %g, %g)", double(v.x), double(v.y), double(v.z));
@@ -42,10 +47,12 @@ std::string describe(const MsgArg& a) {
         }
         case 5: {
             auto c = std::get<Color>(a);
-            std::snprintf(buf, sizeof buf, "colour (%g, %g, %g, %g)", double(c.r), double(c.g), double(c.b), double(c.a));
+            std::snprintf(buf, sizeof buf, "colour (%g, %g, %g, %g)", double(c.r), double(c.g), double(c.b),
+                          double(c.a));
             return buf;
         }
-        default: return "object";
+        default:
+            return "object";
     }
 }
 

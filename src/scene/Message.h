@@ -28,7 +28,10 @@ public:
 
     template <class C>
     void on(std::string_view name, void (C::*fn)()) {
-        add(name, [fn](Component& c, const MsgArg&) { (static_cast<C&>(c).*fn)(); return true; });
+        add(name, [fn](Component& c, const MsgArg&) {
+            (static_cast<C&>(c).*fn)();
+            return true;
+        });
     }
     template <class C>
     void on(std::string_view name, void (C::*fn)(int)) {

@@ -13,7 +13,10 @@ public:
     int playCount = 0;
     float lifetime = 0;  // a one-shot effect removes its object after this many seconds; 0 keeps it
     float age = 0;
-    void play() { playing = true; ++playCount; }
+    void play() {
+        playing = true;
+        ++playCount;
+    }
     void stop() { playing = false; }
     void onUpdate() override;
     void fields(FieldVisitor& v) override {

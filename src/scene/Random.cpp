@@ -8,7 +8,8 @@ int Random::range(int lo, int hi) {
     // rejection keeps every value equally likely
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t x;
-    do x = engine_(); while (x >= limit);
+    do x = engine_();
+    while (x >= limit);
     return int(int64_t(lo) + int64_t(x % span));
 }
 

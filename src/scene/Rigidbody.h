@@ -10,7 +10,9 @@ public:
     float mass = 1;
     bool isKinematic = false;
     float linearDamping = 0;
-    void fields(FieldVisitor& v) override { v("mass", mass)("isKinematic", isKinematic)("linearDamping", linearDamping); }
+    void fields(FieldVisitor& v) override {
+        v("mass", mass)("isKinematic", isKinematic)("linearDamping", linearDamping);
+    }
     // Velocity on the ground plane (y is ignored).
     void setVelocity(vec3 v);
     vec3 velocity() const;

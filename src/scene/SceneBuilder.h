@@ -14,14 +14,35 @@ class ObjectBuilder {
 public:
     ObjectBuilder(World& w, ObjectRef r) : world_(w), ref_(r) {}
 
-    ObjectBuilder& tag(const std::string& t) { obj().setTag(t); return *this; }
-    ObjectBuilder& layer(int l) { obj().setLayer(l); return *this; }
-    ObjectBuilder& at(vec3 p) { obj().setLocalPosition(p); return *this; }
-    ObjectBuilder& rot(vec3 eulerDeg) { obj().setLocalEulerAngles(eulerDeg); return *this; }
-    ObjectBuilder& scale(vec3 s) { obj().setLocalScale(s); return *this; }
+    ObjectBuilder& tag(const std::string& t) {
+        obj().setTag(t);
+        return *this;
+    }
+    ObjectBuilder& layer(int l) {
+        obj().setLayer(l);
+        return *this;
+    }
+    ObjectBuilder& at(vec3 p) {
+        obj().setLocalPosition(p);
+        return *this;
+    }
+    ObjectBuilder& rot(vec3 eulerDeg) {
+        obj().setLocalEulerAngles(eulerDeg);
+        return *this;
+    }
+    ObjectBuilder& scale(vec3 s) {
+        obj().setLocalScale(s);
+        return *this;
+    }
     ObjectBuilder& scale(float s) { return scale(vec3(s)); }
-    ObjectBuilder& inactive() { obj().setActive(false); return *this; }
-    ObjectBuilder& kept() { world_.keep(ref_); return *this; }
+    ObjectBuilder& inactive() {
+        obj().setActive(false);
+        return *this;
+    }
+    ObjectBuilder& kept() {
+        world_.keep(ref_);
+        return *this;
+    }
     template <class T>
     ObjectBuilder& add(const std::function<void(T&)>& settings = {}) {
         T& c = obj().add<T>();

@@ -158,7 +158,8 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
         vec3 ps = np ? np->lossyScale() : vec3(1);
-        localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ =
+            vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     markTransformDirty();
     refreshActive(np ? np->activeInHierarchy_ : true);

@@ -163,7 +163,7 @@ private:
     vec2 bodySynced_{0};  // the planar position the body had after its last sync
     float bodyAngleSynced_ = 0;
     bool bodyOnPlane_ = true;
-    bool inBodies_ = false;    // listed among the world's bodies
+    bool inBodies_ = false;  // listed among the world's bodies
     bool bodyDynamic_ = false;
     bool bodyDriven_ = false;  // moved by velocity in the current step
     bool bodyRound_ = true;    // only circles: the facing does not matter to the body

@@ -1,8 +1,8 @@
 #pragma once
 // Small value types shared by every layer above the runtime.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <string>
 
 namespace pp {

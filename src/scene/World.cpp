@@ -106,7 +106,8 @@ void World::indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx
     bucket.push_back(slot);
 }
 
-void World::indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos) {
+void World::indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key,
+                        int32_t& pos) {
     auto it = idx.find(key);
     if (it == idx.end() || pos < 0) return;
     auto& bucket = it->second;
@@ -396,8 +397,7 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
             if (!o) break;
         }
     }
-    if (!matched && o)
-        logError("message \"" + std::string(message) + "\" has no receiver on \"" + o->name_ + "\"");
+    if (!matched && o) logError("message \"" + std::string(message) + "\" has no receiver on \"" + o->name_ + "\"");
     return accepted;
 }
 
@@ -560,12 +560,11 @@ void World::compactLists() {
     updateList_.compact(0);
     lateList_.compact(1);
     fixedList_.compact(2);
-    for (auto* l : {&startQueue_, &pendingCreate_})
-        l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
+    for (auto* l : {&startQueue_, &pendingCreate_}) l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
-    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
-                                      [&](ObjectRef r) { return resolve(r) == nullptr; }),
-                       watchers_.end());
+    watchers_.erase(
+        std::remove_if(watchers_.begin(), watchers_.end(), [&](ObjectRef r) { return resolve(r) == nullptr; }),
+        watchers_.end());
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
                                  [&](ObjectRef r) {
                                      auto* o = resolve(r);
@@ -603,10 +602,12 @@ void World::loadSceneNow(const std::string& name) {
     for (auto& s : slots_)
         if (s.obj && !s.obj->kept_ && !resolve(s.obj->parent_)) roots.push_back(s.obj.get());
     for (auto* o : roots) destroyNow(*o);
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [this](ObjectRef r) { return !resolve(r); }),
-                        destroyQueue_.end());
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [this](const Delayed& d) { return !resolve(d.obj); }),
-                   delayed_.end());
+    destroyQueue_.erase(
+        std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [this](ObjectRef r) { return !resolve(r); }),
+        destroyQueue_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(), [this](const Delayed& d) { return !resolve(d.obj); }),
+        delayed_.end());
     compactLists();
     sceneName_ = name;
     ++sceneLoads_;
@@ -628,7 +629,8 @@ void World::rebuildBody(SceneObject& o) {
     if (o.layer_ == kLayerUI || o.colliderCount_ <= 0 || !o.activeInHierarchy_) return;
     Rigidbody* rb = o.get<Rigidbody>();
     physics::BodyDef def;
-    def.type = rb ? (rb->isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic) : physics::BodyType::Static;
+    def.type =
+        rb ? (rb->isKinematic ? physics::BodyType::Kinematic : physics::BodyType::Dynamic) : physics::BodyType::Static;
     vec3 p = o.position();
     def.position = vec2(p.x, p.z);
     def.angle = -glm::radians(yawDegrees(o.rotation()));
@@ -652,7 +654,8 @@ void World::rebuildBody(SceneObject& o) {
         if (auto* cc = dynamic_cast<CircleCollider*>(col)) {
             physics_->addCircle(id, std::max(0.01f, cc->radius * std::max(std::abs(s.x), std::abs(s.z))), sd);
         } else if (auto* bc = dynamic_cast<BoxCollider*>(col)) {
-            vec2 half(std::max(0.01f, std::abs(bc->size.x * s.x) * 0.5f), std::max(0.01f, std::abs(bc->size.z * s.z) * 0.5f));
+            vec2 half(std::max(0.01f, std::abs(bc->size.x * s.x) * 0.5f),
+                      std::max(0.01f, std::abs(bc->size.z * s.z) * 0.5f));
             physics_->addBox(id, half, 0, sd);
         }
     }

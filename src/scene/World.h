@@ -22,11 +22,11 @@ class PhysicsWorld;
 class SceneBuilder;
 
 struct Time {
-    float deltaTime = 0;          // scaled frame time (the fixed step inside fixed-step hooks)
-    float unscaledDeltaTime = 0;  // real frame time
-    float timeScale = 1;          // 0 holds scaled time and physics; per-frame steps still run
-    float fixedDeltaTime = 0.02f; // 50 Hz on scaled time
-    double time = 0;              // scaled seconds since start
+    float deltaTime = 0;           // scaled frame time (the fixed step inside fixed-step hooks)
+    float unscaledDeltaTime = 0;   // real frame time
+    float timeScale = 1;           // 0 holds scaled time and physics; per-frame steps still run
+    float fixedDeltaTime = 0.02f;  // 50 Hz on scaled time
+    double time = 0;               // scaled seconds since start
     double unscaledTime = 0;
     long frameCount = 0;
 };
@@ -39,7 +39,7 @@ struct Input {
     vec2 pointer{0};           // screen pixels, origin top-left
     float horizontal = 0;      // joystick axes, -1..1
     float vertical = 0;
-    std::string typedText;     // text typed into the focused input field this frame
+    std::string typedText;  // text typed into the focused input field this frame
 };
 
 struct Ray {
@@ -81,7 +81,7 @@ public:
     void keep(ObjectRef obj);  // survives scene loads (applies to the root of its hierarchy)
 
     // ----- lookups
-    ObjectRef find(std::string_view name) const;  // an active object with exactly this name
+    ObjectRef find(std::string_view name) const;                     // an active object with exactly this name
     std::vector<ObjectRef> findWithTag(std::string_view tag) const;  // active ones, creation order
     size_t objectCount() const { return liveObjects_; }
     template <class T>
@@ -110,8 +110,8 @@ public:
     // ----- scenes
     static void registerScene(const std::string& name, SceneBuildFn build);
     static bool sceneExists(const std::string& name);
-    void loadScene(const std::string& name);        // at the end of the frame
-    void loadSceneNow(const std::string& name);     // between frames (start-up, tests)
+    void loadScene(const std::string& name);     // at the end of the frame
+    void loadSceneNow(const std::string& name);  // between frames (start-up, tests)
     const std::string& sceneName() const { return sceneName_; }
     int sceneLoadCount() const { return sceneLoads_; }
 
@@ -132,7 +132,8 @@ public:
     // A dynamic body moved by code less than this far between two steps is swept there by
     // velocity; farther moves teleport it.
     static constexpr float kSweepReach = 1.5f;
-    static constexpr size_t kSweepAfter = 256;  // dead components gathered before the lists are swept  // flat interface objects stay out of the physics world
+    static constexpr size_t kSweepAfter = 256;  // dead components gathered before the lists are swept  // flat
+                                                // interface objects stay out of the physics world
 
     // An inert stand-in handed out when code dereferences a missing handle.
     SceneObject* inertObject();
@@ -159,7 +160,8 @@ private:
     };
 
     SceneObject* newObject(std::string name);
-    void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot, int32_t& pos);
+    void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot,
+                  int32_t& pos);
     void indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos);
     void runCreate(Component& c);
     void wakeComponents(SceneObject& o);

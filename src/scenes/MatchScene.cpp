@@ -56,7 +56,8 @@ constexpr float kHeroSpeed = 5.2f;
 constexpr float kBotSpeed = 4.6f;
 constexpr float kCameraFollow = 4.0f;
 
-ObjectBuilder sound(SceneBuilder& b, const std::string& name, const std::string& clip, bool loop = false, bool autoplay = false) {
+ObjectBuilder sound(SceneBuilder& b, const std::string& name, const std::string& clip, bool loop = false,
+                    bool autoplay = false) {
     ObjectBuilder s = b.object(name).at({0, -200, 0});
     s.add<AudioSource>([&](AudioSource& a) {
         a.clip = clip;
@@ -66,7 +67,8 @@ ObjectBuilder sound(SceneBuilder& b, const std::string& name, const std::string&
     return s;
 }
 
-ObjectBuilder effect(SceneBuilder& b, ObjectRef parent, const std::string& name, const std::string& kind, float lifetime) {
+ObjectBuilder effect(SceneBuilder& b, ObjectRef parent, const std::string& name, const std::string& kind,
+                     float lifetime) {
     ObjectBuilder e = b.object(name, parent);
     e.add<ParticleEffect>([&](ParticleEffect& p) {
         p.effect = kind;
@@ -121,7 +123,10 @@ LeaderParts countBox(ObjectBuilder& leader) {
     ObjectBuilder box = leader.child("countBox");
     box.at({0, 2, 0});
     box.add<CountPetsBox>();
-    box.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "count_bg"; s.boundsSize = vec3(1, 0.4f, 0.01f); });
+    box.add<SpriteRenderer>([](SpriteRenderer& s) {
+        s.sprite = "count_bg";
+        s.boundsSize = vec3(1, 0.4f, 0.01f);
+    });
     ObjectBuilder score = box.child("scoreBox");
     score.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "score_bg"; });
     ObjectBuilder count = box.child("count");
@@ -180,7 +185,8 @@ struct Panel {
     ObjectBuilder face;
 };
 
-Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color, float depth) {
+Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color,
+            float depth) {
     ObjectBuilder p = b.object(name, templates);
     p.layer(5);
     ObjectBuilder face = p.child("face");
@@ -250,7 +256,10 @@ void registerMatchScene() {
 
         ObjectBuilder joy = b.object("JoystickBase").at({0, -100, 0});
         ObjectBuilder knob = joy.child("Stick");
-        joy.add<Joystick>([&](Joystick& j) { j.knob = knob.ref(); j.radius = 0.5f; });
+        joy.add<Joystick>([&](Joystick& j) {
+            j.knob = knob.ref();
+            j.radius = 0.5f;
+        });
 
         // interface plane, 2 units in front of the camera
         b.object("GUI", camera).layer(5).at({0, 0, 2});
@@ -274,9 +283,11 @@ void registerMatchScene() {
             label(s, "5 sec", 0.1f);
             halfTimeGo = p.root;
         }
-        tapToContinue = panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
+        tapToContinue =
+            panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
         {
-            Panel p = panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
+            Panel p =
+                panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
             matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
             matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
             rewardCrowdGame = p.root;
@@ -285,7 +296,10 @@ void registerMatchScene() {
             Panel p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f), 0);
             ObjectBuilder root(w, p.root);
             root.add<EndLevel>();
-            root.add<AudioSource>([](AudioSource& a) { a.clip = "result"; a.playOnCreate = true; });
+            root.add<AudioSource>([](AudioSource& a) {
+                a.clip = "result";
+                a.playOnCreate = true;
+            });
             ObjectBuilder place = root.child("place");
             place.layer(5).at({0, 0.35f, -0.01f});
             label(place, "-", 0.14f, rgb(0xffd54f));
@@ -301,7 +315,11 @@ void registerMatchScene() {
             Panel p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f), 0);
             ObjectBuilder ring = p.face.child("circleGI");
             ring.layer(5).at({0, 0.25f, -0.01f});
-            ring.add<Image>([](Image& i) { i.sprite = "ring"; i.fillAmount = 1; i.boundsSize = vec3(0.4f, 0.4f, 0.01f); });
+            ring.add<Image>([](Image& i) {
+                i.sprite = "ring";
+                i.fillAmount = 1;
+                i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
+            });
             matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
             matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
             extraTimeOffer = p.root;
@@ -320,9 +338,15 @@ void registerMatchScene() {
                 ObjectBuilder bo = b.object(kinds[i], templates);
                 mesh(bo, std::string("boost_") + kinds[i], rgb(colours[i]), vec3(1));
                 bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
-                bo.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.7f; });
+                bo.add<CircleCollider>([](CircleCollider& c) {
+                    c.isTrigger = true;
+                    c.radius = 0.7f;
+                });
                 bo.add<AudioSource>([](AudioSource& a) { a.clip = "boost"; });
-                bo.add<OnBoost>([&](OnBoost& o) { o.nameBoost = kinds[i]; o.effect = boostBurst; });
+                bo.add<OnBoost>([&](OnBoost& o) {
+                    o.nameBoost = kinds[i];
+                    o.effect = boostBurst;
+                });
                 boosts.push_back(bo.ref());
             }
         }
@@ -350,7 +374,10 @@ void registerMatchScene() {
             ObjectBuilder ground = b.object("ground").at({0, -0.5f, 0});
             mesh(ground, "ground", rgb(0x7cb342), vec3(2 * kHalfField, 1, 2 * kHalfField));
             const float h = kHalfField;
-            struct Fence { vec3 at; vec3 size; };
+            struct Fence {
+                vec3 at;
+                vec3 size;
+            };
             for (Fence f : {Fence{{0, 0, h}, {2 * h + 2, 1.2f, 1}}, Fence{{0, 0, -h}, {2 * h + 2, 1.2f, 1}},
                             Fence{{h, 0, 0}, {1, 1.2f, 2 * h}}, Fence{{-h, 0, 0}, {1, 1.2f, 2 * h}}}) {
                 ObjectBuilder fence = b.object("fence").at(f.at);
@@ -362,12 +389,20 @@ void registerMatchScene() {
         // scenery templates: bush, tree, rock, flowers
         std::vector<ObjectRef> scenery;
         {
-            struct Kind { const char* name; int colour; float radius; bool solid; };
+            struct Kind {
+                const char* name;
+                int colour;
+                float radius;
+                bool solid;
+            };
             for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
                            Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
                 ObjectBuilder s = b.object(k.name, templates);
                 mesh(s, k.name, rgb(k.colour), vec3(k.radius * 2, 2, k.radius * 2));
-                s.add<CircleCollider>([&](CircleCollider& c) { c.radius = k.radius; c.isTrigger = !k.solid; });
+                s.add<CircleCollider>([&](CircleCollider& c) {
+                    c.radius = k.radius;
+                    c.isTrigger = !k.solid;
+                });
                 s.add<DestroyFar>();
                 scenery.push_back(s.ref());
             }
@@ -381,7 +416,10 @@ void registerMatchScene() {
             ObjectBuilder g = b.object("generator").at(at);
             // a dynamic body so that its trigger notices the static scenery standing in it
             g.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
-            g.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 1.2f; });
+            g.add<CircleCollider>([](CircleCollider& c) {
+                c.isTrigger = true;
+                c.radius = 1.2f;
+            });
             g.add<GenerateEvnironment>([&](GenerateEvnironment& ge) {
                 ge.Objects = scenery;
                 ge.miniEnv = i % 3 == 0;
@@ -405,9 +443,18 @@ void registerMatchScene() {
                 float r = 0.6f + 0.5f * float(i % 2);
                 ObjectBuilder food = set.child("food");
                 food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
-                mesh(food, k == 0 ? "carrot" : k == 1 ? "cabbage" : "apple", rgb(k == 0 ? 0xff9800 : k == 1 ? 0x8bc34a : 0xe53935),
+                mesh(food,
+                     k == 0   ? "carrot"
+                     : k == 1 ? "cabbage"
+                              : "apple",
+                     rgb(k == 0   ? 0xff9800
+                         : k == 1 ? 0x8bc34a
+                                  : 0xe53935),
                      vec3(0.4f));
-                food.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.3f; });
+                food.add<CircleCollider>([](CircleCollider& c) {
+                    c.isTrigger = true;
+                    c.radius = 0.3f;
+                });
                 food.add<OnFood>();
             }
             foodSets.push_back(set.ref());
@@ -444,18 +491,29 @@ void registerMatchScene() {
             a.layer(5);
             ObjectBuilder sprite = a.child("sprite");
             sprite.layer(5).at({0, 0.45f, 2});
-            sprite.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "arrow"; s.boundsSize = vec3(0.1f, 0.1f, 0.01f); });
+            sprite.add<SpriteRenderer>([](SpriteRenderer& s) {
+                s.sprite = "arrow";
+                s.boundsSize = vec3(0.1f, 0.1f, 0.01f);
+            });
             ObjectBuilder metka = a.child("metka");
-            a.add<ArrowGUI>([&](ArrowGUI& g) { g.metka = metka.ref(); g.sprite = sprite.ref(); });
+            a.add<ArrowGUI>([&](ArrowGUI& g) {
+                g.metka = metka.ref();
+                g.sprite = sprite.ref();
+            });
             arrow = root;
         }
         std::vector<ObjectRef> leaders;
         leaders.push_back(leader(b, "Hero", heroStart, false, pet, {}, joy.ref(), knob.ref()));
         const char* botNames[] = {"1Bot", "2Bot", "3Bot", "4Bot", "5Bot", "6Bot", "7Bot", "8Bot", "9Bot"};
-        for (int i = 0; i < 9; ++i) leaders.push_back(leader(b, botNames[i], vec3(0, 0, 20.0f + float(i)), true, pet, arrow, {}, {}));
+        for (int i = 0; i < 9; ++i)
+            leaders.push_back(leader(b, botNames[i], vec3(0, 0, 20.0f + float(i)), true, pet, arrow, {}, {}));
 
         // ---- farmers at their posts
-        struct Post { vec3 at; float rotate; bool quiet; };
+        struct Post {
+            vec3 at;
+            float rotate;
+            bool quiet;
+        };
         for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
                        Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
             ObjectBuilder f = b.object("farmer").tag("Farmer").at(p.at);
@@ -463,7 +521,10 @@ void registerMatchScene() {
             f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
             f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
             f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
-            f.add<Farmer>([&](Farmer& fa) { fa.speedRotate = p.rotate; fa.notTurnAtk = p.quiet; });
+            f.add<Farmer>([&](Farmer& fa) {
+                fa.speedRotate = p.rotate;
+                fa.notTurnAtk = p.quiet;
+            });
         }
 
         // ---- rank board and crown
@@ -476,10 +537,19 @@ void registerMatchScene() {
                 ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
                 row.layer(5).at({0, -0.5f * float(i), 0});
                 row.child("bgCount", [](ObjectBuilder& o) {
-                    o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "row"; s.boundsSize = vec3(3, 0.45f, 0.01f); });
+                    o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) {
+                        s.sprite = "row";
+                        s.boundsSize = vec3(3, 0.45f, 0.01f);
+                    });
                 });
-                row.child("name", [](ObjectBuilder& o) { o.layer(5).at({0.2f, 0, -0.01f}); label(o, "", 0.18f); });
-                row.child("count", [](ObjectBuilder& o) { o.layer(5).at({-1.2f, 0, -0.01f}); label(o, "0", 0.18f); });
+                row.child("name", [](ObjectBuilder& o) {
+                    o.layer(5).at({0.2f, 0, -0.01f});
+                    label(o, "", 0.18f);
+                });
+                row.child("count", [](ObjectBuilder& o) {
+                    o.layer(5).at({-1.2f, 0, -0.01f});
+                    label(o, "0", 0.18f);
+                });
                 rows.push_back(row.ref());
             }
             board.add<guiRankSystem>([&](guiRankSystem& g) {

@@ -136,9 +136,14 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder down = cam.child("downPanel");
     down.layer(5).at({0, -4.55f, kBarDepth});
     sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0x3e2723, 0.8f));
-    textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades()).obj().get<SpriteRenderer>()->color = kTabDim;
-    textButton(down, "b_playmode", {0, 0, 0}, {1.8f, 0.9f}, phrase::home()).obj().get<SpriteRenderer>()->color = Color{1, 1, 1, 1};
-    textButton(down, "b_skinmode", {1.95f, 0, 0}, {1.8f, 0.9f}, phrase::skins()).obj().get<SpriteRenderer>()->color = kTabDim;
+    textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
+        .obj()
+        .get<SpriteRenderer>()
+        ->color = kTabDim;
+    textButton(down, "b_playmode", {0, 0, 0}, {1.8f, 0.9f}, phrase::home()).obj().get<SpriteRenderer>()->color =
+        Color{1, 1, 1, 1};
+    textButton(down, "b_skinmode", {1.95f, 0, 0}, {1.8f, 0.9f}, phrase::skins()).obj().get<SpriteRenderer>()->color =
+        kTabDim;
     informer(down, "upgradeMark", "i_upgrade", {-1.2f, 0.35f, -0.03f});
     informer(down, "skinMark", "i_skinmode", {2.7f, 0.35f, -0.03f});
 
@@ -163,7 +168,8 @@ void homePage(SceneBuilder& b) {
     sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
 
     // left column: sound, info, achievements (with its informer)
-    iconButton(home, "b_sound", {-2.45f, 6.9f, 0}, {1.0f, 0.8f}, "icon_sound").obj().get<SpriteRenderer>()->color = Color{1, 1, 1, 1};
+    iconButton(home, "b_sound", {-2.45f, 6.9f, 0}, {1.0f, 0.8f}, "icon_sound").obj().get<SpriteRenderer>()->color =
+        Color{1, 1, 1, 1};
     iconButton(home, "b_info", {-2.45f, 5.9f, 0}, {1.0f, 0.8f}, "icon_info");
     iconButton(home, "b_achiv", {-2.45f, 4.9f, 0}, {1.0f, 0.8f}, "icon_cup");
     informer(home, "achMark", "i_ach", {-2.0f, 5.25f, -0.03f});
@@ -193,7 +199,8 @@ void homePage(SceneBuilder& b) {
     // the rate prompt: shown at local 0, waits at local x 700
     ObjectBuilder rate = home.child("8.RateGame");
     rate.layer(5).at({700, 0, 0});
-    rate.add<RateUs>([](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
+    rate.add<RateUs>(
+        [](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
     backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.85f));
     text(rate, "question", {0, 5.3f, -2.25f}, phrase::rateQuestion(), 0.3f);
     textButton(rate, "b_rate", {0, 4.0f, -2.3f}, {2.6f, 0.9f}, phrase::rate());
@@ -264,7 +271,8 @@ void weeklyPage(SceneBuilder& b) {
     const char* gifts[] = {"", "2000", "", "5000", "7000", "", "70000"};
     for (int n = 1; n <= 7; ++n) {
         bool last = n == 7;
-        vec3 at = last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.6f - 2.1f * float((n - 1) / 3), 0);
+        vec3 at =
+            last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.6f - 2.1f * float((n - 1) / 3), 0);
         vec2 size = last ? vec2(3.8f, 1.6f) : vec2(1.8f, 1.8f);
         // the ladder switches its own steps on and off: no late activation
         ObjectBuilder day = button(wk, "b_day" + std::to_string(n), at, size, "", "Button", false);
@@ -287,7 +295,8 @@ void achievementPage(SceneBuilder& b) {
         sprite(item, "ach_plate", {1.9f, 2.0f}, rgb(0xffffff, 0.8f));
         text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk);
         text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk);
-        textButton(item, "b_ach" + std::to_string(n), {0, -0.5f, -0.02f}, {1.6f, 0.7f}, phrase::take()).add<AchiveItem>();
+        textButton(item, "b_ach" + std::to_string(n), {0, -0.5f, -0.02f}, {1.6f, 0.7f}, phrase::take())
+            .add<AchiveItem>();
         // the lock covers the button until the best crowd is big enough
         ObjectBuilder lock = item.child("b_a" + std::to_string(n));
         lock.layer(5).at({0, -0.5f, -0.06f});

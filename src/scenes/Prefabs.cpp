@@ -9,7 +9,8 @@
 namespace pp::scenes {
 
 Color rgb(int hex, float alpha) {
-    return Color{float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f, alpha};
+    return Color{float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f,
+                 alpha};
 }
 
 ObjectBuilder& mesh(ObjectBuilder& o, const std::string& m, Color color, vec3 size) {

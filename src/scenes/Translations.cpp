@@ -6,15 +6,15 @@ namespace pp::scenes {
 
 namespace phrase {
 
-#define PHRASE(fn, ...)                   \
-    const Phrase& fn() {                  \
+#define PHRASE(fn, ...)                     \
+    const Phrase& fn() {                    \
         static const Phrase p{__VA_ARGS__}; \
-        return p;                         \
+        return p;                           \
     }
 
 PHRASE(loading, "Loading...", "Загрузка...", "جارٍ التحميل...", "Chargement...", "Carregando...", "Đang tải...")
-PHRASE(tagline, "Lead the biggest parade!", "Собери самый*большой парад!", "قُد أكبر*موكب!", "Mène la plus*grande parade !",
-       "Lidere o maior*desfile!", "Dẫn đầu cuộc*diễu hành lớn nhất!")
+PHRASE(tagline, "Lead the biggest parade!", "Собери самый*большой парад!", "قُد أكبر*موكب!",
+       "Mène la plus*grande parade !", "Lidere o maior*desfile!", "Dẫn đầu cuộc*diễu hành lớn nhất!")
 PHRASE(play, "PLAY", "ИГРАТЬ", "العب", "JOUER", "JOGAR", "CHƠI")
 PHRASE(home, "Home", "Главная", "الرئيسية", "Accueil", "Início", "Trang chủ")
 PHRASE(skins, "Skins", "Скины", "الأزياء", "Tenues", "Visuais", "Trang phục")

@@ -14,12 +14,12 @@ public:
         v("timer", timer)("speed", speed)("start_x", start_x)("step", step)("startedPos", startedPos)("go", go);
     }
 
-    float timer = 0;        // seconds since the effect began (scaled time)
-    float speed = 0;        // scale units per second
-    float start_x = 0;      // local x scale when the effect began
-    int step = 0;           // 0 growing, 1 shrinking
-    vec3 startedPos{0};     // whole local scale when the effect began
-    bool go = false;        // the per-frame step acts only while set
+    float timer = 0;     // seconds since the effect began (scaled time)
+    float speed = 0;     // scale units per second
+    float start_x = 0;   // local x scale when the effect began
+    int step = 0;        // 0 growing, 1 shrinking
+    vec3 startedPos{0};  // whole local scale when the effect began
+    bool go = false;     // the per-frame step acts only while set
 
     // Restores the starting scale and removes the effect at once.
     void StartPos();

@@ -8,7 +8,9 @@ namespace pp {
 class ButtonZ : public ComponentOf<ButtonZ> {
 public:
     static constexpr const char* kName = "ButtonZ";
-    void fields(FieldVisitor& v) override { v("sc", sc)("startSc", startSc)("step", step)("scale", scale)("speed", speed); }
+    void fields(FieldVisitor& v) override {
+        v("sc", sc)("startSc", startSc)("step", step)("scale", scale)("speed", speed);
+    }
 
     float sc = 0;       // current scale
     float startSc = 0;  // local x scale at start

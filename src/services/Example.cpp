@@ -110,8 +110,7 @@ void Example::updateOverlay() {
         close->add<UIText>().text = "X";
         world().keep(overlay_);
     }
-    if (auto* t = overlay_->get<UIText>())
-        t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s";
+    if (auto* t = overlay_->get<UIText>()) t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s";
 }
 
 std::shared_ptr<ads::AdLoader> Example::loader() {
@@ -217,7 +216,8 @@ void RewardAdInteractionListener::onAdVideoBarClick() { logInfo("ad manager: rew
 void RewardAdInteractionListener::onVideoComplete() { logInfo("ad manager: rewarded video complete"); }
 void RewardAdInteractionListener::onVideoError() { logInfo("ad manager: rewarded video error"); }
 void RewardAdInteractionListener::onRewardVerify(bool verified, int amount, const std::string& name) {
-    logInfo("ad manager: reward verify " + std::string(verified ? "true" : "false") + " " + std::to_string(amount) + " " + name);
+    logInfo("ad manager: reward verify " + std::string(verified ? "true" : "false") + " " + std::to_string(amount) +
+            " " + name);
 }
 
 void RewardAdInteractionListener::onAdClose() {

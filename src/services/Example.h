@@ -26,7 +26,7 @@ public:
     std::string channel = "google";                   // second analytics service
     std::string userId = "user123";
     std::string mediaExtra = "media_extra";
-    bool showVideoOverlay = true;                     // draw the network's rewarded video as scene text
+    bool showVideoOverlay = true;  // draw the network's rewarded video as scene text
 
     static constexpr int kRewardCap = 20;
     static constexpr int kFullScreenCap = 5;

@@ -80,24 +80,19 @@ TEST_P(ConsoleBadLines, ReportLineNumberAndLaterLinesStillRun) {
     EXPECT_TRUE(contains(out.str(), "after=7\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, ConsoleBadLines,
-                         ::testing::Values(BadLine{"bogus 1", "unknown command \"bogus\""},
-                                           BadLine{"frames abc", "bad number \"abc\""},
-                                           BadLine{"frames -3", "bad number \"-3\""},
-                                           BadLine{"seconds 1e999", "bad number"},
-                                           BadLine{"hold b_test x", "bad number \"x\""},
-                                           BadLine{"profile set k 1.5", "bad number \"1.5\""},
-                                           BadLine{"profile set k 99999999999", "bad number"},
-                                           BadLine{"tap 10 y", "bad number \"y\""},
-                                           BadLine{"press nobody", "no active object named \"nobody\""},
-                                           BadLine{"hold nobody 3", "no active object named \"nobody\""},
-                                           BadLine{"until nobody 0.1", "no active object named \"nobody\" after 0.1 s"},
-                                           BadLine{"load nowhere", "no scene named \"nowhere\""},
-                                           BadLine{"date 2025-02-30", "date:"},
-                                           BadLine{"axis 1", "axis: missing argument"},
-                                           BadLine{"frames 1 2", "unexpected argument \"2\""},
-                                           BadLine{"profile drop k", "unknown subcommand \"drop\""},
-                                           BadLine{"screenshot shot.png", "cannot take a screenshot"}));
+INSTANTIATE_TEST_SUITE_P(
+    Console, ConsoleBadLines,
+    ::testing::Values(BadLine{"bogus 1", "unknown command \"bogus\""}, BadLine{"frames abc", "bad number \"abc\""},
+                      BadLine{"frames -3", "bad number \"-3\""}, BadLine{"seconds 1e999", "bad number"},
+                      BadLine{"hold b_test x", "bad number \"x\""}, BadLine{"profile set k 1.5", "bad number \"1.5\""},
+                      BadLine{"profile set k 99999999999", "bad number"}, BadLine{"tap 10 y", "bad number \"y\""},
+                      BadLine{"press nobody", "no active object named \"nobody\""},
+                      BadLine{"hold nobody 3", "no active object named \"nobody\""},
+                      BadLine{"until nobody 0.1", "no active object named \"nobody\" after 0.1 s"},
+                      BadLine{"load nowhere", "no scene named \"nowhere\""}, BadLine{"date 2025-02-30", "date:"},
+                      BadLine{"axis 1", "axis: missing argument"}, BadLine{"frames 1 2", "unexpected argument \"2\""},
+                      BadLine{"profile drop k", "unknown subcommand \"drop\""},
+                      BadLine{"screenshot shot.png", "cannot take a screenshot"}));
 
 TEST_F(ConsoleFixture, ConsoleSkipsBlankAndCommentLinesAndStopsAtQuit) {
     EXPECT_EQ(run("\n   \n# a comment\nframes 2\r\nquit\nbogus\n"), 0);
@@ -146,8 +141,7 @@ TEST_P(ConsolePointer, PressesReachTheButtonThroughThePointerRay) {
 INSTANTIATE_TEST_SUITE_P(Console, ConsolePointer,
                          ::testing::Values(PointerCase{"press b_test\n", 1, 2},
                                            PointerCase{"press b_test\npress b_test\n", 2, 4},
-                                           PointerCase{"hold b_test 5\n", 1, 6},
-                                           PointerCase{"tap 360 10\n", 0, 2},
+                                           PointerCase{"hold b_test 5\n", 1, 6}, PointerCase{"tap 360 10\n", 0, 2},
                                            PointerCase{"pointer down 10 10\nframes 3\npointer up\n", 0, 5},
                                            PointerCase{"load sandbox\npress b_test\n", 1, 3}));
 
@@ -210,13 +204,13 @@ TEST_P(ConsoleAnswers, AnswerOnStandardOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, ConsoleAnswers,
-    ::testing::Values(AnswerCase{"profile set gold 120\nprofile get gold\n", "gold=120\n"},
-                      AnswerCase{"profile set gold -5\nprofile get gold\n", "gold=-5\n"},
-                      AnswerCase{"profile get missing\n", "missing=0\n"},
-                      AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
-                      AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
-                      AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"},
-                      AnswerCase{"events\n", ""}));
+    ::testing::Values(
+        AnswerCase{"profile set gold 120\nprofile get gold\n", "gold=120\n"},
+        AnswerCase{"profile set gold -5\nprofile get gold\n", "gold=-5\n"},
+        AnswerCase{"profile get missing\n", "missing=0\n"},
+        AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
+        AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
+        AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""}));
 
 TEST_F(ConsoleFixture, ConsoleEventsListEachReportOnceInOrder) {
     run("press b_test\npress b_test\nevents\nevents\n");
@@ -241,8 +235,8 @@ TEST_F(ConsoleFixture, ConsoleDumpListsTransformHierarchyAndFields) {
     auto b = nlohmann::ordered_json::parse(got[0]);
     std::vector<std::string> keys;
     for (auto& [k, v] : b.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "found", "active", "tag", "layer", "position", "localPosition", "rotation",
-                                              "localScale", "parent", "children", "components", "text"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "found", "active", "tag", "layer", "position", "localPosition",
+                                              "rotation", "localScale", "parent", "children", "components", "text"}));
     EXPECT_EQ(b["tag"], "Button");
     EXPECT_EQ(b["layer"], 5);
     EXPECT_EQ(b["position"], nlohmann::json::parse("[0,1,0]"));
@@ -295,11 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--frame-time=0.02", "--screen", "1080x1920", "--frames", "10"}, ""},
                       OptionCase{{"--script", "-", "--scene", "menu", "--seconds", "2.5", "--data-dir", "/tmp/x"}, ""},
                       OptionCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
-                      OptionCase{{"stray"}, "unknown option \"stray\""},
-                      OptionCase{{"--seed"}, "needs a value"}, OptionCase{{"--seed", "-1"}, "--seed"},
-                      OptionCase{{"--screen", "720"}, "--screen"}, OptionCase{{"--screen", "0x10"}, "--screen"},
-                      OptionCase{{"--frame-time", "0"}, "--frame-time"}, OptionCase{{"--frames", "ten"}, "--frames"},
-                      OptionCase{{"--headless=yes"}, "takes no value"}));
+                      OptionCase{{"stray"}, "unknown option \"stray\""}, OptionCase{{"--seed"}, "needs a value"},
+                      OptionCase{{"--seed", "-1"}, "--seed"}, OptionCase{{"--screen", "720"}, "--screen"},
+                      OptionCase{{"--screen", "0x10"}, "--screen"}, OptionCase{{"--frame-time", "0"}, "--frame-time"},
+                      OptionCase{{"--frames", "ten"}, "--frames"}, OptionCase{{"--headless=yes"}, "takes no value"}));
 
 TEST(ConsoleOptionValues, AreStored) {
     auto o = parseOptions({"--headless", "--autoplay", "--seed=9", "--screen", "1080x1920", "--frame-time", "0.05",
@@ -328,8 +321,9 @@ protected:
 };
 
 TEST_F(ConsoleEndToEnd, PressDumpAndProfileSurviveARestart) {
-    Outcome first = play("until b_test\npress b_test\ndump b_test\nprofile set console_key 42\nprofile get console_key\n"
-                         "events\nquit\n");
+    Outcome first = play(
+        "until b_test\npress b_test\ndump b_test\nprofile set console_key 42\nprofile get console_key\n"
+        "events\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     auto got = lines(first.out);
     ASSERT_EQ(got.size(), 3u) << first.out;
@@ -353,18 +347,17 @@ TEST_F(ConsoleEndToEnd, ExitStatusTellsHowTheRunWent) {
         int status;
         const char* err;
     };
-    for (const Case& c : {Case{"frames 2\n", "", 0, ""}, Case{"frames 1\nfly away\nframes 1\n", "", 1, "script:2: unknown command"},
-                          Case{"", "--bogus", 2, "unknown option \"--bogus\""},
-                          Case{"", "--scene nowhere", 2, "no scene named \"nowhere\""}}) {
+    for (const Case& c :
+         {Case{"frames 2\n", "", 0, ""}, Case{"frames 1\nfly away\nframes 1\n", "", 1, "script:2: unknown command"},
+          Case{"", "--bogus", 2, "unknown option \"--bogus\""},
+          Case{"", "--scene nowhere", 2, "no scene named \"nowhere\""}}) {
         Outcome o = play(c.script, c.extra);
         EXPECT_EQ(o.status, c.status) << c.script << c.extra << "\n" << o.err;
         EXPECT_TRUE(contains(o.err, c.err)) << o.err;
     }
 }
 
-TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) {
-    EXPECT_EQ(run("--autoplay --seed 1 --frames 30").status, 0);
-}
+TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) { EXPECT_EQ(run("--autoplay --seed 1 --frames 30").status, 0); }
 
 }  // namespace
 }  // namespace pp::app

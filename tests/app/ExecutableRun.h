@@ -30,8 +30,9 @@ protected:
     std::filesystem::path dir;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("pawparade_" + std::to_string(::getpid()) + "_" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("pawparade_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -39,8 +40,8 @@ protected:
 
     // `args` follow --headless and --data-dir; paths in them are quoted by the caller.
     Outcome run(const std::string& args) {
-        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --data-dir '" + (dir / "data").string() + "' " +
-                          args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --data-dir '" + (dir / "data").string() +
+                          "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         int raw = std::system(cmd.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

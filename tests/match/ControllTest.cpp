@@ -53,7 +53,9 @@ TEST_F(ControllTest, StartBuildsParkedPoolUnderContainer) {
 }
 
 TEST(ControllStartTest, HeroStartCrowdFromUpgradeAndBonus) {
-    struct Case { int skill2, bonus, expected; };
+    struct Case {
+        int skill2, bonus, expected;
+    };
     for (Case c : {Case{0, 0, 1}, Case{0, 20, 21}, Case{3, 0, 4}}) {
         SCOPED_TRACE(c.expected);
         CrowdScene s;
@@ -138,7 +140,9 @@ TEST_F(ControllTest, BareSceneIsLoggedNotFatal) {
 // ----- score
 
 TEST(ControllScoreTest, GainsTurnScoreIntoPets) {
-    struct Case { int gains, score, pets; };
+    struct Case {
+        int gains, score, pets;
+    };
     for (Case c : {Case{1, 50, 0}, Case{2, 100, 0}, Case{3, 51, 1}, Case{4, 2, 2}, Case{5, 52, 2}, Case{6, 3, 3},
                    Case{8, 4, 4}}) {
         SCOPED_TRACE(c.gains);
@@ -268,7 +272,11 @@ TEST_F(ControllTest, WalksOnlyOnceStarted) {
 // ----- steering
 
 TEST_F(ControllTest, LookAtXZTurnsAtLimitedRate) {
-    struct Case { vec3 offset; float rate; float yaw; };
+    struct Case {
+        vec3 offset;
+        float rate;
+        float yaw;
+    };
     build({LeaderSpec{}});
     step();
     for (Case c : {Case{{10, 0, 0}, 22, 22 * 10 * (1 / 60.0f)}, Case{{-10, 0, 0}, 35, 360 - 35 * 10 * (1 / 60.0f)},
@@ -297,9 +305,7 @@ TEST_F(ControllTest, LookAtXZOnItselfKeepsFacing) {
 }
 
 TEST_F(ControllTest, JoystickTurnsHeroAndReleaseKeepsHeading) {
-    build({LeaderSpec{}}, [](SceneBuilder& b) {
-        b.object("JoystickBase").at({0, 0, 0}).child("Stick").at({1, 0, 0});
-    });
+    build({LeaderSpec{}}, [](SceneBuilder& b) { b.object("JoystickBase").at({0, 0, 0}).child("Stick").at({1, 0, 0}); });
     ObjectRef base = world.find("JoystickBase");
     Controll& h = ctl(leaders[0]);
     h.JoystickBase = base;
@@ -519,7 +525,11 @@ TEST(ControllContactTableTest, ShieldedSmallerCrowdBouncesOff) {
 }
 
 TEST(ControllContactTableTest, BiggerCrowdBeatsLeaderWithBonus) {
-    struct Case { int skill4; const char* label; int gains; };
+    struct Case {
+        int skill4;
+        const char* label;
+        int gains;
+    };
     for (Case c : {Case{0, "+5", 5}, Case{2, "+15", 15}}) {
         SCOPED_TRACE(c.label);
         ContactScene s;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/GoAwayCoordinate999.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
 #include "match/textCountPet.h"
-#include "services/SkinCollector.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/Animation.h"
@@ -24,7 +24,7 @@
 #include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
-#include "../scene/SceneTestUtil.h"
+#include "services/SkinCollector.h"
 
 namespace pp::test {
 
@@ -86,7 +86,8 @@ struct CrowdScene : WorldFixture {
     // `extra` adds more objects to the same build.
     void build(const std::vector<LeaderSpec>& specs, const std::function<void(SceneBuilder&)>& extra = {}) {
         SceneBuilder b(world);
-        bootIcon = b.object("bootIcon").at({0, -500, 0}).add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost"; });
+        bootIcon =
+            b.object("bootIcon").at({0, -500, 0}).add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost"; });
         deathFx = b.object("deathFx").at({0, -500, 0});
         respFx = b.object("respFx").at({0, -500, 0});
         ObjectRef boot = bootIcon, death = deathFx, resp = respFx;
@@ -114,11 +115,13 @@ struct CrowdScene : WorldFixture {
         b.object("textCountPet").at({0, -700, 0}).add<TextMesh>().add<textCountPet>().add<LabelProbe>();
         for (const char* s : {"wohoo", "ouch", "DefeatSound", "Music", "EndLevel"}) b.object(s).add<AudioSource>();
         for (int i = 1; i <= 11; ++i) b.object("voice" + std::to_string(i)).add<AudioSource>();
-        for (int i = 0; i <= 23; ++i) b.object("gradkaEmpty (" + std::to_string(i) + ")").at({100.0f + float(i), 0, 200});
+        for (int i = 0; i <= 23; ++i)
+            b.object("gradkaEmpty (" + std::to_string(i) + ")").at({100.0f + float(i), 0, 200});
 
         ObjectBuilder pet = b.object("pet").tag("Untagged").at({-500, 0, -500});
         ObjectRef body = pet.child("body").add<MeshRenderer>().add<Animation>([](Animation& a) { a.enabled = false; });
-        ObjectRef pack = pet.child("backpack").add<MeshRenderer>().add<Animation>([](Animation& a) { a.enabled = false; });
+        ObjectRef pack =
+            pet.child("backpack").add<MeshRenderer>().add<Animation>([](Animation& a) { a.enabled = false; });
         ObjectRef shield = pet.child("shield");
         pet.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; })
             .add<CircleCollider>([](CircleCollider& c) { c.radius = 0.2f; })

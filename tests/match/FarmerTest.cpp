@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/Farmer.h"
 #include "match/Minion.h"
@@ -11,7 +12,6 @@
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
 #include "services/analytics/Analytics.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 
@@ -28,7 +28,10 @@ struct MainProbe : ComponentOf<MainProbe> {
     }
     std::vector<std::string> journal;
     std::vector<vec3> at;
-    void SetPos(vec3 p) { journal.push_back("SetPos"); at.push_back(p); }
+    void SetPos(vec3 p) {
+        journal.push_back("SetPos");
+        at.push_back(p);
+    }
     void ClonePart(int i) { journal.push_back("ClonePart" + std::to_string(i)); }
     void GameFinished() {
         journal.push_back("GameFinished");
@@ -46,26 +49,38 @@ struct FarmerFixture : test::WorldFixture {
         main = b.object("_MainSystem").add<MainProbe>();
         defeat = b.object("DefeatSound").add<AudioSource>();
         music = b.object("Music").add<AudioSource>([](AudioSource& a) { a.playing = true; });
-        hero = b.object("Hero").tag("MainMinion").at(heroAt)
-                   .add<Controll>([](Controll& c) { c.clonned = true; c.enabled = false; })
+        hero = b.object("Hero")
+                   .tag("MainMinion")
+                   .at(heroAt)
+                   .add<Controll>([](Controll& c) {
+                       c.clonned = true;
+                       c.enabled = false;
+                   })
                    .add<CircleCollider>()
                    .add<Rigidbody>();
-        bot = b.object("2Bot").tag("MainMinion").at({-40, 0, 0})
-                  .add<Controll>([](Controll& c) { c.clonned = true; c.enabled = false; c.bot = true; c.countPet = 3; })
+        bot = b.object("2Bot")
+                  .tag("MainMinion")
+                  .at({-40, 0, 0})
+                  .add<Controll>([](Controll& c) {
+                      c.clonned = true;
+                      c.enabled = false;
+                      c.bot = true;
+                      c.countPet = 3;
+                  })
                   .add<CircleCollider>()
                   .add<Rigidbody>();
-        pet = b.object("2BotMinion").tag("Minion").at({40, 0, 0})
+        pet = b.object("2BotMinion")
+                  .tag("Minion")
+                  .at({40, 0, 0})
                   .add<Minion>([](Minion& m) { m.enabled = false; })
                   .add<CircleCollider>()
                   .add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
-        farmer = b.object("farmer").at({0, 0, 5})
-                     .add<MeshRenderer>()
-                     .add<CircleCollider>()
-                     .add<AudioSource>()
-                     .add<Farmer>([=](Farmer& fm) {
-                         fm.speedRotate = speedRotate;
-                         fm.notTurnAtk = notTurnAtk;
-                     });
+        farmer =
+            b.object("farmer").at({0, 0, 5}).add<MeshRenderer>().add<CircleCollider>().add<AudioSource>().add<Farmer>(
+                [=](Farmer& fm) {
+                    fm.speedRotate = speedRotate;
+                    fm.notTurnAtk = notTurnAtk;
+                });
         obj(pet).get<Minion>()->Hero = bot;
     }
     Farmer& F() { return *obj(farmer).get<Farmer>(); }

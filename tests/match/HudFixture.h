@@ -5,8 +5,8 @@
 #include "match/Bot.h"
 #include "match/Controll.h"
 #include "scene/Camera.h"
-#include "scene/SpriteRenderer.h"
 #include "scene/SceneTestUtil.h"
+#include "scene/SpriteRenderer.h"
 
 namespace pp::test {
 
@@ -44,8 +44,12 @@ struct HudScene : WorldFixture {
         });
         if (!withBot) return;
         ObjectRef templ = arrowTemplate;
-        bot = b.object("Bot1").tag("MainMinion").at(botPos).add<Controll>(quietLeader).add<ColorProbe>().add<Bot>(
-            [=](Bot& c) { c.Arrow = templ; });
+        bot = b.object("Bot1")
+                  .tag("MainMinion")
+                  .at(botPos)
+                  .add<Controll>(quietLeader)
+                  .add<ColorProbe>()
+                  .add<Bot>([=](Bot& c) { c.Arrow = templ; });
         pets = b.object("Bot1Main");
         for (int i = 0; i < kPets; ++i) b.object("pet" + std::to_string(i), pets);
     }

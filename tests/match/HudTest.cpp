@@ -97,16 +97,16 @@ TEST_P(BotSwitchTest, DistanceSwitch) {
     EXPECT_EQ(s.activePets(), c.expActivePets);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bot, BotSwitchTest,
-    ::testing::Values(SwitchCase{"InAt23", false, 23, true, "MainMinion", true, 3},
-                      SwitchCase{"StaysOutAt24", false, 24, false, "MainMinion", false, 3},
-                      SwitchCase{"KeepsOutAt25", false, 25, false, "MainMinion", false, 3},
-                      SwitchCase{"KeepsInAt25", true, 25, true, "MainMinion", false, 3},
-                      SwitchCase{"StaysInAt26", true, 26, true, "MainMinion", false, 3},
-                      SwitchCase{"OutAt30", true, 30, false, "Untagged", false, 0},
-                      SwitchCase{"FarAtFirstTestLeftAsCreated", false, 30, false, "MainMinion", false, 3}),
-    [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bot, BotSwitchTest,
+                         ::testing::Values(SwitchCase{"InAt23", false, 23, true, "MainMinion", true, 3},
+                                           SwitchCase{"StaysOutAt24", false, 24, false, "MainMinion", false, 3},
+                                           SwitchCase{"KeepsOutAt25", false, 25, false, "MainMinion", false, 3},
+                                           SwitchCase{"KeepsInAt25", true, 25, true, "MainMinion", false, 3},
+                                           SwitchCase{"StaysInAt26", true, 26, true, "MainMinion", false, 3},
+                                           SwitchCase{"OutAt30", true, 30, false, "Untagged", false, 0},
+                                           SwitchCase{"FarAtFirstTestLeftAsCreated", false, 30, false, "MainMinion",
+                                                      false, 3}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
 
 TEST(BotTest, OutAt30ThenBackInAt23RestartsRefill) {
     HudScene s;
@@ -239,7 +239,8 @@ TEST_P(ArrowGUITurnTest, TurnsOnScreenTowardsBot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowGUITurnTest,
-                         ::testing::Values(TurnCase{{0, 0, 10}, 0}, TurnCase{{10, 0, 0}, -90}, TurnCase{{-10, 0, 0}, 90},
+                         ::testing::Values(TurnCase{{0, 0, 10}, 0}, TurnCase{{10, 0, 0}, -90},
+                                           TurnCase{{-10, 0, 0}, 90},
                                            TurnCase{{0, 0, 0}, 0}));  // same place: facing kept, no NaN
 
 TEST(ArrowGUITest, RemovedTheFrameAfterItsBotIsGone) {
@@ -300,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesSplitTest,
                          ::testing::Values(SplitCase{"Bomber,Cobra", {"Bomber", "Cobra"}},
                                            SplitCase{"a,,b", {"a", "", "b"}},
                                            SplitCase{" Dragon,Zombie ", {" Dragon", "Zombie "}},
-                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger", ""}},
-                                           SplitCase{"", {""}}));
+                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger", ""}}, SplitCase{"", {""}}));
 
 std::string nameWithSeed(uint64_t seed, Random* predicted) {
     WorldFixture f;
@@ -363,7 +363,11 @@ struct LabelScene : WorldFixture {
     LabelScene() {
         dt = 0.05f;
         SceneBuilder b(world);
-        templ = b.object("textCountPet").add<TextMesh>([](TextMesh& t) { t.color = Color{0, 1, 0, 1}; }).add<textCountPet>();
+        templ = b.object("textCountPet")
+                    .add<TextMesh>([](TextMesh& t) {
+                        t.color = Color{0, 1, 0, 1};
+                    })
+                    .add<textCountPet>();
     }
     TextMesh& text(ObjectRef r) { return *obj(r).get<TextMesh>(); }
 };

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "match/ButtonsAfterLevel.h"
+#include "match/MatchControllerFixture.h"
 #include "profile/ProfileKeys.h"
 #include "services/ButtonClickEffect.h"
-#include "match/MatchControllerFixture.h"
 
 using namespace pp;
 using test::MatchScene;
@@ -15,8 +15,12 @@ using Ads = MatchScene::Ads;
 namespace {
 
 analytics::Params levelSet(int count, analytics::Value random) {
-    return {{"level_number", 1},         {"level_name", std::string("stage_1")}, {"level_count", count},
-            {"level_diff", std::string("easy")}, {"level_loop", 1}, {"level_random", random},
+    return {{"level_number", 1},
+            {"level_name", std::string("stage_1")},
+            {"level_count", count},
+            {"level_diff", std::string("easy")},
+            {"level_loop", 1},
+            {"level_random", random},
             {"level_type", std::string("normal")}};
 }
 
@@ -411,7 +415,8 @@ TEST_P(MainSystemAnalyticsTest, LevelFinishCarriesLevelAndResultSets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MainSystemAnalyticsTest,
-                         ::testing::Values(FinishCase{0, 0, 0}, FinishCase{150.7f, 150, 125}, FinishCase{59.9f, 59, 49}));
+                         ::testing::Values(FinishCase{0, 0, 0}, FinishCase{150.7f, 150, 125},
+                                           FinishCase{59.9f, 59, 49}));
 
 TEST(MainSystemAnalyticsTest, ElapsedTimeStopsWhileHeld) {
     MatchScene f;

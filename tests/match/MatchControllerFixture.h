@@ -12,10 +12,10 @@
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/Image.h"
+#include "scene/SceneTestUtil.h"
 #include "scene/TextMesh.h"
 #include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
-#include "scene/SceneTestUtil.h"
 
 namespace pp::test {
 
@@ -81,24 +81,43 @@ struct MatchScene : WorldFixture {
         });
         tapToContinue = b.object("tapToContinueT").inactive().at({0, 0, 5});
         rewardCrowdGame = b.object("rewardCrowdGameT").inactive();
-        b.object("b_crowd", rewardCrowdGame).at({-1, 0, 5}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_nocrowd", rewardCrowdGame).at({1, 0, 5}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_crowd", rewardCrowdGame)
+            .at({-1, 0, 5})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_nocrowd", rewardCrowdGame)
+            .at({1, 0, 5})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
         endLevel = b.object("EndLevelT").inactive();
         b.object("t_yourCoins", endLevel).at({0, 1, 0}).add<TextMesh>();
-        b.object("b_receivex2", endLevel).at({-1, -1, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_toMainMenu", endLevel).at({1, -1, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_receivex2", endLevel)
+            .at({-1, -1, 0})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_toMainMenu", endLevel)
+            .at({1, -1, 0})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
         extraTimeOffer = b.object("ExtraTimeT").inactive();
         b.object("circleGI", extraTimeOffer).at({0, 1, 0}).add<Image>();
-        b.object("b_getit", extraTimeOffer).at({-1, -1, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_nothx", extraTimeOffer).at({1, -1, 0}).tag("Button").layer(World::kLayerUI).add<BoxCollider>(
-            [](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_getit", extraTimeOffer)
+            .at({-1, -1, 0})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        b.object("b_nothx", extraTimeOffer)
+            .at({1, -1, 0})
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
         boost = b.object("boostT").inactive();
-        for (int i = 0; i < 3; ++i) b.object("spawn" + std::to_string(i)).tag("ItemRespawn").at({40.0f + 10 * i, 0, 40});
+        for (int i = 0; i < 3; ++i)
+            b.object("spawn" + std::to_string(i)).tag("ItemRespawn").at({40.0f + 10 * i, 0, 40});
 
         ObjectRef t[] = {halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, boost};
         sys = b.object("_MainSystem").at({0, -1, 0}).add<AudioSource>().add<MainSystem>([=](MainSystem& m) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "match/OnBoost.h"
@@ -8,7 +9,6 @@
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
 #include "scene/Rigidbody.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 
@@ -30,14 +30,18 @@ struct PickupFixture : test::WorldFixture {
         cam = b.object("Main Camera").tag("MainCamera").at({0, 20, -10}).add<Camera>().add<AudioSource>();
         label = b.object("textCountPet").tag("Label").at({0, -50, 0}).rot({0, 180, 0}).add<LabelProbe>();
         burst = b.object("burst").tag("Burst").at({0, -60, 0});
-        leader = b.object(bot ? "3Bot" : "Hero").tag("MainMinion").at({-10, 0, 0})
+        leader = b.object(bot ? "3Bot" : "Hero")
+                     .tag("MainMinion")
+                     .at({-10, 0, 0})
                      .add<Controll>([bot](Controll& c) {
                          c.clonned = true;  // no pool or skins: only the fields pickups touch
                          c.bot = bot;
                      })
                      .add<CircleCollider>()
                      .add<Rigidbody>();
-        pet = b.object("HeroMinion").tag("Minion").at({10, 0, 0})
+        pet = b.object("HeroMinion")
+                  .tag("Minion")
+                  .at({10, 0, 0})
                   .add<Minion>([](Minion& m) { m.enabled = false; })  // stays where the test puts it
                   .add<CircleCollider>()
                   .add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
@@ -46,7 +50,8 @@ struct PickupFixture : test::WorldFixture {
     Controll& L() { return *obj(leader).get<Controll>(); }
     ObjectRef boost(const std::string& kind, vec3 at = {0, 0, 5}) {
         SceneBuilder b(world);
-        return b.object("boost").at(at)
+        return b.object("boost")
+            .at(at)
             .add<OnBoost>([&](OnBoost& o) {
                 o.nameBoost = kind;
                 o.effect = burst;
@@ -56,9 +61,8 @@ struct PickupFixture : test::WorldFixture {
     }
     ObjectRef food(vec3 at = {0, 0, -5}) {
         SceneBuilder b(world);
-        return b.object("food").tag("Food").at(at).add<OnFood>().add<CircleCollider>([](CircleCollider& c) {
-            c.isTrigger = true;
-        });
+        return b.object("food").tag("Food").at(at).add<OnFood>().add<CircleCollider>(
+            [](CircleCollider& c) { c.isTrigger = true; });
     }
     void touch(ObjectRef who, ObjectRef what) {
         who->setPosition(what->position());

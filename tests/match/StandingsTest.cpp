@@ -7,10 +7,10 @@
 #include "match/EndLevel.h"
 #include "match/YourPlace.h"
 #include "match/guiRankSystem.h"
+#include "scene/SceneTestUtil.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/analytics/Analytics.h"
-#include "scene/SceneTestUtil.h"
 
 using namespace pp;
 

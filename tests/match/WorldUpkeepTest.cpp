@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/DestroyFar.h"
 #include "match/GenerateEvnironment.h"
 #include "match/GoAwayCoordinate999.h"
@@ -11,7 +12,6 @@
 #include "scene/Camera.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 
@@ -132,10 +132,16 @@ struct GeneratorFixture : test::WorldFixture {
         }
         rock = r;
         tree = t;
-        gen = b.object("generator").at({0, 0, 0})
-                  .add<BoxCollider>([](BoxCollider& c) { c.isTrigger = true; c.size = {2, 1, 2}; })
+        gen = b.object("generator")
+                  .at({0, 0, 0})
+                  .add<BoxCollider>([](BoxCollider& c) {
+                      c.isTrigger = true;
+                      c.size = {2, 1, 2};
+                  })
                   .add<Rigidbody>()
-                  .add<GenerateEvnironment>([this](GenerateEvnironment& g) { g.Objects = {rock, tree}; });
+                  .add<GenerateEvnironment>([this](GenerateEvnironment& g) {
+                      g.Objects = {rock, tree};
+                  });
     }
     GenerateEvnironment& g() { return *obj(gen).get<GenerateEvnironment>(); }
     std::vector<ObjectRef> spawned() {
@@ -167,7 +173,7 @@ TEST(GenerateEvnironmentTest, SpawnedSceneryBlocksUntilRemovedThenRefills) {
     f.stepSeconds(0.75f);
     auto first = f.spawned();
     ASSERT_EQ(first.size(), 1u);
-    f.stepSeconds(5);  // long enough for an idle body to fall asleep
+    f.stepSeconds(5);                   // long enough for an idle body to fall asleep
     EXPECT_EQ(f.spawned().size(), 1u);  // the volume stays occupied
     f.world.destroy(first[0]);
     f.stepSeconds(1.5f);

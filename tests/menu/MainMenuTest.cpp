@@ -8,9 +8,9 @@
 #include "services/ButtonClickEffect.h"
 
 using namespace pp;
-using pp::test::MenuFixture;
 using pp::test::kHidden;
 using pp::test::kShown;
+using pp::test::MenuFixture;
 using pp::test::setUpProfile;
 
 namespace {
@@ -61,7 +61,10 @@ TEST(MainMenuStartup, FreshProfileIsSetUp) {
 }
 
 TEST(MainMenuStartup, UpgradeInformerFrom4000Gold) {
-    struct Case { int gold; vec3 informer; } cases[] = {{3999, kHidden}, {4000, kShown}, {0, kHidden}};
+    struct Case {
+        int gold;
+        vec3 informer;
+    } cases[] = {{3999, kHidden}, {4000, kShown}, {0, kHidden}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile(c.gold);
@@ -72,11 +75,14 @@ TEST(MainMenuStartup, UpgradeInformerFrom4000Gold) {
 }
 
 TEST(MainMenuStartup, WeeklyPageOpensOnANewDayAfterTheFirstMatch) {
-    struct Case { int weeklyStart, newDay; float cameraX; } cases[] = {
-        {0, 999, 0},  // no match started yet
+    struct Case {
+        int weeklyStart, newDay;
+        float cameraX;
+    } cases[] = {
+        {0, 999, 0},    // no match started yet
         {1, 999, 400},  // first return after the first match
-        {1, 5, 0},  // a step was taken today
-        {1, 4, 400},  // a step was taken yesterday
+        {1, 5, 0},      // a step was taken today
+        {1, 4, 400},    // a step was taken yesterday
     };
     for (auto& c : cases) {
         MenuFixture f;
@@ -140,7 +146,12 @@ TEST(MainMenuPress, OnlyTheLastOfTwoQuickPressesRuns) {
 }
 
 TEST(MainMenuPress, TagDecidesHowAPressActs) {
-    struct Case { const char* tag; float xAfterPressFrame, xLater; bool effect; int clicks; } cases[] = {
+    struct Case {
+        const char* tag;
+        float xAfterPressFrame, xLater;
+        bool effect;
+        int clicks;
+    } cases[] = {
         {"Button", 0, 600, true, 1},
         {"ButtonNoEffect", 600, 600, false, 1},
         {"Untagged", 0, 0, false, 0},
@@ -171,7 +182,9 @@ TEST(MainMenuPress, PressWithoutCommandStillRefreshesInformers) {
 // ---------------------------------------------------------------- gold
 
 TEST(MainMenuGold, SetGoldSaturatesAndRefreshesLabel) {
-    struct Case { int start, add, expected; } cases[] = {
+    struct Case {
+        int start, add, expected;
+    } cases[] = {
         {3950, 5000, 8950},
         {3950, -3950, 0},
         {INT_MAX - 10, 5000, INT_MAX},
@@ -201,11 +214,13 @@ TEST(MainMenuGold, GoldEffectPlaysAtGui) {
 // ---------------------------------------------------------------- commands
 
 TEST(MainMenuCommands, TabsOpenPagesAndLightTheirTab) {
-    struct Case { const char* button; float x; const char* lit; } cases[] = {
-        {"b_playmode", 0, "b_playmode"},
-        {"b_upgrademode", 200, "b_upgrademode"},
-        {"b_skinmode", 300, "b_skinmode"},
-        {"b_skinchose", 300, "b_skinmode"},
+    struct Case {
+        const char* button;
+        float x;
+        const char* lit;
+    } cases[] = {
+        {"b_playmode", 0, "b_playmode"},   {"b_upgrademode", 200, "b_upgrademode"},
+        {"b_skinmode", 300, "b_skinmode"}, {"b_skinchose", 300, "b_skinmode"},
         {"b_info", 600, nullptr},
     };
     for (auto& c : cases) {
@@ -231,7 +246,9 @@ TEST(MainMenuCommands, AchievementPageLeavesTabsAlone) {
 }
 
 TEST(MainMenuCommands, PlayStartsMatchUnlessAVideoIsReady) {
-    struct Case { bool ads, ready, loads; } cases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
+    struct Case {
+        bool ads, ready, loads;
+    } cases[] = {{false, false, true}, {true, false, true}, {true, true, false}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();
@@ -252,7 +269,10 @@ TEST(MainMenuCommands, PlayStartsMatchUnlessAVideoIsReady) {
 }
 
 TEST(MainMenuCommands, DecliningTheBonusWaitsOneAndAHalfSeconds) {
-    struct Case { float pressAt; bool loads; } cases[] = {{1.0f, false}, {2.0f, true}};
+    struct Case {
+        float pressAt;
+        bool loads;
+    } cases[] = {{1.0f, false}, {2.0f, true}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();
@@ -274,7 +294,10 @@ TEST(MainMenuCommands, DecliningTheBonusWaitsOneAndAHalfSeconds) {
 }
 
 TEST(MainMenuCommands, VideoButtonsAskTheBridge) {
-    struct Case { const char* button; int code; } cases[] = {{"b_video", 3}, {"b_crowd", 4}};
+    struct Case {
+        const char* button;
+        int code;
+    } cases[] = {{"b_video", 3}, {"b_crowd", 4}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();
@@ -319,8 +342,12 @@ TEST(MainMenuCommands, RateButtonsTellThePrompt) {
 }
 
 TEST(MainMenuCommands, LinksOpenTheirAddresses) {
-    struct Case { const char* button; const char* address; } cases[] = {
-        {"b_policy", "https://example.com/privacy"}, {"b_inst", "https://example.com/social"}, {"b_vk", "https://example.com/video"}};
+    struct Case {
+        const char* button;
+        const char* address;
+    } cases[] = {{"b_policy", "https://example.com/privacy"},
+                 {"b_inst", "https://example.com/social"},
+                 {"b_vk", "https://example.com/video"}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();

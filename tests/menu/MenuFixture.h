@@ -141,21 +141,29 @@ private:
     static void label(ObjectBuilder o) { o.obj().add<TextMesh>(); }
 
     void build(SceneBuilder& b) {
-        b.object("Main Camera").tag("MainCamera").at({0, MainMenu::kCameraY, MainMenu::kCameraZ}).add<Camera>().child("downPanel", [](ObjectBuilder p) {
-            p.at({0, -4.3f, 10});
-            const char* tabs[] = {"b_playmode", "b_upgrademode", "b_skinmode"};
-            for (int i = 0; i < 3; ++i) p.child(tabs[i], [i](ObjectBuilder t) { button(t.at({(i - 1) * 1.2f, 0, 0})); });
-        });
+        b.object("Main Camera")
+            .tag("MainCamera")
+            .at({0, MainMenu::kCameraY, MainMenu::kCameraZ})
+            .add<Camera>()
+            .child("downPanel", [](ObjectBuilder p) {
+                p.at({0, -4.3f, 10});
+                const char* tabs[] = {"b_playmode", "b_upgrademode", "b_skinmode"};
+                for (int i = 0; i < 3; ++i)
+                    p.child(tabs[i], [i](ObjectBuilder t) { button(t.at({(i - 1) * 1.2f, 0, 0})); });
+            });
 
         ObjectRef goldFx = b.object("goldFx").tag("FxGold").at({999, 999, 999}).rot({0, 0, 30});
         ObjectRef skinFx = b.object("skinFx").tag("FxSkin").at({999, 999, 999});
-        b.object("GUI").at({0, 8, 0}).add<AudioSource>([](AudioSource& a) { a.clip = "click"; }).add<MainMenu>([&](MainMenu& m) {
-            m.goldEffect = goldFx;
-            m.skinEffect = skinFx;
-            m.policyUrl = "https://example.com/privacy";
-            m.socialUrl = "https://example.com/social";
-            m.videoUrl = "https://example.com/video";
-        });
+        b.object("GUI")
+            .at({0, 8, 0})
+            .add<AudioSource>([](AudioSource& a) { a.clip = "click"; })
+            .add<MainMenu>([&](MainMenu& m) {
+                m.goldEffect = goldFx;
+                m.skinEffect = skinFx;
+                m.policyUrl = "https://example.com/privacy";
+                m.socialUrl = "https://example.com/social";
+                m.videoUrl = "https://example.com/video";
+            });
         if (options.ads)
             b.object("ADS").add<ads_go>([&](ads_go& a) { a.rewardReady = options.rewardReady; }).add<MenuAdsProbe>();
         b.object("8.RateGame").add<MenuRateProbe>();
@@ -174,10 +182,16 @@ private:
         b.object("SkinCollector").add<SkinCollector>([&](SkinCollector& c) { c.skins = skins; });
 
         // home page
-        b.object("homePage").at({pageX(0), 0, 0}).child("b_play", [](ObjectBuilder o) { button(o.at(cell(0, 0))); })
+        b.object("homePage")
+            .at({pageX(0), 0, 0})
+            .child("b_play", [](ObjectBuilder o) { button(o.at(cell(0, 0))); })
             .child("b_video", [](ObjectBuilder o) { button(o.at(cell(1, 0))); })
             .child("b_instagram", [](ObjectBuilder o) { button(o.at(cell(2, 0))); })
-            .child("b_daily", [](ObjectBuilder o) { button(o.at(cell(3, 0))); o.obj().add<DailyRewardDestroy>(); })
+            .child("b_daily",
+                   [](ObjectBuilder o) {
+                       button(o.at(cell(3, 0)));
+                       o.obj().add<DailyRewardDestroy>();
+                   })
             .child("b_sound", [](ObjectBuilder o) { button(o.at(cell(4, 0))); })
             .child("b_info", [](ObjectBuilder o) { button(o.at(cell(0, 2))); })
             .child("b_achiv", [](ObjectBuilder o) { button(o.at(cell(1, 2))); })
@@ -208,11 +222,16 @@ private:
             });
 
         // skin page; the buy panel covers "b_select" while it is shown
-        b.object("skinPage").at({pageX(300), 0, 0}).child("b_left", [](ObjectBuilder o) { button(o.at(cell(0, 1))); })
+        b.object("skinPage")
+            .at({pageX(300), 0, 0})
+            .child("b_left", [](ObjectBuilder o) { button(o.at(cell(0, 1))); })
             .child("b_right", [](ObjectBuilder o) { button(o.at(cell(4, 1))); })
             .child("b_select", [](ObjectBuilder o) { button(o.at(cell(2, 1))); })
             .child("skinPlace", [](ObjectBuilder o) { o.at(cell(2, 4)); })
-            .child("skinGoldBg", [](ObjectBuilder o) { o.at({0, 999, 0}); })
+            .child("skinGoldBg",
+                   [](ObjectBuilder o) {
+                       o.at({0, 999, 0});
+                   })
             .child("buyPlane", [](ObjectBuilder o) {
                 o.at({0, 999, 0}).layer(World::kLayerUI);
                 auto& c = o.obj().add<BoxCollider>();

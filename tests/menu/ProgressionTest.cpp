@@ -7,9 +7,9 @@
 #include "services/ButtonZfix.h"
 
 using namespace pp;
-using pp::test::MenuFixture;
 using pp::test::kHidden;
 using pp::test::kShown;
+using pp::test::MenuFixture;
 using pp::test::setUpProfile;
 
 namespace {
@@ -35,7 +35,10 @@ std::string shownSkin(MenuFixture& f) {
 }
 
 analytics::Params skinUnlock(int skin, const std::string& how) {
-    return {{"skin_type", std::string("hero")}, {"skin_name", skin}, {"skin_rarity", std::string("common")}, {"unlock_type", how}};
+    return {{"skin_type", std::string("hero")},
+            {"skin_name", skin},
+            {"skin_rarity", std::string("common")},
+            {"unlock_type", how}};
 }
 
 std::vector<analytics::Event> skinEvents() {
@@ -50,7 +53,12 @@ std::vector<analytics::Event> skinEvents() {
 // ---------------------------------------------------------------- skins
 
 TEST(MainMenuSkins, BrowsingWrapsAroundTheCatalogue) {
-    struct Case { int browse; const char* button; int index; const char* label; } cases[] = {
+    struct Case {
+        int browse;
+        const char* button;
+        int index;
+        const char* label;
+    } cases[] = {
         {0, "b_left", 11, "12 / 12"},
         {11, "b_right", 0, "1 / 12"},
         {2, "b_right", 3, "4 / 12"},
@@ -82,7 +90,9 @@ TEST(MainMenuSkins, OwnedSkinHidesTheBuyPanel) {
 }
 
 TEST(MainMenuSkins, PriceBySkinIndex) {
-    struct Case { int skin, price; } cases[] = {{0, 0}, {1, 30000}, {4, 30000}, {5, 50000}, {9, 50000}, {10, 100000}, {44, 100000}};
+    struct Case {
+        int skin, price;
+    } cases[] = {{0, 0}, {1, 30000}, {4, 30000}, {5, 50000}, {9, 50000}, {10, 100000}, {44, 100000}};
     for (auto& c : cases) EXPECT_EQ(MainMenu::skinPrice(c.skin), c.price) << c.skin;
 
     MenuFixture f;
@@ -92,7 +102,12 @@ TEST(MainMenuSkins, PriceBySkinIndex) {
 }
 
 TEST(MainMenuSkins, BuyButtonNeedsTheGold) {
-    struct Case { int gold; Color color; const char* tag; bool bought; } cases[] = {
+    struct Case {
+        int gold;
+        Color color;
+        const char* tag;
+        bool bought;
+    } cases[] = {
         {29999, {1, 1, 1, 0.2f}, "Untagged", false},
         {30000, {1, 1, 1, 1}, "Button", true},
     };
@@ -134,7 +149,9 @@ TEST(MainMenuSkins, BuyingSkin7WearsIt) {
 }
 
 TEST(MainMenuSkins, StaleOrUnreadablePriceNeverOverdraws) {
-    struct Case { const char* label; } cases[] = {{"100"}, {"abc"}, {"-5"}};
+    struct Case {
+        const char* label;
+    } cases[] = {{"100"}, {"abc"}, {"-5"}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile(30000);
@@ -223,18 +240,17 @@ TEST(MainMenuSkins, WornSkinOutsideTheCatalogueIsLoggedNotFatal) {
 // ---------------------------------------------------------------- upgrades
 
 TEST(UpgradePriceRule, DoublesFromLevelTwo) {
-    struct Case { int level; int64_t price; int shown; } cases[] = {
-        {0, 1200, 1200},
-        {1, 1200, 1200},
-        {2, 2400, 2400},
-        {3, 4800, 4800},
-        {4, 9600, 9600},
-        {5, 19200, 19200},
-        {6, 38400, 38400},
-        {21, 1258291200, 1258291200},
+    struct Case {
+        int level;
+        int64_t price;
+        int shown;
+    } cases[] = {
+        {0, 1200, 1200},           {1, 1200, 1200},
+        {2, 2400, 2400},           {3, 4800, 4800},
+        {4, 9600, 9600},           {5, 19200, 19200},
+        {6, 38400, 38400},         {21, 1258291200, 1258291200},
         {22, 2516582400, INT_MAX},  // no longer fits 32 bits
-        {60, INT64_MAX, INT_MAX},
-        {INT_MAX, INT64_MAX, INT_MAX},
+        {60, INT64_MAX, INT_MAX},  {INT_MAX, INT64_MAX, INT_MAX},
     };
     for (auto& c : cases) {
         EXPECT_EQ(UpgradePrice::price(c.level), c.price) << c.level;
@@ -255,8 +271,11 @@ TEST(MainMenuUpgrades, FreshProfileLabels) {
 }
 
 TEST(MainMenuUpgrades, LevelLabels) {
-    struct Case { int skill, level; const char* label; const char* text; } cases[] = {
-        {3, 3, "t_lvl3", "9%"}, {4, 2, "t_lvl4", "+10"}, {1, 7, "t_lvl1", "7"}, {2, 4, "t_lvl2", "4"}};
+    struct Case {
+        int skill, level;
+        const char* label;
+        const char* text;
+    } cases[] = {{3, 3, "t_lvl3", "9%"}, {4, 2, "t_lvl4", "+10"}, {1, 7, "t_lvl1", "7"}, {2, 4, "t_lvl2", "4"}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();
@@ -271,7 +290,10 @@ TEST(MainMenuUpgrades, BuyingUntilTheGoldRunsOut) {
     f.openMenu();
     f.click("b_upgrademode");
     ObjectRef cost = f.find("b_speed")->findChild("T_COST");
-    struct Step { int gold, level; const char* price; } steps[] = {{2750, 2, "2400"}, {350, 3, "4800"}, {350, 3, "4800"}};
+    struct Step {
+        int gold, level;
+        const char* price;
+    } steps[] = {{2750, 2, "2400"}, {350, 3, "4800"}, {350, 3, "4800"}};
     for (auto& s : steps) {
         f.click("b_speed");
         EXPECT_EQ(f.gold(), s.gold);
@@ -304,7 +326,10 @@ TEST(MainMenuUpgrades, LevelsPast21AreOutOfReach) {
 }
 
 TEST(MainMenuUpgrades, ButtonWithoutPriceLabelCosts999999) {
-    struct Case { int gold; int level; } cases[] = {{999998, 1}, {999999, 2}};
+    struct Case {
+        int gold;
+        int level;
+    } cases[] = {{999998, 1}, {999999, 2}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile(c.gold);
@@ -335,7 +360,10 @@ TEST(DailyRewardDestroy, GiftOncePerDayOfTheMonth) {
     ASSERT_EQ(fx.size(), 2u);
     EXPECT_EQ(fx[1]->position(), at);
 
-    struct Case { device::Date date; bool present; } cases[] = {
+    struct Case {
+        device::Date date;
+        bool present;
+    } cases[] = {
         {{2025, 3, 5}, false},  // later the same day
         {{2025, 3, 6}, true},   // the next day
         {{2025, 6, 5}, false},  // the same day of a later month: only the day is stored
@@ -352,7 +380,10 @@ TEST(DailyRewardDestroy, GiftOncePerDayOfTheMonth) {
 
 TEST(WeekReward, LadderPaintsTheCurrentStep) {
     const Color green{0, 1, 0, 1}, faint{1, 1, 1, 0.3f}, dark{0, 0, 0, 0.3f};
-    struct Case { int weekDay; Color colors[7]; } cases[] = {
+    struct Case {
+        int weekDay;
+        Color colors[7];
+    } cases[] = {
         {1, {green, faint, faint, faint, faint, faint, faint}},
         {4, {dark, dark, dark, green, faint, faint, faint}},
         {7, {dark, dark, dark, dark, dark, dark, green}},
@@ -387,7 +418,9 @@ TEST(MainMenuWeekly, OnlyTheCurrentStepCanBePressed) {
 }
 
 TEST(MainMenuWeekly, GoldSteps) {
-    struct Case { int step, gold, effects; } cases[] = {{2, 2000, 1}, {4, 5000, 1}, {5, 7000, 1}, {7, 70000, 2}};
+    struct Case {
+        int step, gold, effects;
+    } cases[] = {{2, 2000, 1}, {4, 5000, 1}, {5, 7000, 1}, {7, 70000, 2}};
     for (auto& c : cases) {
         MenuFixture f;
         openLadder(f, c.step);
@@ -403,7 +436,9 @@ TEST(MainMenuWeekly, GoldSteps) {
 }
 
 TEST(MainMenuWeekly, SkinSteps) {
-    struct Case { int step, lo, hi; } cases[] = {{1, 5, 8}, {3, 1, 11}, {6, 1, 44}};
+    struct Case {
+        int step, lo, hi;
+    } cases[] = {{1, 5, 8}, {3, 1, 11}, {6, 1, 44}};
     for (auto& c : cases) {
         MenuFixture f;
         openLadder(f, c.step);
@@ -431,7 +466,10 @@ TEST(MainMenuWeekly, OneStepPerDayOfTheMonth) {
     f.step();
     f.click("b_day2");
 
-    struct Case { device::Date date; float cameraX; } cases[] = {
+    struct Case {
+        device::Date date;
+        float cameraX;
+    } cases[] = {
         {{2025, 3, 5}, 0},  // the same day
         {{2025, 4, 5}, 0},  // the same day of the next month
         {{2025, 4, 6}, 400},
@@ -446,9 +484,10 @@ TEST(MainMenuWeekly, OneStepPerDayOfTheMonth) {
 // ---------------------------------------------------------------- achievements
 
 TEST(AchiveItem, TableOfThresholdsAndRewards) {
-    struct Case { int num, needs, pays; } cases[] = {
-        {1, 10, 300}, {2, 25, 500}, {3, 50, 1000}, {4, 75, 1500}, {5, 100, 2000},
-        {6, 150, 3000}, {7, 200, 5000}, {8, 250, 7000}, {9, 300, 10000}, {0, 1, 0}, {12, 1, 0}};
+    struct Case {
+        int num, needs, pays;
+    } cases[] = {{1, 10, 300},   {2, 25, 500},   {3, 50, 1000},   {4, 75, 1500}, {5, 100, 2000}, {6, 150, 3000},
+                 {7, 200, 5000}, {8, 250, 7000}, {9, 300, 10000}, {0, 1, 0},     {12, 1, 0}};
     for (auto& c : cases) {
         EXPECT_EQ(AchiveItem::threshold(c.num), c.needs) << c.num;
         EXPECT_EQ(AchiveItem::reward(c.num), c.pays) << c.num;

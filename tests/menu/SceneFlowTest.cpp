@@ -65,7 +65,9 @@ TEST(ExitButtonShowTest, StaysOutOfViewForItsDelayThenReturns) {
     ObjectRef o;
     {
         SceneBuilder b(f.world);
-        o = b.object("b_exit").at({1, 2, 3}).rot({0, 90, 0}).add<ExitButtonShow>([](ExitButtonShow& e) { e.timer = 0.5f; });
+        o = b.object("b_exit").at({1, 2, 3}).rot({0, 90, 0}).add<ExitButtonShow>([](ExitButtonShow& e) {
+            e.timer = 0.5f;
+        });
     }
     SceneObject& so = f.obj(o);
     vec3 home(1, 2, 3);
@@ -128,10 +130,8 @@ INSTANTIATE_TEST_SUITE_P(translateLanguages, translateLanguagesByDevice,
                                            TranslateCase{"ru", true, "Играть\nсейчас"},
                                            TranslateCase{"ar", false, "العب"},
                                            TranslateCase{"fr", true, "Jouer\nmaintenant"},
-                                           TranslateCase{"pt", false, "Jogar"},
-                                           TranslateCase{"vi", false, "Play"},
-                                           TranslateCase{"de", false, "Play"},
-                                           TranslateCase{"en", true, "Play"}));
+                                           TranslateCase{"pt", false, "Jogar"}, TranslateCase{"vi", false, "Play"},
+                                           TranslateCase{"de", false, "Play"}, TranslateCase{"en", true, "Play"}));
 
 TEST(translateLanguagesTest, LineBreaksAtStarsAndWrittenNewlines) {
     EXPECT_EQ(translateLanguages::withLineBreaks("a*b\\nc**"), "a\nb\nc\n\n");
@@ -250,13 +250,12 @@ TEST_P(CheckInternetPage, KeepsEightyCharactersOfAnAnsweredPage) {
     EXPECT_EQ(CheckInternet::pageFromResult(r), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CheckInternet, CheckInternetPage,
-    ::testing::Values(PageCase{true, 204, "", std::string(80, '\0')},
-                      PageCase{true, 200, "abc", "abc" + std::string(77, '\0')},
-                      PageCase{true, 298, std::string(200, 'x'), std::string(80, 'x')},
-                      PageCase{true, 299, "abc", ""}, PageCase{true, 199, "abc", ""}, PageCase{true, 404, "abc", ""},
-                      PageCase{false, 0, "", ""}));
+INSTANTIATE_TEST_SUITE_P(CheckInternet, CheckInternetPage,
+                         ::testing::Values(PageCase{true, 204, "", std::string(80, '\0')},
+                                           PageCase{true, 200, "abc", "abc" + std::string(77, '\0')},
+                                           PageCase{true, 298, std::string(200, 'x'), std::string(80, 'x')},
+                                           PageCase{true, 299, "abc", ""}, PageCase{true, 199, "abc", ""},
+                                           PageCase{true, 404, "abc", ""}, PageCase{false, 0, "", ""}));
 
 TEST(CheckInternetTest, BlockingFetchFollowsTheSameRule) {
     test::WorldFixture f;

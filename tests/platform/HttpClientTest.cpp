@@ -41,8 +41,8 @@ TEST_P(HttpClientAnswers, ReportsStatusAndBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HttpClient, HttpClientAnswers,
-                         ::testing::Values(AnswerCase{204, ""}, AnswerCase{404, "missing"}, AnswerCase{200, "<html>hi</html>"},
-                                           AnswerCase{500, "oops"}));
+                         ::testing::Values(AnswerCase{204, ""}, AnswerCase{404, "missing"},
+                                           AnswerCase{200, "<html>hi</html>"}, AnswerCase{500, "oops"}));
 
 TEST(HttpClientTest, KeepsOnlyTheBodyLimit) {
     test::LoopbackServer server(200, std::string(5000, 'x'));

@@ -38,9 +38,7 @@ public:
         for (int c : silent_) ::close(c);
         ::close(fd_);
     }
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
 
 private:
@@ -56,8 +54,9 @@ private:
                 silent_.push_back(c);
                 continue;
             }
-            std::string r = "HTTP/1.1 " + std::to_string(status_) + " Test\r\nContent-Length: " +
-                            std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+            std::string r = "HTTP/1.1 " + std::to_string(status_) +
+                            " Test\r\nContent-Length: " + std::to_string(body_.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body_;
             size_t sent = 0;
             while (sent < r.size()) {
                 ssize_t n = ::send(c, r.data() + sent, r.size() - sent, MSG_NOSIGNAL);

@@ -39,7 +39,8 @@ TEST_P(WebOpenerAccepts, HeadlessRunLogsTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(WebOpener, WebOpenerAccepts,
                          ::testing::Values("https://example.com/", "http://example.com/a?b=c&d=$(id)",
-                                           "HTTPS://Example.com/page;rm", "https://play.example.com/store/apps/details?id=a.b"));
+                                           "HTTPS://Example.com/page;rm",
+                                           "https://play.example.com/store/apps/details?id=a.b"));
 
 }  // namespace
 }  // namespace pp::web

@@ -1,12 +1,12 @@
 // The runtime's contracts that every game component relies on.
 #include <gtest/gtest.h>
 
+#include "SceneTestUtil.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
-#include "SceneTestUtil.h"
 
 using namespace pp;
 using test::LogCapture;
@@ -27,11 +27,16 @@ struct Probe : ComponentOf<Probe> {
         t.on("Add", &Probe::Add);
         t.on("Ping", &Probe::Ping);
     }
-    void fields(FieldVisitor& v) override { v("label", label)("value", value)("body", body)("parts", parts)("outside", outside); }
+    void fields(FieldVisitor& v) override {
+        v("label", label)("value", value)("body", body)("parts", parts)("outside", outside);
+    }
     void note(const std::string& s) {
         if (journal) journal->push_back(label + ":" + s);
     }
-    void Add(int n) { value += n; note("Add" + std::to_string(n)); }
+    void Add(int n) {
+        value += n;
+        note("Add" + std::to_string(n));
+    }
     void Ping() { note("Ping"); }
     void onCreate() override { note("create"); }
     void onStart() override { note("start"); }
@@ -69,9 +74,7 @@ struct KeptService : ComponentOf<KeptService> {
     }
 };
 
-int count(const std::vector<std::string>& j, const std::string& s) {
-    return int(std::count(j.begin(), j.end(), s));
-}
+int count(const std::vector<std::string>& j, const std::string& s) { return int(std::count(j.begin(), j.end(), s)); }
 
 }  // namespace
 
@@ -84,9 +87,17 @@ TEST(SceneLookup, ExactActiveNamesAndTags) {
         b.object("hidden").inactive();
         b.object("parent").inactive().child("inner");
     }
-    struct Case { const char* name; bool found; };
-    for (Case c : {Case{"extraTime", true}, {"ExtraTime", true}, {"EXTRATIME", false}, {"extraTime ", false},
-                   {"hidden", false}, {"inner", false}, {"", false}}) {
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    for (Case c : {Case{"extraTime", true},
+                   {"ExtraTime", true},
+                   {"EXTRATIME", false},
+                   {"extraTime ", false},
+                   {"hidden", false},
+                   {"inner", false},
+                   {"", false}}) {
         ObjectRef r = f.world.find(c.name);
         EXPECT_EQ(r.exists(), c.found) << c.name;
         if (c.found) EXPECT_EQ(r->name(), c.name);
@@ -134,9 +145,15 @@ TEST(SceneMessages, SynchronousToEveryAcceptingComponent) {
     {
         SceneBuilder b(f.world);
         o = b.object("target")
-                .add<Probe>([&](Probe& p) { p.label = "a"; p.journal = &j; })
+                .add<Probe>([&](Probe& p) {
+                    p.label = "a";
+                    p.journal = &j;
+                })
                 .add<Listener>()
-                .add<Probe>([&](Probe& p) { p.label = "b"; p.journal = &j; });
+                .add<Probe>([&](Probe& p) {
+                    p.label = "b";
+                    p.journal = &j;
+                });
     }
     j.clear();
     EXPECT_TRUE(f.world.send(o, "Ping"));
@@ -147,7 +164,11 @@ TEST(SceneMessages, SynchronousToEveryAcceptingComponent) {
     EXPECT_TRUE(o->send("Add", 3));
     EXPECT_EQ(o->getAll<Probe>()[1]->value, 3);
 
-    struct Bad { const char* msg; MsgArg arg; const char* logged; };
+    struct Bad {
+        const char* msg;
+        MsgArg arg;
+        const char* logged;
+    };
     for (auto& c : {Bad{"Nobody", {}, "no receiver"}, Bad{"Add", std::string("x"), "wrong argument"}}) {
         int before = int(log.lines.size());
         f.world.send(o, c.msg, c.arg);
@@ -250,7 +271,12 @@ TEST(SceneTransform, CachedWorldPlacesFollowEveryMoveOfAnAncestor) {
     mid->setLocalPosition({1, 0, 0});
     leaf->setLocalPosition({0, 0, 2});
     // reads in between moves, or none, or only of the middle: the leaf is always right
-    struct Step { vec3 rootAt; float rootYaw; bool readLeaf, readMid; vec3 leafAt; };
+    struct Step {
+        vec3 rootAt;
+        float rootYaw;
+        bool readLeaf, readMid;
+        vec3 leafAt;
+    };
     for (Step st : {Step{{0, 0, 0}, 0, true, false, {1, 0, 2}}, Step{{5, 0, 0}, 0, false, false, {6, 0, 2}},
                     Step{{5, 0, 0}, 90, false, true, {5 + 2, 0, -1}}, Step{{0, 0, 0}, 0, true, true, {1, 0, 2}},
                     Step{{0, 3, 0}, 0, false, false, {1, 3, 2}}}) {
@@ -277,7 +303,10 @@ TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
     std::vector<std::string> j;
     {
         SceneBuilder b(f.world);
-        b.object("p").add<Probe>([&](Probe& p) { p.label = "p"; p.journal = &j; });
+        b.object("p").add<Probe>([&](Probe& p) {
+            p.label = "p";
+            p.journal = &j;
+        });
     }
     f.step(60);
     EXPECT_EQ(count(j, "p:fixed"), 50);  // 50 Hz on scaled time
@@ -301,9 +330,15 @@ TEST(SceneLoad, KeptObjectSurvivesAndCreationPrecedesStart) {
     });
     World::registerScene("test_two", [&](SceneBuilder& b) {
         b.object("ADS").add<KeptService>();
-        b.object("second").add<Probe>([&](Probe& p) { p.label = "s"; p.journal = &j; });
+        b.object("second").add<Probe>([&](Probe& p) {
+            p.label = "s";
+            p.journal = &j;
+        });
         // a creation step can already see objects built after it
-        b.object("late").add<Probe>([&](Probe& p) { p.label = "l"; p.journal = &j; });
+        b.object("late").add<Probe>([&](Probe& p) {
+            p.label = "l";
+            p.journal = &j;
+        });
     });
     f.world.loadSceneNow("test_one");
     f.step();
@@ -328,10 +363,27 @@ TEST(ScenePhysics, TriggersContactsAndPlanarRays) {
     ObjectRef mover;
     {
         SceneBuilder b(f.world);
-        b.object("food").tag("Food").at({3, 0, 0}).add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; c.radius = 0.5f; })
-            .add<Probe>([&](Probe& p) { p.label = "food"; p.journal = &j; });
-        b.object("wall").tag("Wall").at({10, 0, 0}).add<BoxCollider>([](BoxCollider& c) { c.size = {1, 1, 4}; })
-            .add<Probe>([&](Probe& p) { p.label = "wall"; p.journal = &j; });
+        b.object("food")
+            .tag("Food")
+            .at({3, 0, 0})
+            .add<CircleCollider>([](CircleCollider& c) {
+                c.isTrigger = true;
+                c.radius = 0.5f;
+            })
+            .add<Probe>([&](Probe& p) {
+                p.label = "food";
+                p.journal = &j;
+            });
+        b.object("wall")
+            .tag("Wall")
+            .at({10, 0, 0})
+            .add<BoxCollider>([](BoxCollider& c) {
+                c.size = {1, 1, 4};
+            })
+            .add<Probe>([&](Probe& p) {
+                p.label = "wall";
+                p.journal = &j;
+            });
         mover = b.object("pet").at({0, 0, 0}).add<CircleCollider>().add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
     }
     f.step();
@@ -365,10 +417,17 @@ TEST(SceneCamera, VisibilityFollowsTheCameraAndPointerRaysHitPanels) {
     {
         SceneBuilder b(f.world);
         cam = b.object("Main Camera").tag("MainCamera").at({0, 0, -10}).add<Camera>();
-        bed = b.object("bed").at({0, 0, 5}).add<MeshRenderer>().add<Probe>([&](Probe& p) { p.label = "bed"; p.journal = &j; });
-        button = b.object("b_play").tag("Button").layer(World::kLayerUI).at({0, -1, -5}).add<BoxCollider>([](BoxCollider& c) {
-            c.size = {2, 1, 0.1f};
+        bed = b.object("bed").at({0, 0, 5}).add<MeshRenderer>().add<Probe>([&](Probe& p) {
+            p.label = "bed";
+            p.journal = &j;
         });
+        button = b.object("b_play")
+                     .tag("Button")
+                     .layer(World::kLayerUI)
+                     .at({0, -1, -5})
+                     .add<BoxCollider>([](BoxCollider& c) {
+                         c.size = {2, 1, 0.1f};
+                     });
     }
     f.step();
     EXPECT_EQ(count(j, "bed:visible"), 1);

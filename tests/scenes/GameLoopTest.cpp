@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
 #include "menu/FirstScene.h"
@@ -30,7 +31,6 @@
 #include "services/Example.h"
 #include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 
@@ -151,7 +151,7 @@ TEST(StartupScene, ServiceObjectsAreKeptAndExistOnce) {
 // ---------------------------------------------------------------- the loop in-process
 
 struct RoundCase {
-    const char* offer;   // how the crowd-bonus offer is settled
+    const char* offer;  // how the crowd-bonus offer is settled
     int crowdBonus;
     const char* ending;  // how the result panel is left
     int goldShares;      // match rewards paid: 1, or 2 for the doubled reward
@@ -199,7 +199,8 @@ TEST_P(GameLoopRound, MenuToMatchAndBackWithTheNewGoldAndBestCrowd) {
     EXPECT_EQ(profile().getInt(keys::numLvlPlayer), 1);
 
     std::vector<std::string> events = f.eventNames();
-    size_t first = indexOf(events, "firstScene"), start = indexOf(events, "level_start"), finish = indexOf(events, "level_finish");
+    size_t first = indexOf(events, "firstScene"), start = indexOf(events, "level_start"),
+           finish = indexOf(events, "level_finish");
     EXPECT_LT(first, start);
     EXPECT_LT(start, finish);
     EXPECT_LT(finish, events.size());
@@ -240,7 +241,8 @@ TEST_F(GameLoopExecutable, ConsoleScriptPlaysStartupMenuMatchMenu) {
     std::istringstream in(r.out);
     for (std::string l; std::getline(in, l);)
         if (!l.empty() && l[0] == '{') events.push_back(nlohmann::json::parse(l)["name"]);
-    size_t first = indexOf(events, "firstScene"), start = indexOf(events, "level_start"), finish = indexOf(events, "level_finish");
+    size_t first = indexOf(events, "firstScene"), start = indexOf(events, "level_start"),
+           finish = indexOf(events, "level_finish");
     EXPECT_LT(first, start) << r.out;
     EXPECT_LT(start, finish) << r.out;
     EXPECT_LT(finish, events.size()) << r.out;
@@ -250,7 +252,8 @@ TEST_F(GameLoopExecutable, AutoplayPlaysOneRoundAndEndsByItself) {
     Outcome r = run("--autoplay");
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("result place=\\S+ gold=(\\d+) crowd=(\\d+) time=(\\d+)"))) << r.out;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("result place=\\S+ gold=(\\d+) crowd=(\\d+) time=(\\d+)")))
+        << r.out;
     int earned = std::stoi(m[1].str());
 
     // the profile it left behind: one match, the gold paid, the menu visited twice

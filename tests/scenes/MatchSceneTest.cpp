@@ -1,13 +1,13 @@
 // The real match scene plays: every named object the match needs exists and a seeded run moves.
 #include <gtest/gtest.h>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
 #include "profile/ProfileStore.h"
-#include "scenes/Scenes.h"
 #include "scene/TextMesh.h"
+#include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 

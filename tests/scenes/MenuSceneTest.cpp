@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "../scene/SceneTestUtil.h"
 #include "match/CoinsEffect.h"
 #include "menu/AchiveItem.h"
 #include "menu/MainMenu.h"
@@ -27,7 +28,6 @@
 #include "services/RateUs.h"
 #include "services/SkinCollector.h"
 #include "services/analytics/Analytics.h"
-#include "../scene/SceneTestUtil.h"
 
 using namespace pp;
 
@@ -81,9 +81,14 @@ struct MenuScene : test::WorldFixture {
 
     void prepare(Setup s) {
         switch (s) {
-            case Setup::None: break;
-            case Setup::Offer: find("rewardCrowdUp")->setLocalPosition(vec3(0)); break;
-            case Setup::RatePrompt: world.findComponent<RateUs>("8.RateGame")->ShowRateWindow(); break;
+            case Setup::None:
+                break;
+            case Setup::Offer:
+                find("rewardCrowdUp")->setLocalPosition(vec3(0));
+                break;
+            case Setup::RatePrompt:
+                world.findComponent<RateUs>("8.RateGame")->ShowRateWindow();
+                break;
             case Setup::BuyPanel:
                 profile().setInt(keys::gold, 100000);
                 menu().SkinShow(1);  // skin 1 is not owned: the buy panel shows
@@ -121,12 +126,13 @@ TEST(MenuSceneContent, EveryNamedObjectOfTheMenuExists) {
     MenuScene f;
     f.open();
     for (const char* name :
-         {"GUI", "SkinCollector", "InputField", "8.RateGame", "rewardCrowdUp", "downPanel", "b_play", "b_video",
-          "b_instagram", "b_daily", "b_playmode", "b_skinmode", "b_upgrademode", "b_buy", "i_skinmode", "i_upgrade",
-          "i_ach", "skinPlace", "startSkin", "skinGoldBg", "buyPlane", "battonBuyHere", "t_coins", "t_score",
-          "t_numSkin", "t_costPet", "t_lvl1", "t_lvl2", "t_lvl3", "t_lvl4", "b_info", "b_policy", "b_inst", "b_vk",
-          "b_rate", "b_norate", "b_crowd", "b_nocrowd", "b_sound", "b_achiv", "b_speed", "b_pets", "b_chance2pets",
-          "b_bonusPets", "b_left", "b_right", "b_select", "b_skinchose"})
+         {"GUI",           "SkinCollector", "InputField", "8.RateGame", "rewardCrowdUp", "downPanel",     "b_play",
+          "b_video",       "b_instagram",   "b_daily",    "b_playmode", "b_skinmode",    "b_upgrademode", "b_buy",
+          "i_skinmode",    "i_upgrade",     "i_ach",      "skinPlace",  "startSkin",     "skinGoldBg",    "buyPlane",
+          "battonBuyHere", "t_coins",       "t_score",    "t_numSkin",  "t_costPet",     "t_lvl1",        "t_lvl2",
+          "t_lvl3",        "t_lvl4",        "b_info",     "b_policy",   "b_inst",        "b_vk",          "b_rate",
+          "b_norate",      "b_crowd",       "b_nocrowd",  "b_sound",    "b_achiv",       "b_speed",       "b_pets",
+          "b_chance2pets", "b_bonusPets",   "b_left",     "b_right",    "b_select",      "b_skinchose"})
         EXPECT_TRUE(f.find(name).exists()) << name;
     for (int n = 1; n <= 7; ++n) EXPECT_TRUE(f.find("b_day" + std::to_string(n))->get<WeekReward>()) << n;
     for (int n = 1; n <= 9; ++n) {
@@ -145,7 +151,8 @@ TEST(MenuSceneContent, EveryNamedObjectOfTheMenuExists) {
     MainMenu& m = f.menu();
     EXPECT_TRUE(m.goldEffect.exists());
     EXPECT_TRUE(m.skinEffect.exists());
-    for (const std::string* url : {&m.policyUrl, &m.socialUrl, &m.videoUrl}) EXPECT_TRUE(web::isOpenableUrl(*url)) << *url;
+    for (const std::string* url : {&m.policyUrl, &m.socialUrl, &m.videoUrl})
+        EXPECT_TRUE(web::isOpenableUrl(*url)) << *url;
     EXPECT_TRUE(f.find("GUI")->get<AudioSource>());
     EXPECT_TRUE(f.find("InputField")->get<InputField>());
     EXPECT_TRUE(web::isOpenableUrl(f.world.findComponent<RateUs>("8.RateGame")->storeUrl));
@@ -345,9 +352,9 @@ struct PageCase {
 };
 
 TEST(MenuSceneButtons, TabsAndPageButtonsMoveTheCamera) {
-    for (PageCase c : {PageCase{"b_upgrademode", 0, 200}, PageCase{"b_skinmode", 200, 300}, PageCase{"b_playmode", 300, 0},
-                       PageCase{"b_skinchose", 0, 300}, PageCase{"b_achiv", 0, 500}, PageCase{"b_info", 0, 600},
-                       PageCase{"b_playmode", 600, 0}}) {
+    for (PageCase c : {PageCase{"b_upgrademode", 0, 200}, PageCase{"b_skinmode", 200, 300},
+                       PageCase{"b_playmode", 300, 0}, PageCase{"b_skinchose", 0, 300}, PageCase{"b_achiv", 0, 500},
+                       PageCase{"b_info", 0, 600}, PageCase{"b_playmode", 600, 0}}) {
         MenuScene f;
         f.open();
         f.showPage(c.from);

@@ -174,7 +174,7 @@ TEST_F(ScaleZfromZeroTest, EntersFromNothingThenRestsWithoutZoomSpeed) {
     stepSeconds(3.9f);
     EXPECT_EQ(c->step, 0);
     stepSeconds(0.2f);
-    EXPECT_EQ(c->step, 1);  // peaked at 1.2 after about 4 s
+    EXPECT_EQ(c->step, 1);           // peaked at 1.2 after about 4 s
     EXPECT_NEAR(x(b), 1.2f, 0.05f);  // within a few frames of the peak
 
     stepSeconds(1.0f);

@@ -21,7 +21,9 @@ struct RateUsTest : ::testing::Test {
         web::setHeadless(true);
         analytics::clearTapped();
         World::registerScene("rateTestMenu", [](SceneBuilder& b) {
-            b.object("8.RateGame").at({700, 0, 0}).add<RateUs>([](RateUs& r) { r.storeUrl = "https://example.org/app"; });
+            b.object("8.RateGame").at({700, 0, 0}).add<RateUs>([](RateUs& r) {
+                r.storeUrl = "https://example.org/app";
+            });
         });
     }
     // one menu start; true when the prompt opened

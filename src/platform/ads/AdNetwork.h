@@ -12,11 +12,11 @@ enum class Orientation { Vertical, Horizontal };
 
 // What one ad request asks for.
 struct AdSlot {
-    std::string codeId;           // the slot id of the ad account
+    std::string codeId;  // the slot id of the ad account
     bool supportDeepLink = false;
-    int imageWidth = 0;           // accepted image size, pixels
+    int imageWidth = 0;  // accepted image size, pixels
     int imageHeight = 0;
-    float viewWidth = 0;          // accepted view size, pixels
+    float viewWidth = 0;  // accepted view size, pixels
     float viewHeight = 0;
     std::string userId;
     std::string mediaExtra;
@@ -123,7 +123,7 @@ public:
     virtual ~AdNetwork() = default;
     virtual std::shared_ptr<AdLoader> createAdLoader() = 0;
     virtual void requestPermissionIfNecessary() {}
-    virtual std::shared_ptr<Activity> currentActivity() = 0;     // may be none
+    virtual std::shared_ptr<Activity> currentActivity() = 0;         // may be none
     virtual std::shared_ptr<SplashPresenter> splashPresenter() = 0;  // may be none
     // Delivers due callbacks; call once per frame with unscaled seconds.
     virtual void pump(float realSeconds) = 0;

@@ -162,7 +162,9 @@ std::shared_ptr<Activity> StandInAdNetwork::currentActivity() {
     return activity;
 }
 
-std::shared_ptr<SplashPresenter> StandInAdNetwork::splashPresenter() { return std::make_shared<StandInPresenter>(state_); }
+std::shared_ptr<SplashPresenter> StandInAdNetwork::splashPresenter() {
+    return std::make_shared<StandInPresenter>(state_);
+}
 
 void StandInAdNetwork::pump(float realSeconds) {
     auto& s = *state_;

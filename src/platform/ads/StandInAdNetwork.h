@@ -11,11 +11,11 @@
 namespace pp::ads {
 
 struct StandInConfig {
-    bool fill = true;          // loads succeed (true) or fail with "no fill"
-    float latency = 1.0f;      // seconds from a load request to its result
-    float adLength = 5.0f;     // seconds a rewarded video plays
-    float splashLength = 3.0f; // seconds a splash ad stays up
-    int interactionType = 2;   // of the ads served (4: the click downloads an app)
+    bool fill = true;           // loads succeed (true) or fail with "no fill"
+    float latency = 1.0f;       // seconds from a load request to its result
+    float adLength = 5.0f;      // seconds a rewarded video plays
+    float splashLength = 3.0f;  // seconds a splash ad stays up
+    int interactionType = 2;    // of the ads served (4: the click downloads an app)
 };
 
 class StandInAdNetwork : public AdNetwork {
