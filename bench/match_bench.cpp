@@ -18,7 +18,7 @@
 #include "match/MainSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/ProfileStore.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/World.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"

@@ -11,7 +11,7 @@
 #include "app/Runner.h"
 #include "app/TestScene.h"
 #include "profile/SqliteProfile.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/World.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/JsonlSink.h"

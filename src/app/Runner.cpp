@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp::app {
 

@@ -1,6 +1,6 @@
 #include "match/ArrowGUI.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 
 namespace pp {

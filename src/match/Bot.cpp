@@ -2,7 +2,7 @@
 
 #include "match/ArrowGUI.h"
 #include "match/Controll.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

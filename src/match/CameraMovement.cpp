@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

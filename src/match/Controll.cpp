@@ -11,7 +11,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/Animation.h"
 #include "scene/AudioSource.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"

@@ -5,7 +5,7 @@
 
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp {

@@ -1,6 +1,6 @@
 #include "match/GenerateEvnironment.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

@@ -1,6 +1,6 @@
 #include "match/Gradka.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/MeshRenderer.h"
 
 namespace pp {

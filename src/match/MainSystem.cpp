@@ -9,7 +9,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/Image.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
 #include "services/ads_go.h"

@@ -4,7 +4,7 @@
 
 #include "match/Controll.h"
 #include "match/MainSystem.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/World.h"
 
 namespace pp {

@@ -1,7 +1,7 @@
 #include "match/Names.h"
 
 #include "match/Controll.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

@@ -3,7 +3,7 @@
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

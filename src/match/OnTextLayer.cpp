@@ -1,6 +1,6 @@
 #include "match/OnTextLayer.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/MeshRenderer.h"
 #include "scene/TextMesh.h"
 

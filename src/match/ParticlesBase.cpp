@@ -1,6 +1,6 @@
 #include "match/ParticlesBase.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

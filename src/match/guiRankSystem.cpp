@@ -3,7 +3,7 @@
 #include <string>
 
 #include "match/Controll.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 

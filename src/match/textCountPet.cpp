@@ -1,6 +1,6 @@
 #include "match/textCountPet.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/TextMesh.h"
 
 namespace pp {

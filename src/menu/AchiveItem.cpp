@@ -2,7 +2,7 @@
 
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 
 namespace pp {

@@ -1,6 +1,6 @@
 #include "menu/CheckInternet.h"
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp {
 

@@ -12,7 +12,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/InputField.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"

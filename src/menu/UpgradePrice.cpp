@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "profile/ProfileStore.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/TextMesh.h"
 
 namespace pp {

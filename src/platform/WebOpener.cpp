@@ -7,7 +7,7 @@
 #include <cctype>
 #include <thread>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/World.h"
 
 namespace pp {

@@ -8,7 +8,7 @@
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/Renderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SceneBuilder.h"

@@ -7,7 +7,7 @@
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/UIText.h"
 #include "services/StaticBass.h"
 #include "services/analytics/Analytics.h"

@@ -19,7 +19,7 @@
 #include "app/TestScene.h"
 #include "profile/ProfileStore.h"
 #include "scene/Joystick.h"
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/TextMesh.h"
 #include "services/analytics/Analytics.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 #include "scene/SceneBuilder.h"
 #include "scene/World.h"
 

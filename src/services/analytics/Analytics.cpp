@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp::analytics {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "scene/Log.h"
+#include "base/Log.h"
 
 namespace pp::analytics {
 

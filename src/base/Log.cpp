@@ -1,4 +1,4 @@
-#include "scene/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 
