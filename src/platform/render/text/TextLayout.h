@@ -1,0 +1,41 @@
+#pragma once
+// Shaped, laid-out text as quads on a glyph atlas. No GL here: the renderer uploads the atlas
+// pixels when `revision` changes and draws the quads.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pp::render {
+
+// One glyph quad in label space: units of the label's em (font size 1), origin at the label's
+// anchor, x right, y up. uv in 0..1 of the atlas.
+struct GlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+struct TextBlock {
+    std::vector<GlyphQuad> quads;
+    float width = 0, height = 0;  // extent in em units
+    bool missingGlyphs = false;   // some code point had no glyph; a placeholder box was drawn
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Single-channel signed-distance atlas (on-edge value 128).
+struct GlyphAtlasImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row 0 at the top
+    uint32_t revision = 0;        // grows whenever pixels change
+};
+
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+    // Shapes (bidi runs, right-to-left, joining, stacked marks) and lays out one UTF-8 string,
+    // centred on its anchor by `align`; '\n' breaks lines. Never throws; bad UTF-8 shows placeholders.
+    virtual TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) = 0;
+    virtual const GlyphAtlasImage& atlas() const = 0;
+};
+
+}  // namespace pp::render
