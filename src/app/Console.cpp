@@ -10,6 +10,7 @@
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "platform/Device.h"
+#include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "services/analytics/Analytics.h"
 
@@ -49,6 +50,18 @@ std::string joined(const std::vector<std::string>& a, size_t from, size_t to) {
 
 constexpr long long kMaxFrames = 100000000;
 constexpr double kDefaultUntilSeconds = 60;
+constexpr size_t kMaxQuoted = 80;  // bytes of a script's text repeated in a message
+
+// Text from a script in quotes, cut short (at a character boundary) when it is long.
+std::string inQuotes(const std::string& text) {
+    if (text.size() <= kMaxQuoted) return "\"" + text + "\"";
+    size_t cut = kMaxQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + text.substr(0, cut) + "\"... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// Profile keys that hold text: a missing one reads "" rather than 0.
+bool isStringKey(const std::string& key) { return key == keys::Nickname; }
 
 }  // namespace
 
@@ -62,20 +75,45 @@ void Console::answer(const std::string& line) { out_ << line << std::endl; }
 
 bool Console::number(const std::string& text, long long& v, long long lo, long long hi, const char* what) {
     if (!parseInt(text, v) || v < lo || v > hi)
-        return error(std::string("bad number \"") + text + "\" for " + what + " (expected an integer " +
-                     std::to_string(lo) + ".." + std::to_string(hi) + ")");
+        return error("bad number " + inQuotes(text) + " for " + what + " (expected an integer " + std::to_string(lo) +
+                     ".." + std::to_string(hi) + ")");
     return true;
 }
 
 bool Console::seconds(const std::string& text, double& v, const char* what) {
     if (!parseFloat(text, v) || v < 0 || v > 1e6)
-        return error(std::string("bad number \"") + text + "\" for " + what + " (expected seconds 0..1000000)");
+        return error("bad number " + inQuotes(text) + " for " + what + " (expected seconds 0..1000000)");
+    if (runner_.framesFor(v) > kMaxFrames)
+        return error("bad number " + inQuotes(text) + " for " + what + " (more than " + std::to_string(kMaxFrames) +
+                     " frames)");
     return true;
 }
 
-bool Console::arity(const std::string& cmd, const Args& args, size_t lo, size_t hi) {
-    if (args.size() < lo) return error(cmd + ": missing argument");
-    if (args.size() > hi) return error(cmd + ": unexpected argument \"" + args[hi] + "\"");
+bool Console::arity(const Command& c, const Args& args) {
+    if (args.size() < c.minArgs)
+        return error(std::string(c.name) + ": missing argument (usage: " + c.name + " " + c.usage + ")");
+    if (args.size() > c.maxArgs)
+        return error(std::string(c.name) + ": unexpected argument " + inQuotes(args[c.maxArgs]));
+    return true;
+}
+
+// X and Y in screen pixels, inside the screen.
+bool Console::screenPoint(const Call& c, vec2& p) {
+    vec2 size = runner_.world().screenSize();
+    const char* axes[] = {"x", "y"};
+    for (int i = 0; i < 2; ++i) {
+        double v;
+        std::string what = c.name + " " + axes[i];
+        if (!parseFloat(c.args[i], v)) return error("bad number " + inQuotes(c.args[i]) + " for " + what);
+        double hi = i == 0 ? size.x : size.y;
+        if (v < 0 || v > hi) {
+            char range[64];
+            std::snprintf(range, sizeof range, "0..%.9g", hi);
+            return error("bad number " + inQuotes(c.args[i]) + " for " + what + " (outside the screen: expected " +
+                         range + " pixels)");
+        }
+        p[i] = float(v);
+    }
     return true;
 }
 
@@ -85,7 +123,7 @@ SceneObject* Console::target(const std::string& cmd, const std::string& name) {
         return nullptr;
     }
     SceneObject* o = runner_.world().find(name).get();
-    if (!o) error(cmd + ": no active object named \"" + name + "\"");
+    if (!o) error(cmd + ": no active object named " + inQuotes(name));
     return o;
 }
 
@@ -112,182 +150,214 @@ void Console::pointerUp() {
     in.pointerUp = true;
 }
 
+// The command table: add a command with one row. A handler runs after the row's arity check.
+const std::vector<Console::Command>& Console::commands() {
+    using C = Console;
+    static const std::vector<Command> table = {
+        {"frames", 1, 1, "N", "run N frames",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args[0], n, 0, kMaxFrames, "frames")) return false;
+             c.runner_.stepFrames(long(n));
+             return true;
+         }},
+        {"seconds", 1, 1, "S", "run the whole frames nearest to S seconds",
+         [](C& c, const Call& a) {
+             double s;
+             if (!c.seconds(a.args[0], s, "seconds")) return false;
+             c.runner_.stepFrames(c.runner_.framesFor(s));
+             return true;
+         }},
+        {"until", 1, kAny, "NAME [MAX_SECONDS=60]", "run frames until an object named NAME is active",
+         [](C& c, const Call& a) {
+             double limit = kDefaultUntilSeconds, s;
+             std::string name = a.rest;
+             if (a.args.size() > 1 && parseFloat(a.args.back(), s)) {
+                 if (!c.seconds(a.args.back(), limit, "until")) return false;
+                 name = joined(a.args, 0, a.args.size() - 1);
+             }
+             long maxFrames = c.runner_.framesFor(limit);
+             for (long i = 0; !c.runner_.world().find(name).exists(); ++i) {
+                 if (i >= maxFrames) {
+                     char secs[32];
+                     std::snprintf(secs, sizeof secs, "%.9g", limit);
+                     return c.error("until: no active object named " + inQuotes(name) + " after " + secs + " s");
+                 }
+                 c.runner_.step();
+             }
+             return true;
+         }},
+        {"press", 1, kAny, "NAME", "pointer down on the object's screen point for one frame, then one frame up",
+         [](C& c, const Call& a) { return c.press(a.rest, 1); }},
+        {"hold", 2, kAny, "NAME N", "pointer down on the object's screen point for N frames, then one frame up",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args.back(), n, 1, kMaxFrames, "hold")) return false;
+             return c.press(joined(a.args, 0, a.args.size() - 1), long(n));
+         }},
+        {"tap", 2, 2, "X Y", "pointer down at screen pixels X Y for one frame, then one frame up",
+         [](C& c, const Call& a) {
+             vec2 p;
+             if (!c.screenPoint(a, p)) return false;
+             c.pointerDown(p);
+             c.runner_.step();
+             c.pointerUp();
+             c.runner_.step();
+             return true;
+         }},
+        {"pointer down", 2, 2, "X Y", "pointer down at screen pixels X Y, one frame; held until \"pointer up\"",
+         [](C& c, const Call& a) {
+             vec2 p;
+             if (!c.screenPoint(a, p)) return false;
+             c.pointerDown(p);
+             c.runner_.step();
+             return true;
+         }},
+        {"pointer up", 0, 0, "", "pointer up, one frame",
+         [](C& c, const Call&) {
+             c.pointerUp();
+             c.runner_.step();
+             return true;
+         }},
+        {"axis", 2, 2, "H V", "joystick axes (-1..1), kept until changed",
+         [](C& c, const Call& a) {
+             double h, v;
+             if (!parseFloat(a.args[0], h))
+                 return c.error("bad number " + inQuotes(a.args[0]) + " for axis horizontal");
+             if (!parseFloat(a.args[1], v)) return c.error("bad number " + inQuotes(a.args[1]) + " for axis vertical");
+             c.runner_.world().input().horizontal = float(std::clamp(h, -1.0, 1.0));
+             c.runner_.world().input().vertical = float(std::clamp(v, -1.0, 1.0));
+             return true;
+         }},
+        {"load", 1, 1, "SCENE", "load a scene, then run one frame",
+         [](C& c, const Call& a) {
+             if (!World::sceneExists(a.args[0])) return c.error("load: no scene named " + inQuotes(a.args[0]));
+             c.runner_.world().loadScene(a.args[0]);
+             c.runner_.step();
+             return true;
+         }},
+        {"profile get", 1, 1, "KEY", "answer KEY=VALUE from the profile store",
+         [](C& c, const Call& a) {
+             const std::string& key = a.args[0];
+             std::string text = profile().getString(key);
+             if (text.empty() && !isStringKey(key)) text = std::to_string(profile().getInt(key));
+             c.answer(key + "=" + text);
+             return true;
+         }},
+        {"profile set", 2, 2, "KEY INT", "store an integer",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args[1], n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                           "profile set"))
+                 return false;
+             profile().setInt(a.args[0], int(n));
+             return true;
+         }},
+        {"profile set-string", 1, kAny, "KEY TEXT", "store the rest of the line as text",
+         [](C&, const Call& a) {
+             profile().setString(a.args[0], after(a.rest, 1));
+             return true;
+         }},
+        {"date", 1, 1, "YYYY-MM-DD", "set the device's local date",
+         [](C& c, const Call& a) {
+             device::Date d;
+             if (!device::parseDate(a.args[0], d))
+                 return c.error("date: expected a calendar day YYYY-MM-DD, got " + inQuotes(a.args[0]));
+             device::setDate(d);
+             return true;
+         }},
+        {"language", 1, 1, "CODE", "set the device's language",
+         [](C&, const Call& a) {
+             device::setLanguage(a.args[0]);
+             return true;
+         }},
+        {"dump", 1, kAny, "NAME | @camera", "answer the object as one JSON line",
+         [](C& c, const Call& a) {
+             World& w = c.runner_.world();
+             SceneObject* o = a.rest == "@camera" ? w.mainCamera().get() : w.find(a.rest).get();
+             c.answer(jsonLine(dumpObject(a.rest, o)));
+             return true;
+         }},
+        {"count-tag", 1, kAny, "TAG", "answer TAG=COUNT of active objects with that tag",
+         [](C& c, const Call& a) {
+             c.answer(a.rest + "=" + std::to_string(c.runner_.world().findWithTag(a.rest).size()));
+             return true;
+         }},
+        {"events", 0, 0, "", "answer the analytics events reported since the last \"events\", one JSON line each",
+         [](C& c, const Call&) {
+             for (auto& e : analytics::takeTapped()) c.answer(analytics::toJsonLine(e));
+             return true;
+         }},
+        {"screenshot", 1, kAny, "FILE", "save the screen as a PNG (not in a headless run)",
+         [](C& c, const Call&) {
+             return c.error("screenshot: cannot take a screenshot in a headless run (nothing is drawn)");
+         }},
+        {"help", 0, 0, "", "list the commands",
+         [](C& c, const Call&) {
+             for (const Command& row : commands()) {
+                 std::string form = std::string(row.name) + (*row.usage ? " " : "") + row.usage;
+                 form.resize(std::max<size_t>(form.size() + 2, 36), ' ');
+                 c.answer(form + row.help);
+             }
+             return true;
+         }},
+        {"quit", 0, 0, "", "end the script",
+         [](C& c, const Call&) {
+             c.quit_ = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
+bool Console::press(const std::string& name, long frames) {
+    const char* cmd = frames == 1 ? "press" : "hold";
+    vec2 p;
+    if (!pointAt(cmd, name, p)) return false;
+    pointerDown(p);
+    runner_.stepFrames(frames);
+    pointerUp();
+    runner_.step();
+    return true;
+}
+
 bool Console::execute(const std::string& rawLine, int lineNo) {
     line_ = lineNo;
     std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return true;
-    Args words = split(line);
-    std::string cmd = words[0];
-    Args args(words.begin() + 1, words.end());
     try {
-        return dispatch(cmd, args, after(line, 1));
+        return dispatch(line);
     } catch (const std::exception& e) {
-        return error(cmd + ": failed: " + e.what());
+        return error(split(line)[0] + ": failed: " + e.what());
     } catch (...) {
-        return error(cmd + ": failed");
+        return error(split(line)[0] + ": failed");
     }
 }
 
-bool Console::dispatch(const std::string& cmd, const Args& args, const std::string& rest) {
-    World& w = runner_.world();
-    long long n = 0;
-    double s = 0;
-
-    if (cmd == "frames") {
-        if (!arity(cmd, args, 1, 1) || !number(args[0], n, 0, kMaxFrames, "frames")) return false;
-        runner_.stepFrames(long(n));
-        return true;
-    }
-    if (cmd == "seconds") {
-        if (!arity(cmd, args, 1, 1) || !seconds(args[0], s, "seconds")) return false;
-        runner_.stepFrames(runner_.framesFor(s));
-        return true;
-    }
-    if (cmd == "until") {
-        if (!arity(cmd, args, 1, std::numeric_limits<size_t>::max())) return false;
-        // a trailing number is the time limit; the rest is the name
-        double limit = kDefaultUntilSeconds;
-        std::string name = rest;
-        if (args.size() > 1 && parseFloat(args.back(), s)) {
-            if (!seconds(args.back(), limit, "until")) return false;
-            name = joined(args, 0, args.size() - 1);
+bool Console::dispatch(const std::string& line) {
+    Args words = split(line);
+    const std::string& first = words[0];
+    // a two-word row ("profile get") wins over a one-word one
+    std::string subs;
+    for (size_t nameWords : {size_t(2), size_t(1)}) {
+        if (words.size() < nameWords) continue;
+        std::string name = joined(words, 0, nameWords);
+        for (const Command& row : commands()) {
+            if (name != row.name) continue;
+            Call call{name, Args(words.begin() + long(nameWords), words.end()), after(line, nameWords)};
+            return arity(row, call.args) && row.run(*this, call);
         }
-        long maxFrames = runner_.framesFor(limit);
-        for (long i = 0; !w.find(name).exists(); ++i) {
-            if (i >= maxFrames) {
-                char secs[32];
-                std::snprintf(secs, sizeof secs, "%.9g", limit);
-                return error("until: no active object named \"" + name + "\" after " + secs + " s");
-            }
-            runner_.step();
-        }
-        return true;
     }
-    if (cmd == "press" || cmd == "hold") {
-        std::string name = rest;
-        long frames = 1;
-        if (cmd == "hold") {
-            if (!arity(cmd, args, 2, std::numeric_limits<size_t>::max())) return false;
-            if (!number(args.back(), n, 1, kMaxFrames, "hold")) return false;
-            frames = long(n);
-            name = joined(args, 0, args.size() - 1);
-        }
-        vec2 p;
-        if (!pointAt(cmd, name, p)) return false;
-        pointerDown(p);
-        runner_.stepFrames(frames);
-        pointerUp();
-        runner_.step();
-        return true;
+    for (const Command& row : commands()) {
+        std::string name = row.name;
+        if (name.size() > first.size() && name.compare(0, first.size() + 1, first + " ") == 0)
+            subs += (subs.empty() ? "" : ", ") + name.substr(first.size() + 1);
     }
-    if (cmd == "tap") {
-        double x, y;
-        if (!arity(cmd, args, 2, 2)) return false;
-        if (!parseFloat(args[0], x)) return error("bad number \"" + args[0] + "\" for tap x");
-        if (!parseFloat(args[1], y)) return error("bad number \"" + args[1] + "\" for tap y");
-        pointerDown(vec2(float(x), float(y)));
-        runner_.step();
-        pointerUp();
-        runner_.step();
-        return true;
+    if (!subs.empty()) {
+        if (words.size() < 2) return error(first + ": expected a subcommand (" + subs + ")");
+        return error(first + ": unknown subcommand " + inQuotes(words[1]) + " (expected " + subs + ")");
     }
-    if (cmd == "pointer") {
-        if (args.empty()) return error("pointer: expected \"down X Y\" or \"up\"");
-        if (args[0] == "down") {
-            double x, y;
-            if (!arity("pointer down", Args(args.begin() + 1, args.end()), 2, 2)) return false;
-            if (!parseFloat(args[1], x)) return error("bad number \"" + args[1] + "\" for pointer x");
-            if (!parseFloat(args[2], y)) return error("bad number \"" + args[2] + "\" for pointer y");
-            pointerDown(vec2(float(x), float(y)));
-            runner_.step();
-            return true;
-        }
-        if (args[0] == "up") {
-            if (!arity("pointer up", Args(args.begin() + 1, args.end()), 0, 0)) return false;
-            pointerUp();
-            runner_.step();
-            return true;
-        }
-        return error("pointer: expected \"down X Y\" or \"up\", got \"" + args[0] + "\"");
-    }
-    if (cmd == "axis") {
-        double h, v;
-        if (!arity(cmd, args, 2, 2)) return false;
-        if (!parseFloat(args[0], h)) return error("bad number \"" + args[0] + "\" for axis horizontal");
-        if (!parseFloat(args[1], v)) return error("bad number \"" + args[1] + "\" for axis vertical");
-        w.input().horizontal = float(std::clamp(h, -1.0, 1.0));
-        w.input().vertical = float(std::clamp(v, -1.0, 1.0));
-        return true;
-    }
-    if (cmd == "load") {
-        if (!arity(cmd, args, 1, 1)) return false;
-        if (!World::sceneExists(args[0])) return error("load: no scene named \"" + args[0] + "\"");
-        w.loadScene(args[0]);
-        runner_.step();
-        return true;
-    }
-    if (cmd == "profile") {
-        if (args.empty()) return error("profile: expected get, set or set-string");
-        const std::string& sub = args[0];
-        if (sub == "get") {
-            if (!arity("profile get", Args(args.begin() + 1, args.end()), 1, 1)) return false;
-            std::string text = profile().getString(args[1]);
-            answer(args[1] + "=" + (text.empty() ? std::to_string(profile().getInt(args[1])) : text));
-            return true;
-        }
-        if (sub == "set") {
-            if (!arity("profile set", Args(args.begin() + 1, args.end()), 2, 2)) return false;
-            if (!number(args[2], n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "profile set"))
-                return false;
-            profile().setInt(args[1], int(n));
-            return true;
-        }
-        if (sub == "set-string") {
-            if (args.size() < 2) return error("profile set-string: missing argument");
-            profile().setString(args[1], after(rest, 2));
-            return true;
-        }
-        return error("profile: unknown subcommand \"" + sub + "\" (expected get, set or set-string)");
-    }
-    if (cmd == "date") {
-        if (!arity(cmd, args, 1, 1)) return false;
-        device::Date d;
-        if (!device::parseDate(args[0], d))
-            return error("date: expected a calendar day YYYY-MM-DD, got \"" + args[0] + "\"");
-        device::setDate(d);
-        return true;
-    }
-    if (cmd == "language") {
-        if (!arity(cmd, args, 1, 1)) return false;
-        device::setLanguage(args[0]);
-        return true;
-    }
-    if (cmd == "dump") {
-        if (rest.empty()) return error("dump: missing object name");
-        SceneObject* o = rest == "@camera" ? w.mainCamera().get() : w.find(rest).get();
-        answer(jsonLine(dumpObject(rest, o)));
-        return true;
-    }
-    if (cmd == "count-tag") {
-        if (rest.empty()) return error("count-tag: missing tag");
-        answer(rest + "=" + std::to_string(w.findWithTag(rest).size()));
-        return true;
-    }
-    if (cmd == "events") {
-        if (!arity(cmd, args, 0, 0)) return false;
-        for (auto& e : analytics::takeTapped()) answer(analytics::toJsonLine(e));
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (rest.empty()) return error("screenshot: missing file name");
-        return error("screenshot: cannot take a screenshot in a headless run (nothing is drawn)");
-    }
-    if (cmd == "quit") {
-        if (!arity(cmd, args, 0, 0)) return false;
-        quit_ = true;
-        return true;
-    }
-    return error("unknown command \"" + cmd + "\"");
+    return error("unknown command " + inQuotes(first) + " (\"help\" lists the commands)");
 }
 
 int Console::run(std::istream& in) {

@@ -1,17 +1,7 @@
 #pragma once
 // The automation console: one command a line, answers on `out`, errors as
 // "script:LINE: ..." on `err`. A bad line never stops the run; it only marks it failed.
-//
-//   frames N | seconds S | until NAME [MAX_SECONDS=60]     run frames (until: NAME is active)
-//   press NAME | hold NAME N | tap X Y                      pointer down on the object's screen point
-//                                                           (N frames held), then one frame up
-//   pointer down X Y | pointer up                           one frame each; held stays until up
-//   axis H V                                                joystick axes (-1..1), kept until changed
-//   load SCENE                                              load, then one frame
-//   profile get KEY | profile set KEY INT | profile set-string KEY TEXT
-//   date YYYY-MM-DD | language CODE
-//   dump NAME | dump @camera | count-tag TAG | events       answers, one line each
-//   screenshot FILE (not in a headless run) | quit
+// The commands are the rows of `Console::commands()` in Console.cpp; `help` lists them.
 // Object names may contain spaces (a trailing number on `until`/`hold` is the count).
 #include <istream>
 #include <ostream>
@@ -24,6 +14,24 @@ namespace pp::app {
 
 class Console {
 public:
+    // One line as a command sees it: the words after the command's name, and the text after
+    // the name with its spaces kept (object names may contain spaces).
+    struct Call {
+        std::string name;
+        std::vector<std::string> args;
+        std::string rest;
+    };
+    static constexpr size_t kAny = size_t(-1);
+    // One row of the command table. A two-word name ("profile get") is a subcommand.
+    struct Command {
+        const char* name;
+        size_t minArgs, maxArgs;  // words after the name (kAny: no limit)
+        const char* usage;        // the arguments as `help` shows them
+        const char* help;         // one line
+        bool (*run)(Console&, const Call&);
+    };
+    static const std::vector<Command>& commands();
+
     Console(Runner& runner, std::ostream& out, std::ostream& err) : runner_(runner), out_(out), err_(err) {}
 
     // Runs one line (lineNo is what errors name). Returns false when the line failed.
@@ -38,14 +46,16 @@ public:
 
 private:
     using Args = std::vector<std::string>;
-    bool dispatch(const std::string& cmd, const Args& args, const std::string& rest);
+    bool dispatch(const std::string& line);
     bool error(const std::string& msg);
     void answer(const std::string& line);
     bool number(const std::string& text, long long& v, long long lo, long long hi, const char* what);
     bool seconds(const std::string& text, double& v, const char* what);
-    bool arity(const std::string& cmd, const Args& args, size_t lo, size_t hi);
+    bool arity(const Command& c, const Args& args);
+    bool screenPoint(const Call& c, vec2& p);
     SceneObject* target(const std::string& cmd, const std::string& name);
     bool pointAt(const std::string& cmd, const std::string& name, vec2& screen);
+    bool press(const std::string& name, long frames);
     void pointerDown(vec2 p);
     void pointerUp();
 

@@ -17,9 +17,9 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
+#include "base/Log.h"
 #include "profile/ProfileStore.h"
 #include "scene/Joystick.h"
-#include "base/Log.h"
 #include "scene/TextMesh.h"
 #include "services/analytics/Analytics.h"
 
@@ -93,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"axis 1", "axis: missing argument"}, BadLine{"frames 1 2", "unexpected argument \"2\""},
                       BadLine{"profile drop k", "unknown subcommand \"drop\""},
                       BadLine{"screenshot shot.png", "cannot take a screenshot"}));
+
+// Every row of the command table is reachable by its name and listed by `help` once.
+TEST_F(ConsoleFixture, ConsoleHelpListsEveryCommandItDispatches) {
+    EXPECT_EQ(run("help\n"), 0) << err.str();
+    auto listed = lines(out.str());
+    ASSERT_EQ(listed.size(), Console::commands().size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const Console::Command& row = Console::commands()[i];
+        EXPECT_EQ(listed[i].rfind(std::string(row.name) + " ", 0), 0u) << listed[i];
+        EXPECT_TRUE(contains(listed[i], row.help)) << listed[i];
+        std::ostringstream o, e;
+        Console probe(runner, o, e);
+        probe.execute(row.name, 1);
+        EXPECT_FALSE(contains(e.str(), "unknown")) << row.name << ": " << e.str();
+    }
+}
 
 TEST_F(ConsoleFixture, ConsoleSkipsBlankAndCommentLinesAndStopsAtQuit) {
     EXPECT_EQ(run("\n   \n# a comment\nframes 2\r\nquit\nbogus\n"), 0);
