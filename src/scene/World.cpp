@@ -582,6 +582,8 @@ void World::compactLists() {
 
 void World::registerScene(const std::string& name, SceneBuildFn build) { sceneRegistry()[name] = std::move(build); }
 bool World::sceneExists(const std::string& name) { return sceneRegistry().count(name) > 0; }
+World::SceneRegistry World::sceneRegistrySnapshot() { return sceneRegistry(); }
+void World::restoreSceneRegistry(SceneRegistry saved) { sceneRegistry() = std::move(saved); }
 
 void World::loadScene(const std::string& name) {
     if (!sceneExists(name)) {

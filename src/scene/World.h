@@ -110,6 +110,10 @@ public:
     // ----- scenes
     static void registerScene(const std::string& name, SceneBuildFn build);
     static bool sceneExists(const std::string& name);
+    // The registered scenes as they are now, and putting such a set back (ScopedSceneRegistry).
+    using SceneRegistry = std::map<std::string, SceneBuildFn>;
+    static SceneRegistry sceneRegistrySnapshot();
+    static void restoreSceneRegistry(SceneRegistry saved);
     void loadScene(const std::string& name);     // at the end of the frame
     void loadSceneNow(const std::string& name);  // between frames (start-up, tests)
     const std::string& sceneName() const { return sceneName_; }
