@@ -209,6 +209,388 @@ ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at
     return button(parent, name, at, size, text, "Button", false);
 }
 
+// Particle effects, sounds and the floating pet-count label shared by the whole match.
+struct SharedEffects {
+    ObjectRef deathPuff, respawnPuff, vanishPuff, boostBurst;
+};
+
+SharedEffects buildSharedEffects(SceneBuilder& b, ObjectRef templates) {
+    SharedEffects fx;
+    fx.deathPuff = effect(b, templates, "deathPuff", "puff_grey", 1.0f);
+    fx.respawnPuff = effect(b, templates, "respawnPuff", "sparkle", 0.8f);
+    fx.vanishPuff = effect(b, templates, "vanishPuff", "puff_white", 1.0f);
+    fx.boostBurst = effect(b, templates, "boostBurst", "burst", 1.0f);
+    for (const char* shared : {"newPetEffect", "killEffect"}) {
+        ObjectBuilder e = b.object(shared).at({999, 999, 999});
+        e.add<ParticleEffect>([&](ParticleEffect& p) { p.effect = shared; });
+        e.add<GoAwayCoordinate999>();
+    }
+    {
+        ObjectBuilder t = b.object("textCountPet").at({0, -300, 0});
+        label(t, "", 0.35f, rgb(0xffffff));
+        t.add<textCountPet>();
+        t.add<OnTextLayer>();
+    }
+    for (int i = 1; i <= 11; ++i) sound(b, "voice" + std::to_string(i), "voice" + std::to_string(i));
+    sound(b, "wohoo", "wohoo");
+    sound(b, "ouch", "ouch");
+    sound(b, "DefeatSound", "defeat");
+    sound(b, "Music", "music", true, true);
+    return fx;
+}
+
+// ---- interface panels
+
+struct Interface {
+    ObjectRef camera, joystick, knob;
+};
+
+// The camera over the hero's start, the joystick and the labels on the interface plane.
+Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
+    Interface ui;
+    ObjectBuilder cam = b.object("Main Camera").tag("MainCamera").at(heroStart + CameraMovement::kOffset);
+    cam.rot({std::atan2(18.0f, 15.5f) * 57.29578f, 0, 0});
+    cam.add<Camera>([](Camera& c) { c.fieldOfView = 60; });
+    cam.add<CameraMovement>([](CameraMovement& c) { c.speed = kCameraFollow; });
+    cam.add<AudioSource>([](AudioSource& a) { a.clip = "eat"; });
+    ui.camera = cam.ref();
+
+    ObjectBuilder joy = b.object("JoystickBase").at({0, -100, 0});
+    ObjectBuilder knob = joy.child("Stick");
+    joy.add<Joystick>([&](Joystick& j) {
+        j.knob = knob.ref();
+        j.radius = 0.5f;
+    });
+    ui.joystick = joy.ref();
+    ui.knob = knob.ref();
+
+    // interface plane, 2 units in front of the camera
+    b.object("GUI", ui.camera).layer(5).at({0, 0, 2});
+    ObjectBuilder t = b.object("t_timer", ui.camera).layer(5).at({0, 1.0f, 2});
+    label(t, "2:00", 0.12f);
+    ObjectBuilder tut = b.object("tutorial", ui.camera).layer(5).at({0, -0.5f, 2});
+    label(tut, "Tap and drag to lead your pets", 0.06f);
+    ObjectBuilder extra = b.object("extraTime", ui.camera).layer(5).at({0, 0.8f, 2});
+    label(extra, "EXTRA TIME", 0.08f, rgb(0xffd54f));
+    return ui;
+}
+
+struct Panels {
+    ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer;
+};
+
+// Panel templates: those cloned at the camera sit 2 units in front of it; those cloned under
+// "GUI" are already there.
+Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
+    World& w = b.world();
+    constexpr float kAtCamera = 2.0f;
+    Panels out;
+    {
+        Panel p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f), kAtCamera);
+        ObjectBuilder s = p.face.child("t_timerHalf");
+        s.layer(5).at({0, 0.35f, -0.01f});
+        label(s, "5 sec", 0.1f);
+        out.halfTimeGo = p.root;
+    }
+    out.tapToContinue =
+        panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
+    {
+        Panel p =
+            panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
+        matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
+        matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+        out.rewardCrowdGame = p.root;
+    }
+    {
+        Panel p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f), 0);
+        ObjectBuilder root(w, p.root);
+        root.add<EndLevel>();
+        root.add<AudioSource>([](AudioSource& a) {
+            a.clip = "result";
+            a.playOnCreate = true;
+        });
+        ObjectBuilder place = root.child("place");
+        place.layer(5).at({0, 0.35f, -0.01f});
+        label(place, "-", 0.14f, rgb(0xffd54f));
+        place.add<YourPlace>();
+        ObjectBuilder coins = root.child("t_yourCoins");
+        coins.layer(5).at({0, 0.1f, -0.01f});
+        label(coins, "0", 0.1f, rgb(0xffe082));
+        matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
+        matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
+        out.endLevel = p.root;
+    }
+    {
+        Panel p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f), 0);
+        ObjectBuilder ring = p.face.child("circleGI");
+        ring.layer(5).at({0, 0.25f, -0.01f});
+        ring.add<Image>([](Image& i) {
+            i.sprite = "ring";
+            i.fillAmount = 1;
+            i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
+        });
+        matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
+        matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+        out.extraTimeOffer = p.root;
+    }
+    return out;
+}
+
+// The rank board on the interface plane and the crown over the leading crowd.
+void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectRef>& leaders) {
+    ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
+    mesh(crown, "crown", rgb(0xffd600), vec3(0.6f));
+    ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.52f, 1.05f, 2}).scale(0.085f);
+    std::vector<ObjectRef> rows;
+    for (int i = 0; i < 10; ++i) {
+        ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
+        row.layer(5).at({0, -0.5f * float(i), 0});
+        row.child("bgCount", [](ObjectBuilder& o) {
+            o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) {
+                s.sprite = "row";
+                s.boundsSize = vec3(3, 0.45f, 0.01f);
+            });
+        });
+        row.child("name", [](ObjectBuilder& o) {
+            o.layer(5).at({0.2f, 0, -0.01f});
+            label(o, "", 0.18f);
+        });
+        row.child("count", [](ObjectBuilder& o) {
+            o.layer(5).at({-1.2f, 0, -0.01f});
+            label(o, "0", 0.18f);
+        });
+        rows.push_back(row.ref());
+    }
+    board.add<guiRankSystem>([&](guiRankSystem& g) {
+        g.crown = crown.ref();
+        g.unitsGUI = rows;
+        g.units = leaders;
+        g.unitsTemp = std::vector<ObjectRef>(10);
+        g.unitsScore = std::vector<int>(10, 0);
+    });
+}
+
+// ---- pickups
+
+struct Boosts {
+    std::vector<ObjectRef> templates;
+    ObjectRef speedIcon;
+};
+
+// Boost templates (speed, shield, crowd) and the speed icon shown over a boosted leader.
+Boosts buildBoosts(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
+    Boosts out;
+    ObjectBuilder ico = b.object("speedIcon", templates);
+    ico.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost_speed"; });
+    out.speedIcon = ico;
+    const char* kinds[] = {"speedUp", "shield", "crowd"};
+    const int colours[] = {0xffeb3b, 0x4fc3f7, 0xef5350};
+    for (int i = 0; i < 3; ++i) {
+        ObjectBuilder bo = b.object(kinds[i], templates);
+        mesh(bo, std::string("boost_") + kinds[i], rgb(colours[i]), vec3(1));
+        bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
+        bo.add<CircleCollider>([](CircleCollider& c) {
+            c.isTrigger = true;
+            c.radius = 0.7f;
+        });
+        bo.add<AudioSource>([](AudioSource& a) { a.clip = "boost"; });
+        bo.add<OnBoost>([&](OnBoost& o) {
+            o.nameBoost = kinds[i];
+            o.effect = burst;
+        });
+        out.templates.push_back(bo.ref());
+    }
+    return out;
+}
+
+// Food set templates and the garden beds that grow them.
+void buildGardens(SceneBuilder& b, ObjectRef templates) {
+    std::vector<ObjectRef> foodSets;
+    for (int k = 0; k < 3; ++k) {
+        ObjectBuilder set = b.object("foodSet" + std::to_string(k), templates);
+        int n = 5 + 2 * k;
+        for (int i = 0; i < n; ++i) {
+            float a = float(i) / float(n) * 6.2831853f;
+            float r = 0.6f + 0.5f * float(i % 2);
+            ObjectBuilder food = set.child("food");
+            food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
+            mesh(food,
+                 k == 0   ? "carrot"
+                 : k == 1 ? "cabbage"
+                          : "apple",
+                 rgb(k == 0   ? 0xff9800
+                     : k == 1 ? 0x8bc34a
+                              : 0xe53935),
+                 vec3(0.4f));
+            food.add<CircleCollider>([](CircleCollider& c) {
+                c.isTrigger = true;
+                c.radius = 0.3f;
+            });
+            food.add<OnFood>();
+        }
+        foodSets.push_back(set.ref());
+    }
+    for (int n = 0; n < 24; ++n) {
+        int col = n % 6, row = n / 6;
+        vec3 at(-37.5f + 15.0f * float(col), 0, -30.0f + 20.0f * float(row) + (col % 2 ? 5.0f : 0.0f));
+        ObjectBuilder bed = b.object("gradkaEmpty (" + std::to_string(n) + ")").at(at);
+        mesh(bed, "garden_bed", rgb(0x6d4c41), vec3(3, 0.3f, 3));
+        bed.child("soil", [](ObjectBuilder& s) { mesh(s, "soil", rgb(0x5d4037), vec3(2.6f, 0.2f, 2.6f)); });
+        bed.child("holder", [](ObjectBuilder& h) { mesh(h, "holder", rgb(0x5d4037), vec3(1)); });
+        bed.add<Gradka>([&](Gradka& g) { g.food = foodSets; });
+    }
+}
+
+// ---- field and scenery
+
+// The ground, its fence, scenery generators and ground patches.
+void buildField(SceneBuilder& b, ObjectRef templates) {
+    ObjectBuilder ground = b.object("ground").at({0, -0.5f, 0});
+    mesh(ground, "ground", rgb(0x7cb342), vec3(2 * kHalfField, 1, 2 * kHalfField));
+    const float h = kHalfField;
+    struct Fence {
+        vec3 at;
+        vec3 size;
+    };
+    for (Fence f : {Fence{{0, 0, h}, {2 * h + 2, 1.2f, 1}}, Fence{{0, 0, -h}, {2 * h + 2, 1.2f, 1}},
+                    Fence{{h, 0, 0}, {1, 1.2f, 2 * h}}, Fence{{-h, 0, 0}, {1, 1.2f, 2 * h}}}) {
+        ObjectBuilder fence = b.object("fence").at(f.at);
+        mesh(fence, "fence", rgb(0x8d6e63), f.size);
+        fence.add<BoxCollider>([&](BoxCollider& c) { c.size = f.size; });
+    }
+
+    // scenery templates: bush, tree, rock, flowers
+    std::vector<ObjectRef> scenery;
+    struct Kind {
+        const char* name;
+        int colour;
+        float radius;
+        bool solid;
+    };
+    for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
+                   Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
+        ObjectBuilder s = b.object(k.name, templates);
+        mesh(s, k.name, rgb(k.colour), vec3(k.radius * 2, 2, k.radius * 2));
+        s.add<CircleCollider>([&](CircleCollider& c) {
+            c.radius = k.radius;
+            c.isTrigger = !k.solid;
+        });
+        s.add<DestroyFar>();
+        scenery.push_back(s.ref());
+    }
+    // scenery generators on a loose ring of spots around the beds
+    for (int i = 0; i < 28; ++i) {
+        float a = float(i) * 0.224f * 3.14159265f;
+        float r = 12.0f + float((i * 37) % 30);
+        vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
+        at = glm::clamp(at, vec3(-kHalfField + 3), vec3(kHalfField - 3));
+        ObjectBuilder g = b.object("generator").at(at);
+        // a dynamic body so that its trigger notices the static scenery standing in it
+        g.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
+        g.add<CircleCollider>([](CircleCollider& c) {
+            c.isTrigger = true;
+            c.radius = 1.2f;
+        });
+        g.add<GenerateEvnironment>([&](GenerateEvnironment& ge) {
+            ge.Objects = scenery;
+            ge.miniEnv = i % 3 == 0;
+        });
+    }
+    // ground patches
+    for (int i = 0; i < 40; ++i) {
+        vec3 at(float((i * 53) % 90) - 45, 0.3f, float((i * 29) % 90) - 45);
+        ObjectBuilder patch = b.object(i % 2 ? "grass" : "dirt").at(at).scale(3);
+        mesh(patch, i % 2 ? "grass_patch" : "dirt_patch", rgb(i % 2 ? 0x9ccc65 : 0xa1887f), vec3(1, 0.02f, 1));
+        patch.add<GrassDirtScale>();
+    }
+}
+
+// Boost spawn points and leader spawn points.
+void buildSpawnPoints(SceneBuilder& b) {
+    for (int i = 0; i < 34; ++i) {
+        float a = float(i) / 34.0f * 6.2831853f;
+        float r = 8.0f + float((i * 11) % 36);
+        b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
+    }
+    for (int i = 0; i < 10; ++i) {
+        float a = float(i) / 10.0f * 6.2831853f + 0.3f;
+        float r = i == 0 ? 0.0f : 14.0f + float(i % 3) * 8.0f;
+        b.object("spawn").tag("Respawn").at({std::cos(a) * r, 0, std::sin(a) * r});
+    }
+}
+
+// ---- leaders and crowds
+
+// Skins, the pet template, the bots' arrow and the ten leaders (the hero first).
+std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 heroStart, const Interface& ui) {
+    buildSkinCatalogue(b, templates);
+    ObjectRef pet = petTemplate(b, templates);
+    ObjectRef arrow;
+    {
+        ObjectBuilder root = b.object("arrowRoot", templates);
+        ObjectBuilder a = root.child("arrow");
+        a.layer(5);
+        ObjectBuilder sprite = a.child("sprite");
+        sprite.layer(5).at({0, 0.45f, 2});
+        sprite.add<SpriteRenderer>([](SpriteRenderer& s) {
+            s.sprite = "arrow";
+            s.boundsSize = vec3(0.1f, 0.1f, 0.01f);
+        });
+        ObjectBuilder metka = a.child("metka");
+        a.add<ArrowGUI>([&](ArrowGUI& g) {
+            g.metka = metka.ref();
+            g.sprite = sprite.ref();
+        });
+        arrow = root;
+    }
+    std::vector<ObjectRef> leaders;
+    leaders.push_back(leader(b, "Hero", heroStart, false, pet, {}, ui.joystick, ui.knob));
+    const char* botNames[] = {"1Bot", "2Bot", "3Bot", "4Bot", "5Bot", "6Bot", "7Bot", "8Bot", "9Bot"};
+    for (int i = 0; i < 9; ++i)
+        leaders.push_back(leader(b, botNames[i], vec3(0, 0, 20.0f + float(i)), true, pet, arrow, {}, {}));
+    return leaders;
+}
+
+// ---- farmers
+
+void buildFarmers(SceneBuilder& b) {
+    struct Post {
+        vec3 at;
+        float rotate;
+        bool quiet;
+    };
+    for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
+                   Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
+        ObjectBuilder f = b.object("farmer").tag("Farmer").at(p.at);
+        mesh(f, "farmer", rgb(0x1565c0), vec3(1, 2, 1));
+        f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
+        f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+        f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
+        f.add<Farmer>([&](Farmer& fa) {
+            fa.speedRotate = p.rotate;
+            fa.notTurnAtk = p.quiet;
+        });
+    }
+}
+
+// The match controller and the effect dispatcher.
+void buildMatchController(SceneBuilder& b, const SharedEffects& fx, const Panels& panels, const Boosts& boosts) {
+    ObjectBuilder ms = b.object("_MainSystem").at({0, 0, 0});
+    ms.add<AudioSource>([](AudioSource& a) { a.clip = "click"; });
+    ms.add<MainSystem>([&](MainSystem& m) {
+        m.halfTimeGo = panels.halfTimeGo;
+        m.tapToContinue = panels.tapToContinue;
+        m.rewardCrowdGame = panels.rewardCrowdGame;
+        m.EndLevel = panels.endLevel;
+        m.ExtraTime = panels.extraTimeOffer;
+        m.Boots = {boosts.speedIcon};
+        m.bootsTemplates = boosts.templates;
+        m.Effects = {fx.deathPuff, fx.respawnPuff};
+        m.gameTimer = 120;
+    });
+    ms.add<ParticlesBase>([&](ParticlesBase& p) { p.particles = {fx.deathPuff, fx.vanishPuff}; });
+}
+
 }  // namespace
 
 void registerMatchScene() {
@@ -223,343 +605,19 @@ void registerMatchScene() {
         // while their clones come to life.
         ObjectRef templates = b.object("templates").at({0, -1000, 0}).inactive();
 
-        // ---- shared effects, sounds, floating label
-        ObjectRef deathPuff = effect(b, templates, "deathPuff", "puff_grey", 1.0f);
-        ObjectRef respawnPuff = effect(b, templates, "respawnPuff", "sparkle", 0.8f);
-        ObjectRef vanishPuff = effect(b, templates, "vanishPuff", "puff_white", 1.0f);
-        ObjectRef boostBurst = effect(b, templates, "boostBurst", "burst", 1.0f);
-        for (const char* shared : {"newPetEffect", "killEffect"}) {
-            ObjectBuilder e = b.object(shared).at({999, 999, 999});
-            e.add<ParticleEffect>([&](ParticleEffect& p) { p.effect = shared; });
-            e.add<GoAwayCoordinate999>();
-        }
-        {
-            ObjectBuilder t = b.object("textCountPet").at({0, -300, 0});
-            label(t, "", 0.35f, rgb(0xffffff));
-            t.add<textCountPet>();
-            t.add<OnTextLayer>();
-        }
-        for (int i = 1; i <= 11; ++i) sound(b, "voice" + std::to_string(i), "voice" + std::to_string(i));
-        sound(b, "wohoo", "wohoo");
-        sound(b, "ouch", "ouch");
-        sound(b, "DefeatSound", "defeat");
-        sound(b, "Music", "music", true, true);
-
-        // ---- camera, joystick and interface
-        vec3 heroStart(0, 0, 0);
-        ObjectBuilder cam = b.object("Main Camera").tag("MainCamera").at(heroStart + CameraMovement::kOffset);
-        cam.rot({std::atan2(18.0f, 15.5f) * 57.29578f, 0, 0});
-        cam.add<Camera>([](Camera& c) { c.fieldOfView = 60; });
-        cam.add<CameraMovement>([](CameraMovement& c) { c.speed = kCameraFollow; });
-        cam.add<AudioSource>([](AudioSource& a) { a.clip = "eat"; });
-        ObjectRef camera = cam.ref();
-
-        ObjectBuilder joy = b.object("JoystickBase").at({0, -100, 0});
-        ObjectBuilder knob = joy.child("Stick");
-        joy.add<Joystick>([&](Joystick& j) {
-            j.knob = knob.ref();
-            j.radius = 0.5f;
-        });
-
-        // interface plane, 2 units in front of the camera
-        b.object("GUI", camera).layer(5).at({0, 0, 2});
-        {
-            ObjectBuilder t = b.object("t_timer", camera).layer(5).at({0, 1.0f, 2});
-            label(t, "2:00", 0.12f);
-            ObjectBuilder tut = b.object("tutorial", camera).layer(5).at({0, -0.5f, 2});
-            label(tut, "Tap and drag to lead your pets", 0.06f);
-            ObjectBuilder extra = b.object("extraTime", camera).layer(5).at({0, 0.8f, 2});
-            label(extra, "EXTRA TIME", 0.08f, rgb(0xffd54f));
-        }
-
-        // ---- panels: those cloned at the camera sit 2 units in front of it; those cloned under
-        // "GUI" are already there
-        constexpr float kAtCamera = 2.0f;
-        ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer;
-        {
-            Panel p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f), kAtCamera);
-            ObjectBuilder s = p.face.child("t_timerHalf");
-            s.layer(5).at({0, 0.35f, -0.01f});
-            label(s, "5 sec", 0.1f);
-            halfTimeGo = p.root;
-        }
-        tapToContinue =
-            panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
-        {
-            Panel p =
-                panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
-            matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
-            matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
-            rewardCrowdGame = p.root;
-        }
-        {
-            Panel p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f), 0);
-            ObjectBuilder root(w, p.root);
-            root.add<EndLevel>();
-            root.add<AudioSource>([](AudioSource& a) {
-                a.clip = "result";
-                a.playOnCreate = true;
-            });
-            ObjectBuilder place = root.child("place");
-            place.layer(5).at({0, 0.35f, -0.01f});
-            label(place, "-", 0.14f, rgb(0xffd54f));
-            place.add<YourPlace>();
-            ObjectBuilder coins = root.child("t_yourCoins");
-            coins.layer(5).at({0, 0.1f, -0.01f});
-            label(coins, "0", 0.1f, rgb(0xffe082));
-            matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
-            matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
-            endLevel = p.root;
-        }
-        {
-            Panel p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f), 0);
-            ObjectBuilder ring = p.face.child("circleGI");
-            ring.layer(5).at({0, 0.25f, -0.01f});
-            ring.add<Image>([](Image& i) {
-                i.sprite = "ring";
-                i.fillAmount = 1;
-                i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
-            });
-            matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
-            matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
-            extraTimeOffer = p.root;
-        }
-
-        // ---- boosts
-        std::vector<ObjectRef> boosts;
-        ObjectRef speedIcon;
-        {
-            ObjectBuilder ico = b.object("speedIcon", templates);
-            ico.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost_speed"; });
-            speedIcon = ico;
-            const char* kinds[] = {"speedUp", "shield", "crowd"};
-            const int colours[] = {0xffeb3b, 0x4fc3f7, 0xef5350};
-            for (int i = 0; i < 3; ++i) {
-                ObjectBuilder bo = b.object(kinds[i], templates);
-                mesh(bo, std::string("boost_") + kinds[i], rgb(colours[i]), vec3(1));
-                bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
-                bo.add<CircleCollider>([](CircleCollider& c) {
-                    c.isTrigger = true;
-                    c.radius = 0.7f;
-                });
-                bo.add<AudioSource>([](AudioSource& a) { a.clip = "boost"; });
-                bo.add<OnBoost>([&](OnBoost& o) {
-                    o.nameBoost = kinds[i];
-                    o.effect = boostBurst;
-                });
-                boosts.push_back(bo.ref());
-            }
-        }
-
-        // ---- match controller and effect dispatcher
-        {
-            ObjectBuilder ms = b.object("_MainSystem").at({0, 0, 0});
-            ms.add<AudioSource>([](AudioSource& a) { a.clip = "click"; });
-            ms.add<MainSystem>([&](MainSystem& m) {
-                m.halfTimeGo = halfTimeGo;
-                m.tapToContinue = tapToContinue;
-                m.rewardCrowdGame = rewardCrowdGame;
-                m.EndLevel = endLevel;
-                m.ExtraTime = extraTimeOffer;
-                m.Boots = {speedIcon};
-                m.bootsTemplates = boosts;
-                m.Effects = {deathPuff, respawnPuff};
-                m.gameTimer = 120;
-            });
-            ms.add<ParticlesBase>([&](ParticlesBase& p) { p.particles = {deathPuff, vanishPuff}; });
-        }
-
-        // ---- the field
-        {
-            ObjectBuilder ground = b.object("ground").at({0, -0.5f, 0});
-            mesh(ground, "ground", rgb(0x7cb342), vec3(2 * kHalfField, 1, 2 * kHalfField));
-            const float h = kHalfField;
-            struct Fence {
-                vec3 at;
-                vec3 size;
-            };
-            for (Fence f : {Fence{{0, 0, h}, {2 * h + 2, 1.2f, 1}}, Fence{{0, 0, -h}, {2 * h + 2, 1.2f, 1}},
-                            Fence{{h, 0, 0}, {1, 1.2f, 2 * h}}, Fence{{-h, 0, 0}, {1, 1.2f, 2 * h}}}) {
-                ObjectBuilder fence = b.object("fence").at(f.at);
-                mesh(fence, "fence", rgb(0x8d6e63), f.size);
-                fence.add<BoxCollider>([&](BoxCollider& c) { c.size = f.size; });
-            }
-        }
-
-        // scenery templates: bush, tree, rock, flowers
-        std::vector<ObjectRef> scenery;
-        {
-            struct Kind {
-                const char* name;
-                int colour;
-                float radius;
-                bool solid;
-            };
-            for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
-                           Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
-                ObjectBuilder s = b.object(k.name, templates);
-                mesh(s, k.name, rgb(k.colour), vec3(k.radius * 2, 2, k.radius * 2));
-                s.add<CircleCollider>([&](CircleCollider& c) {
-                    c.radius = k.radius;
-                    c.isTrigger = !k.solid;
-                });
-                s.add<DestroyFar>();
-                scenery.push_back(s.ref());
-            }
-        }
-        // scenery generators on a loose ring of spots around the beds
-        for (int i = 0; i < 28; ++i) {
-            float a = float(i) * 0.224f * 3.14159265f;
-            float r = 12.0f + float((i * 37) % 30);
-            vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
-            at = glm::clamp(at, vec3(-kHalfField + 3), vec3(kHalfField - 3));
-            ObjectBuilder g = b.object("generator").at(at);
-            // a dynamic body so that its trigger notices the static scenery standing in it
-            g.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
-            g.add<CircleCollider>([](CircleCollider& c) {
-                c.isTrigger = true;
-                c.radius = 1.2f;
-            });
-            g.add<GenerateEvnironment>([&](GenerateEvnironment& ge) {
-                ge.Objects = scenery;
-                ge.miniEnv = i % 3 == 0;
-            });
-        }
-        // ground patches
-        for (int i = 0; i < 40; ++i) {
-            vec3 at(float((i * 53) % 90) - 45, 0.3f, float((i * 29) % 90) - 45);
-            ObjectBuilder patch = b.object(i % 2 ? "grass" : "dirt").at(at).scale(3);
-            mesh(patch, i % 2 ? "grass_patch" : "dirt_patch", rgb(i % 2 ? 0x9ccc65 : 0xa1887f), vec3(1, 0.02f, 1));
-            patch.add<GrassDirtScale>();
-        }
-
-        // food sets and garden beds
-        std::vector<ObjectRef> foodSets;
-        for (int k = 0; k < 3; ++k) {
-            ObjectBuilder set = b.object("foodSet" + std::to_string(k), templates);
-            int n = 5 + 2 * k;
-            for (int i = 0; i < n; ++i) {
-                float a = float(i) / float(n) * 6.2831853f;
-                float r = 0.6f + 0.5f * float(i % 2);
-                ObjectBuilder food = set.child("food");
-                food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
-                mesh(food,
-                     k == 0   ? "carrot"
-                     : k == 1 ? "cabbage"
-                              : "apple",
-                     rgb(k == 0   ? 0xff9800
-                         : k == 1 ? 0x8bc34a
-                                  : 0xe53935),
-                     vec3(0.4f));
-                food.add<CircleCollider>([](CircleCollider& c) {
-                    c.isTrigger = true;
-                    c.radius = 0.3f;
-                });
-                food.add<OnFood>();
-            }
-            foodSets.push_back(set.ref());
-        }
-        for (int n = 0; n < 24; ++n) {
-            int col = n % 6, row = n / 6;
-            vec3 at(-37.5f + 15.0f * float(col), 0, -30.0f + 20.0f * float(row) + (col % 2 ? 5.0f : 0.0f));
-            ObjectBuilder bed = b.object("gradkaEmpty (" + std::to_string(n) + ")").at(at);
-            mesh(bed, "garden_bed", rgb(0x6d4c41), vec3(3, 0.3f, 3));
-            bed.child("soil", [](ObjectBuilder& s) { mesh(s, "soil", rgb(0x5d4037), vec3(2.6f, 0.2f, 2.6f)); });
-            bed.child("holder", [](ObjectBuilder& h) { mesh(h, "holder", rgb(0x5d4037), vec3(1)); });
-            bed.add<Gradka>([&](Gradka& g) { g.food = foodSets; });
-        }
-
-        // boost spawn points and leader spawn points
-        for (int i = 0; i < 34; ++i) {
-            float a = float(i) / 34.0f * 6.2831853f;
-            float r = 8.0f + float((i * 11) % 36);
-            b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
-        }
-        for (int i = 0; i < 10; ++i) {
-            float a = float(i) / 10.0f * 6.2831853f + 0.3f;
-            float r = i == 0 ? 0.0f : 14.0f + float(i % 3) * 8.0f;
-            b.object("spawn").tag("Respawn").at({std::cos(a) * r, 0, std::sin(a) * r});
-        }
-
-        // ---- skins, pets, arrows, leaders
-        buildSkinCatalogue(b, templates);
-        ObjectRef pet = petTemplate(b, templates);
-        ObjectRef arrow;
-        {
-            ObjectBuilder root = b.object("arrowRoot", templates);
-            ObjectBuilder a = root.child("arrow");
-            a.layer(5);
-            ObjectBuilder sprite = a.child("sprite");
-            sprite.layer(5).at({0, 0.45f, 2});
-            sprite.add<SpriteRenderer>([](SpriteRenderer& s) {
-                s.sprite = "arrow";
-                s.boundsSize = vec3(0.1f, 0.1f, 0.01f);
-            });
-            ObjectBuilder metka = a.child("metka");
-            a.add<ArrowGUI>([&](ArrowGUI& g) {
-                g.metka = metka.ref();
-                g.sprite = sprite.ref();
-            });
-            arrow = root;
-        }
-        std::vector<ObjectRef> leaders;
-        leaders.push_back(leader(b, "Hero", heroStart, false, pet, {}, joy.ref(), knob.ref()));
-        const char* botNames[] = {"1Bot", "2Bot", "3Bot", "4Bot", "5Bot", "6Bot", "7Bot", "8Bot", "9Bot"};
-        for (int i = 0; i < 9; ++i)
-            leaders.push_back(leader(b, botNames[i], vec3(0, 0, 20.0f + float(i)), true, pet, arrow, {}, {}));
-
-        // ---- farmers at their posts
-        struct Post {
-            vec3 at;
-            float rotate;
-            bool quiet;
-        };
-        for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
-                       Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
-            ObjectBuilder f = b.object("farmer").tag("Farmer").at(p.at);
-            mesh(f, "farmer", rgb(0x1565c0), vec3(1, 2, 1));
-            f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
-            f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
-            f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
-            f.add<Farmer>([&](Farmer& fa) {
-                fa.speedRotate = p.rotate;
-                fa.notTurnAtk = p.quiet;
-            });
-        }
-
-        // ---- rank board and crown
-        {
-            ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
-            mesh(crown, "crown", rgb(0xffd600), vec3(0.6f));
-            ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.52f, 1.05f, 2}).scale(0.085f);
-            std::vector<ObjectRef> rows;
-            for (int i = 0; i < 10; ++i) {
-                ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
-                row.layer(5).at({0, -0.5f * float(i), 0});
-                row.child("bgCount", [](ObjectBuilder& o) {
-                    o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) {
-                        s.sprite = "row";
-                        s.boundsSize = vec3(3, 0.45f, 0.01f);
-                    });
-                });
-                row.child("name", [](ObjectBuilder& o) {
-                    o.layer(5).at({0.2f, 0, -0.01f});
-                    label(o, "", 0.18f);
-                });
-                row.child("count", [](ObjectBuilder& o) {
-                    o.layer(5).at({-1.2f, 0, -0.01f});
-                    label(o, "0", 0.18f);
-                });
-                rows.push_back(row.ref());
-            }
-            board.add<guiRankSystem>([&](guiRankSystem& g) {
-                g.crown = crown.ref();
-                g.unitsGUI = rows;
-                g.units = leaders;
-                g.unitsTemp = std::vector<ObjectRef>(10);
-                g.unitsScore = std::vector<int>(10, 0);
-            });
-        }
+        // Creation order is part of a seeded run's outcome: keep it.
+        SharedEffects fx = buildSharedEffects(b, templates);
+        const vec3 heroStart(0, 0, 0);
+        Interface ui = buildCameraAndHud(b, heroStart);
+        Panels panels = buildPanels(b, templates);
+        Boosts boosts = buildBoosts(b, templates, fx.boostBurst);
+        buildMatchController(b, fx, panels, boosts);
+        buildField(b, templates);
+        buildGardens(b, templates);
+        buildSpawnPoints(b);
+        std::vector<ObjectRef> leaders = buildLeaders(b, templates, heroStart, ui);
+        buildFarmers(b);
+        buildRankBoard(b, ui.camera, leaders);
     });
 }
 
