@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libbox2d-dev libsqlite3-dev libglm-dev nlohmann-json3-dev
-      libgtest-dev libgmock-dev googletest libbenchmark-dev libcurl4-openssl-dev libstb-dev)
+      libgtest-dev libgmock-dev googletest libbenchmark-dev libcurl4-openssl-dev libstb-dev
+      libopenal-dev xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
