@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
-#include "base/Log.h"
+#include "scene/Rigidbody.h"
 #include "scene/World.h"
 
 namespace pp {
 
 void Minion::SetHero(ObjectRef leader) {
     Hero = leader;
+    // its leader walks through it: the crowd follows without shoving the one it follows
+    if (auto* rb = gameObject().get<Rigidbody>()) rb->setOwner(leader);
     if (auto* l = leader.get())
         if (auto* c = l->get<Controll>()) speed = c->speed;
     if (auto* s = shieldEffect.get()) s->setActive(false);

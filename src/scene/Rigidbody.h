@@ -10,9 +10,12 @@ public:
     float mass = 1;
     bool isKinematic = false;
     float linearDamping = 0;
+    // The object this body belongs to (a pet's leader): the two pass through each other.
+    ObjectRef owner;
     void fields(FieldVisitor& v) override {
-        v("mass", mass)("isKinematic", isKinematic)("linearDamping", linearDamping);
+        v("mass", mass)("isKinematic", isKinematic)("linearDamping", linearDamping)("owner", owner);
     }
+    void setOwner(ObjectRef o);
     // Velocity on the ground plane (y is ignored).
     void setVelocity(vec3 v);
     vec3 velocity() const;

@@ -639,6 +639,7 @@ void World::rebuildBody(SceneObject& o) {
     def.mass = rb ? rb->mass : 1;
     def.linearDamping = rb ? rb->linearDamping : 0;
     def.user = packRef(o.self_);
+    if (rb && !rb->owner.isNone()) def.owner = packRef(rb->owner);
     // A sleeping body never notices static things appearing in its trigger: those stay awake.
     for (auto& c : o.components_)
         if (auto* col = dynamic_cast<Collider*>(c.get()); col && !c->dead_ && col->isTrigger) def.allowSleep = false;

@@ -186,6 +186,77 @@ TEST_F(PhysicsLayerTest, SwitchingOffEndsExistingOverlapAndBackOnRestoresIt) {
     EXPECT_EQ(world.triggersEntered().size(), 1u);
 }
 
+using PhysicsOwnerTest = PhysicsTest;
+
+// A mover driven across a standing body: it passes only where one of the two owns the other.
+TEST_F(PhysicsOwnerTest, BodiesPassThroughTheirOwnerOnly) {
+    struct Case {
+        const char* what;
+        uint64_t moverOwner, standingOwner;  // the mover's user is 1, the standing body's 2
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a leader through its own pet", 0, 1, true},    {"a pet through its own leader", 2, 0, true},
+        {"a leader through another's pet", 0, 7, false}, {"a leader through an unowned body", 0, 0, false},
+        {"two pets of one leader", 7, 7, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        BodyDef def;
+        def.type = BodyType::Dynamic;
+        def.position = {-3, 0};
+        def.user = 1;
+        def.owner = c.moverOwner;
+        BodyId mover = w.createBody(def);
+        def.position = {0, 0};
+        def.user = 2;
+        def.owner = c.standingOwner;
+        BodyId standing = w.createBody(def);
+        w.addCircle(mover, 0.5f, {});
+        w.addCircle(standing, 0.5f, {});
+        size_t contacts = 0;
+        for (int i = 0; i < 90; ++i) {
+            w.setVelocity(mover, {4, 0});
+            w.step(kDt);
+            contacts += w.contactsBegun().size();
+        }
+        if (c.passes) {
+            EXPECT_EQ(contacts, 0u) << c.what;
+            EXPECT_EQ(w.position(standing), glm::vec2(0)) << c.what;
+            EXPECT_GT(w.position(mover).x, 2.5f) << c.what;
+        } else {
+            EXPECT_GE(contacts, 1u) << c.what;
+            EXPECT_GT(w.position(standing).x, 0.5f) << c.what << ": pushed out of the way";
+        }
+    }
+}
+
+// Taking ownership ends a live contact and overlap; giving it up restores both at the next step.
+TEST_F(PhysicsOwnerTest, OwnerSetOnOverlappingBodiesTakesEffectNextStep) {
+    BodyId leader = circle({0, 0}, 1, 11);
+    BodyId pet = circle({0.3f, 0}, 2, 22);
+    BodyId sensor = trigger({0, 0}, 3, 33);
+    world.step(kDt);
+    ASSERT_EQ(world.contactsBegun().size(), 1u);
+    ASSERT_EQ(world.triggersEntered().size(), 2u);
+
+    world.setTransform(leader, {0, 0}, 0);
+    world.setTransform(pet, {0.3f, 0}, 0);
+    world.setVelocity(leader, {0, 0});
+    world.setVelocity(pet, {0, 0});
+    world.setOwner(pet, 1);
+    world.setOwner(sensor, 1);
+    EXPECT_EQ(world.owner(pet), 1u);
+    world.step(kDt);
+    EXPECT_EQ(world.position(leader), glm::vec2(0)) << "no push left between owner and owned";
+    EXPECT_EQ(world.triggersStaying().size(), 1u) << "only the pet stays in the leader-owned trigger";
+
+    world.setOwner(pet, 0);
+    world.step(kDt);
+    EXPECT_EQ(world.contactsBegun().size(), 1u);
+    EXPECT_TRUE(world.owner(BodyId{}) == 0u);
+}
+
 class PhysicsRayCastTest : public PhysicsTest {
 protected:
     void SetUp() override {

@@ -36,9 +36,13 @@ int32_t slotOf(b2Fixture* f) { return static_cast<int32_t>(f->GetBody()->GetUser
 
 }  // namespace
 
-class PhysicsWorld::Listener final : public b2ContactListener {
+class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactFilter {
 public:
     explicit Listener(PhysicsWorld& owner) : owner_(owner) {}
+    // Asked once when two shapes' boxes first meet (and again after a refilter), not every step.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) && owner_.ownerAllows(a, b);
+    }
     void BeginContact(b2Contact* c) override { owner_.onBegin(c->GetFixtureA(), c->GetFixtureB()); }
     void EndContact(b2Contact* c) override { owner_.onEnd(c->GetFixtureA(), c->GetFixtureB()); }
 
@@ -49,6 +53,7 @@ private:
 PhysicsWorld::PhysicsWorld()
     : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
     // Crowds move well under a body's radius per step, so tunnelling cannot happen and the
     // time-of-impact pass would only cost time.
     world_->SetContinuousPhysics(false);
@@ -94,6 +99,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     Slot& s = slots_[static_cast<size_t>(index)];
     s.body = world_->CreateBody(&bd);
     s.user = def.user;
+    s.owner = def.owner;
     s.mass = def.mass > 0 ? def.mass : 1.0f;
     ++aliveCount_;
     return {index, s.generation};
@@ -109,6 +115,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     s.body = nullptr;
     s.colliders.clear();
     s.user = 0;
+    s.owner = 0;
     // A slot whose generation would wrap is retired so old ids can never match.
     if (++s.generation != 0) freeSlots_.push_back(id.index);
     --aliveCount_;
@@ -221,6 +228,24 @@ bool PhysicsWorld::enabled(BodyId id) const {
     b2Body* body = lookup(id);
     return body && body->IsEnabled();
 }
+
+bool PhysicsWorld::ownerAllows(b2Fixture* a, b2Fixture* b) const {
+    const Slot& sa = slots_[static_cast<size_t>(slotOf(a))];
+    const Slot& sb = slots_[static_cast<size_t>(slotOf(b))];
+    return !((sa.owner != 0 && sa.owner == sb.user) || (sb.owner != 0 && sb.owner == sa.user));
+}
+
+void PhysicsWorld::setOwner(BodyId id, uint64_t ownerUser) {
+    b2Body* body = lookup(id);
+    if (!body) return;
+    Slot& s = slots_[static_cast<size_t>(id.index)];
+    if (s.owner == ownerUser) return;
+    s.owner = ownerUser;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    refiltered_ = true;
+}
+
+uint64_t PhysicsWorld::owner(BodyId id) const { return lookup(id) ? slots_[static_cast<size_t>(id.index)].owner : 0; }
 
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
     if (!validLayer(layerA) || !validLayer(layerB)) return;

@@ -33,6 +33,7 @@ struct BodyDef {
     bool bullet = false;
     bool allowSleep = true;  // false: stays awake (a trigger that must see what appears in it)
     uint64_t user = 0;       // opaque handle of the owning scene object
+    uint64_t owner = 0;      // user of the body this one belongs to (0: none); see setOwner
 };
 
 struct ShapeDef {
@@ -81,6 +82,12 @@ public:
     // A disabled body leaves the simulation, ray casts and trigger overlaps.
     void setEnabled(BodyId id, bool enabled);
     bool enabled(BodyId id) const;
+
+    // A body passes through the bodies whose user is its owner, and they through it: no contact,
+    // no push, no trigger overlap between the two (a crowd never blocks its own leader). Every
+    // other pair is left to the layers. 0 clears it; existing contacts end during the next step.
+    void setOwner(BodyId id, uint64_t ownerUser);
+    uint64_t owner(BodyId id) const;
 
     // Symmetric 16x16 matrix, all pairs collide by default. Refilters existing
     // shapes; contacts that become filtered end during the next step.
@@ -132,6 +139,7 @@ private:
         b2Body* body = nullptr;
         uint32_t generation = 0;
         uint64_t user = 0;
+        uint64_t owner = 0;
         float mass = 1;
         std::vector<uint64_t> colliders;  // collider handles; a fixture keeps its index here
     };
@@ -150,6 +158,7 @@ private:
     uint64_t userOf(b2Fixture* f) const;
     uint64_t colliderOf(b2Fixture* f) const;
 
+    bool ownerAllows(b2Fixture* a, b2Fixture* b) const;
     void onBegin(b2Fixture* a, b2Fixture* b);
     void onEnd(b2Fixture* a, b2Fixture* b);
 
