@@ -27,7 +27,8 @@ public:
         if (playOnCreate) play();
     }
     void fields(FieldVisitor& v) override {
-        v("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playing", playing)("playCount", playCount);
+        v("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("playOnCreate", playOnCreate)(
+            "playing", playing)("playCount", playCount)("stopCount", stopCount);
     }
 };
 

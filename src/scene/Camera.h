@@ -11,7 +11,9 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background{0.55f, 0.78f, 0.45f, 1};
-    void fields(FieldVisitor& v) override { v("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip); }
+    void fields(FieldVisitor& v) override {
+        v("fieldOfView", fieldOfView)("nearClip", nearClip)("farClip", farClip)("background", background);
+    }
 };
 
 }  // namespace pp

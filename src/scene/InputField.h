@@ -10,7 +10,7 @@ public:
     std::string text;
     int characterLimit = 16;
     bool focused = false;
-    void fields(FieldVisitor& v) override { v("text", text)("characterLimit", characterLimit); }
+    void fields(FieldVisitor& v) override { v("text", text)("characterLimit", characterLimit)("focused", focused); }
 };
 
 }  // namespace pp

@@ -20,7 +20,8 @@ public:
     void stop() { playing = false; }
     void onUpdate() override;
     void fields(FieldVisitor& v) override {
-        v("effect", effect)("color", color)("playing", playing)("lifetime", lifetime)("age", age);
+        v("effect", effect)("color", color)("playing", playing)("playCount", playCount)("lifetime", lifetime)("age",
+                                                                                                              age);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "services/ads_go.h"
 
+#include "base/Log.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "base/Log.h"
 #include "services/Example.h"
 
 namespace pp {
@@ -73,6 +73,8 @@ void ads_go::payReward(int code) {
     }
 }
 
+// The game shows no interstitials or banners (ads only when the player asks for a reward); the
+// senders still expect a receiver, so these are accepted and do nothing.
 void ads_go::ShowInterstitial(std::string) {}
 void ads_go::ShowBanner() {}
 void ads_go::HideBanner() {}

@@ -223,15 +223,41 @@ TEST_F(ads_goTest, CodeZeroAndMissingReceiversPayNothingAndDoNotCrash) {
     EXPECT_EQ(log.count("found no \"GUI\""), 1);
 }
 
-TEST_F(ads_goTest, AcceptsBannerAndInterstitialMessages) {
+TEST_F(ads_goTest, AcceptsBannerAndInterstitialMessagesAndTheyChangeNothing) {
     buildServices();
+    buildReceivers();
+    f.stepSeconds(kLatency + 0.2f);
+    bridge().HandleRewardBasedVideoLoaded();  // a rewarded ad is waiting
+    bridge().paramReward = 2;
+    analytics::takeTapped();
+    auto state = [&] {
+        const auto& n = net->counts();
+        std::string s = std::to_string(bridge().rewardReady) + " " + std::to_string(bridge().paramReward) + " " +
+                        bridge().redirectToScene + " " + std::to_string(bridge().loads);
+        for (int c :
+             {n.loadersCreated, n.permissionRequests, n.splashLoads, n.rewardLoads, n.rewardShows, n.splashShows})
+            s += " " + std::to_string(c);
+        s += " " + std::to_string(net->playback().showing);
+        s += " " + std::to_string(profile().getInt(rewardKey()));
+        s += " " + std::to_string(profile().getInt(keys::dated(device::shortDateText(), keys::fullscreenSuffix)));
+        for (ObjectRef r : {mainSystem, gui}) s += " " + std::to_string(f.obj(r).get<AdsRecorder>()->got.size());
+        for (ObjectRef o : {mainSystem, video, play, crowdUp}) {
+            vec3 p = f.obj(o).position();
+            s += " " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+        }
+        return s + " " + std::to_string(log.lines.size());
+    };
+    const std::string before = state();
+    EXPECT_TRUE(bridge().rewardReady);
     EXPECT_TRUE(f.world.send(ads, "ShowInterstitial", std::string("half_time")));
     EXPECT_TRUE(f.world.send(ads, "ShowInterstitial", std::string("to_main_menu")));
     EXPECT_TRUE(f.world.send(ads, "ShowBanner"));
     EXPECT_TRUE(f.world.send(ads, "HideBanner"));
-    EXPECT_FALSE(bridge().rewardReady);
-    bridge().HandleRewardBasedVideoLoaded();
-    EXPECT_TRUE(bridge().rewardReady);
+    EXPECT_EQ(state(), before);
+    f.step();
+    EXPECT_TRUE(analytics::takeTapped().empty());
+    EXPECT_FALSE(net->playback().showing);
+    EXPECT_EQ(f.obj(mainSystem).get<AdsRecorder>()->got.size(), 0u);
 }
 
 // ---------------------------------------------------------------- the video on screen
