@@ -10,8 +10,10 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
-#include "profile/SqliteProfile.h"
 #include "base/Log.h"
+#include "menu/CheckInternet.h"
+#include "platform/WebOpener.h"
+#include "profile/SqliteProfile.h"
 #include "scene/World.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/JsonlSink.h"
@@ -45,6 +47,11 @@ long limitFrames(const Options& o, const Runner& r, bool piloted) {
 
 }  // namespace
 
+void keepRunLocal(const Options& o, bool headless) {
+    web::setHeadless(headless);
+    CheckInternet::setAddressOverride(!o.probeAddress.empty() ? o.probeAddress : headless ? kLoopbackProbe : "");
+}
+
 int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParseResult parsed = parseOptions(args);
     if (!parsed.error.empty()) {
@@ -57,6 +64,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 0;
     }
     if (!o.headless) err << "pawparade: the window build is not available yet; running headless" << std::endl;
+    keepRunLocal(o, true);
 
     scenes::registerAll();
     registerSandboxScene();

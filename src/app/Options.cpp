@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/WebOpener.h"
+
 namespace pp::app {
 
 bool parseInt(const std::string& text, long long& out) {
@@ -28,10 +30,15 @@ bool parseFloat(const std::string& text, double& out) {
 
 std::string usage() {
     return "usage: pawparade [--headless] [--autoplay] [--frame-time S] [--seed N] [--screen WxH]\n"
-           "                 [--data-dir DIR] [--script FILE|-] [--scene NAME] [--frames N] [--seconds S]\n";
+           "                 [--data-dir DIR] [--script FILE|-] [--scene NAME] [--frames N] [--seconds S]\n"
+           "                 [--probe-address URL]\n";
 }
 
 namespace {
+
+// A frame time below this would need more frames than any run can take.
+constexpr double kMinFrameTime = 0.0001, kMaxFrameTime = 10;
+constexpr double kMaxSeconds = 1e6;
 
 bool parseScreen(const std::string& v, int& w, int& h) {
     auto x = v.find('x');
@@ -75,8 +82,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 o.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--frame-time", "--seed",  "--screen", "--data-dir",
-                                                "--script",     "--scene", "--frames", "--seconds"};
+        static const char* const withValue[] = {"--frame-time", "--seed",   "--screen",  "--data-dir",     "--script",
+                                                "--scene",      "--frames", "--seconds", "--probe-address"};
         bool known = false;
         for (auto* n : withValue) known = known || name == n;
         if (!known) return fail("unknown option \"" + args[i] + "\"");
@@ -87,8 +94,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         long long n;
         double d;
         if (name == "--frame-time") {
-            if (!parseFloat(value, d) || d <= 0 || d > 10)
-                return fail("--frame-time: expected seconds above 0 (up to 10), got \"" + value + "\"");
+            if (!parseFloat(value, d) || d < kMinFrameTime || d > kMaxFrameTime)
+                return fail("--frame-time: expected seconds 0.0001..10, got \"" + value + "\"");
             o.frameTime = float(d);
         } else if (name == "--seed") {
             if (!parseInt(value, n) || n < 0)
@@ -111,9 +118,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--frames: expected a non-negative integer, got \"" + value + "\"");
             o.frames = long(n);
         } else if (name == "--seconds") {
-            if (!parseFloat(value, d) || d < 0)
-                return fail("--seconds: expected non-negative seconds, got \"" + value + "\"");
+            if (!parseFloat(value, d) || d < 0 || d > kMaxSeconds)
+                return fail("--seconds: expected seconds 0..1000000, got \"" + value + "\"");
             o.seconds = d;
+        } else if (name == "--probe-address") {
+            if (!web::isOpenableUrl(value))
+                return fail("--probe-address: expected an http:// or https:// address, got \"" + value + "\"");
+            o.probeAddress = value;
         }
     }
     return r;

@@ -18,6 +18,7 @@ struct Options {
     std::string scene;           // empty: the start-up scene
     std::optional<long> frames;  // run limits without a script
     std::optional<double> seconds;
+    std::string probeAddress;  // empty: a loopback address in headless runs, the scene's setting in the window
     bool help = false;
 };
 

@@ -6,6 +6,17 @@ namespace pp {
 
 namespace {
 constexpr size_t kPageChars = 80;
+
+std::string& overrideSlot() {
+    static std::string address;
+    return address;
+}
+}  // namespace
+
+void CheckInternet::setAddressOverride(std::string address) { overrideSlot() = std::move(address); }
+const std::string& CheckInternet::addressOverride() { return overrideSlot(); }
+const std::string& CheckInternet::address() const {
+    return overrideSlot().empty() ? probeAddress : overrideSlot();
 }
 
 std::string CheckInternet::pageFromResult(const http::Result& r) {
@@ -40,7 +51,7 @@ void CheckInternet::onUpdate() {
     if (client_.c->busy()) return;  // the last probe is still waiting for its answer
     client_.c->timeoutSeconds = timeoutSeconds;
     client_.c->bodyLimit = kPageChars;
-    if (!client_.c->get(probeAddress)) {
+    if (!client_.c->get(address())) {
         // Not a web address: the page cannot answer.
         InternetStatus = false;
         markerFound_ = false;

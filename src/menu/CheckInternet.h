@@ -30,6 +30,13 @@ public:
     // The same rule applied to a finished request.
     static std::string pageFromResult(const http::Result& r);
 
+    // Harness: every probe goes to this address instead of the scene's setting ("" restores
+    // the setting), so headless runs and tests reach nothing beyond the machine.
+    static void setAddressOverride(std::string address);
+    static const std::string& addressOverride();
+    // The address the next probe goes to.
+    const std::string& address() const;
+
     bool probing() const { return client_.c && client_.c->busy(); }
     bool markerFound() const { return markerFound_; }  // the last answered page carried the marker
 

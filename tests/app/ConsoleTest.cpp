@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Console.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
 #include "base/Log.h"
+#include "menu/CheckInternet.h"
+#include "platform/WebOpener.h"
 #include "profile/ProfileStore.h"
 #include "scene/Joystick.h"
 #include "scene/TextMesh.h"
@@ -108,6 +111,43 @@ TEST_F(ConsoleFixture, ConsoleHelpListsEveryCommandItDispatches) {
         probe.execute(row.name, 1);
         EXPECT_FALSE(contains(e.str(), "unknown")) << row.name << ": " << e.str();
     }
+}
+
+// Numbers past what the game can take, and huge text, are refused with a short message before
+// anything runs: no frame, no pointer, no stored value.
+TEST_F(ConsoleFixture, ConsoleAndOptionsRefuseOutOfRangeNumbersAndQuoteLongTextShort) {
+    struct Line {
+        std::string line;
+        const char* message;
+    };
+    const std::string huge(10 << 20, 'x');
+    for (const Line& c : {Line{"tap 1e39 1e39", "for tap x (outside the screen: expected 0..720 pixels)"},
+                          Line{"tap 10 1281", "for tap y (outside the screen: expected 0..1280 pixels)"},
+                          Line{"tap -0.5 10", "\"-0.5\" for tap x (outside the screen"},
+                          Line{"pointer down 1e300 1e300", "for pointer down x (outside the screen"},
+                          Line{"pointer down 10 -1e300", "for pointer down y (outside the screen"},
+                          Line{"seconds 1e300", "bad number \"1e300\" for seconds"},
+                          Line{huge, "unknown command \"xxxxxxxx"}, Line{"press " + huge, "(10485760 bytes)"},
+                          Line{"profile set k " + huge, "(10485760 bytes) for profile set"}}) {
+        err.str("");
+        EXPECT_FALSE(console.execute(c.line, 3));
+        EXPECT_TRUE(contains(err.str(), c.message)) << err.str().substr(0, 300);
+        EXPECT_LT(err.str().size(), 300u) << err.str().substr(0, 300);
+        EXPECT_EQ(world.time().frameCount, 0) << c.line.substr(0, 40);
+        EXPECT_FALSE(world.input().pointerHeld) << c.line.substr(0, 40);
+    }
+    EXPECT_EQ(profile().getInt("k"), 0);
+
+    struct Args {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Args& c : {Args{{"--frame-time", "1e-50"}, "--frame-time: expected seconds 0.0001..10, got \"1e-50\""},
+                          Args{{"--frame-time", "11"}, "--frame-time: expected seconds 0.0001..10, got \"11\""},
+                          Args{{"--seconds", "1e300"}, "--seconds: expected seconds 0..1000000, got \"1e300\""},
+                          Args{{"--seconds", "-1"}, "--seconds: expected seconds 0..1000000, got \"-1\""}})
+        EXPECT_EQ(parseOptions(c.args).error, c.message);
+    EXPECT_EQ(parseOptions({"--frame-time", "0.0001", "--seconds", "1000000"}).error, "");
 }
 
 TEST_F(ConsoleFixture, ConsoleSkipsBlankAndCommentLinesAndStopsAtQuit) {
@@ -223,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnswerCase{"profile set gold 120\nprofile get gold\n", "gold=120\n"},
         AnswerCase{"profile set gold -5\nprofile get gold\n", "gold=-5\n"},
-        AnswerCase{"profile get missing\n", "missing=0\n"},
+        AnswerCase{"profile get missing\n", "missing=0\n"}, AnswerCase{"profile get Nickname\n", "Nickname=\n"},
         AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
         AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
         AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""}));
@@ -371,6 +411,44 @@ TEST_F(ConsoleEndToEnd, ExitStatusTellsHowTheRunWent) {
         EXPECT_EQ(o.status, c.status) << c.script << c.extra << "\n" << o.err;
         EXPECT_TRUE(contains(o.err, c.err)) << o.err;
     }
+}
+
+// Which probe address and browser a run gets, by its kind and --probe-address.
+TEST(ConsoleRunIsolation, HeadlessRunsStayOnTheMachineTheWindowKeepsTheScenesSetting) {
+    struct Case {
+        std::vector<std::string> args;
+        bool headless;
+        std::string probe;  // the override; "" is the scene's own address
+    };
+    const std::string own = "http://127.0.0.1:8123/probe";
+    for (const Case& c : {Case{{}, true, kLoopbackProbe}, Case{{"--probe-address", own}, true, own},
+                          Case{{}, false, ""}, Case{{"--probe-address=" + own}, false, own}}) {
+        auto parsed = parseOptions(c.args);
+        ASSERT_EQ(parsed.error, "");
+        keepRunLocal(parsed.options, c.headless);
+        EXPECT_EQ(CheckInternet::addressOverride(), c.probe) << c.headless;
+        EXPECT_EQ(web::headless(), c.headless);
+    }
+    keepRunLocal(Options{}, true);  // as the whole test binary runs
+    EXPECT_TRUE(contains(parseOptions({"--probe-address", "ftp://127.0.0.1/"}).error,
+                         "--probe-address: expected an http:// or https:// address"));
+}
+
+// A press on a web link in a headless run logs the address and starts no browser: an opener
+// on PATH that would leave a mark is never run.
+TEST_F(ConsoleEndToEnd, HeadlessRunOpensNoBrowser) {
+    fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch '" << (dir / "opened").string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    Outcome o = play("load menu\nuntil b_info\nseconds 1\npress b_info\nseconds 1\npress b_policy\nseconds 1\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(contains(o.err, "web: open https://")) << o.err;
+    EXPECT_FALSE(contains(o.err, "web: opened")) << o.err;
+    EXPECT_FALSE(fs::exists(dir / "opened"));
 }
 
 TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) { EXPECT_EQ(run("--autoplay --seed 1 --frames 30").status, 0); }

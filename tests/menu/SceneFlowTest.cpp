@@ -154,6 +154,11 @@ TEST(translateLanguagesTest, MissingLabelLogsAndSkips) {
 
 class CheckInternetProbe : public test::WorldFixture, public ::testing::Test {
 protected:
+    // These tests serve the probe page themselves, on 127.0.0.1.
+    std::string kept = CheckInternet::addressOverride();
+    CheckInternetProbe() { CheckInternet::setAddressOverride(""); }
+    ~CheckInternetProbe() override { CheckInternet::setAddressOverride(kept); }
+
     CheckInternet& probe(const std::string& url, bool startStatus) {
         ObjectRef o;
         {
@@ -211,6 +216,31 @@ TEST_F(CheckInternetProbe, MarkerIsCheckedWithoutChangingTheStatus) {
     finish(c);
     EXPECT_TRUE(c.InternetStatus);
     EXPECT_FALSE(c.markerFound());
+}
+
+TEST_F(CheckInternetProbe, MarkerOnTheAnsweredPageIsFound) {
+    test::LoopbackServer server(200, "<!doctype html><title>the probe page</title>");
+    auto& c = probe(server.url(), false);
+    c.marker = "probe page";
+    step(1);
+    finish(c);
+    EXPECT_TRUE(c.InternetStatus);
+    EXPECT_TRUE(c.markerFound());
+}
+
+// A harness override wins over the scene's address; lifting it restores the setting.
+TEST_F(CheckInternetProbe, OverrideSendsTheProbeElsewhere) {
+    test::LoopbackServer server(204), scene(204);
+    auto& c = probe(scene.url(), false);
+    CheckInternet::setAddressOverride(server.url());
+    EXPECT_EQ(c.address(), server.url());
+    step(1);
+    finish(c);
+    EXPECT_TRUE(c.InternetStatus);
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(scene.requests(), 0);
+    CheckInternet::setAddressOverride("");
+    EXPECT_EQ(c.address(), scene.url());
 }
 
 TEST_F(CheckInternetProbe, ProbesAgainEightySecondsLater) {
