@@ -2,13 +2,16 @@
 // Shaped, laid-out text as quads on a glyph atlas. No GL here: the renderer uploads the atlas
 // pixels when `revision` changes and draws the quads.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pp::render {
 
 // One glyph quad in label space: units of the label's em (font size 1), origin at the label's
-// anchor, x right, y up. uv in 0..1 of the atlas.
+// anchor, x right, y up. uv in 0..1 of the atlas; (u0, v0) is the texel at (x0, y0), so v0 > v1
+// (the atlas's row 0 is at the top). uv stay valid while the atlas keeps its size: lay a label
+// out again each frame (cached, cheap) rather than keeping the block.
 struct GlyphQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
@@ -37,5 +40,9 @@ public:
     virtual TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) = 0;
     virtual const GlyphAtlasImage& atlas() const = 0;
 };
+
+// The game's engine with the fonts shipped beside the executable; when a font file is missing
+// `error` names it, and the letters it would have drawn show as placeholder boxes.
+std::unique_ptr<TextEngine> createTextEngine(std::string* error = nullptr);
 
 }  // namespace pp::render
