@@ -8,10 +8,10 @@
 
 namespace pp::app {
 
-void Runner::step() {
+void Runner::step(float dt) {
     try {
         if (autopilot) autopilot(world_);
-        world_.frame(frameTime_);
+        world_.frame(dt);
     } catch (const std::exception& e) {
         ++faults_;
         logError("frame " + std::to_string(world_.time().frameCount) + ": " + e.what());
@@ -19,10 +19,13 @@ void Runner::step() {
         ++faults_;
         logError("frame " + std::to_string(world_.time().frameCount) + ": unknown fault");
     }
+    if (afterFrame) afterFrame();
     Input& in = world_.input();
     in.pointerDown = false;
     in.pointerUp = false;
     in.typedText.clear();
+    in.erased = 0;
+    in.submitted = in.cancelled = false;
 }
 
 void Runner::stepFrames(long n) {

@@ -2,6 +2,7 @@
 // Steps the world with a fixed frame time and owns the per-frame input edges, so that the
 // console, the autopilot and a plain timed run all drive frames the same way.
 #include <functional>
+#include <string>
 
 #include "scene/World.h"
 
@@ -16,7 +17,8 @@ public:
     // One frame: the autopilot (when set) reads and writes the input, then the world runs.
     // The pointer's went-down / went-up edges and typed text last exactly one frame.
     // A fault thrown out of game code is logged and counted; the run goes on.
-    void step();
+    void step() { step(frameTime_); }
+    void step(float dt);  // a frame of dt seconds (the window's real frame time)
     void stepFrames(long n);
     long framesFor(double seconds) const;  // whole frames nearest to that many seconds
 
@@ -24,6 +26,10 @@ public:
     float frameTime() const { return frameTime_; }
 
     Autopilot autopilot;
+    // Set by a windowed run: draws each stepped frame, takes screenshots, answers render counters.
+    std::function<void()> afterFrame;
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::function<std::string()> renderStats;
     // Lets an autopilot end a run that has no other limit.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }

@@ -788,14 +788,26 @@ ObjectRef World::mainCamera() const {
 }
 
 namespace {
-glm::mat4 viewProjection(const SceneObject& cam, const Camera& c, vec2 screen) {
+glm::mat4 projectionOf(const Camera& c, vec2 screen) {
     float aspect = screen.y > 0 ? screen.x / screen.y : 1;
-    // left-handed: +z forward, +x right; flip x for GL's right-handed clip space
-    glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
-    glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1), cam.position()) * glm::mat4_cast(cam.rotation()));
-    return proj * view;
+    // left-handed: +z forward, +x right, which GL's clip space shows unflipped
+    return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
+}
+glm::mat4 viewOf(const SceneObject& cam) {
+    return glm::inverse(glm::translate(glm::mat4(1), cam.position()) * glm::mat4_cast(cam.rotation()));
+}
+glm::mat4 viewProjection(const SceneObject& cam, const Camera& c, vec2 screen) {
+    return projectionOf(c, screen) * viewOf(cam);
 }
 }  // namespace
+
+bool World::cameraMatrices(glm::mat4& view, glm::mat4& projection) const {
+    SceneObject* cam = resolve(mainCamera());
+    if (!cam) return false;
+    view = viewOf(*cam);
+    projection = projectionOf(*cam->get<Camera>(), screen_);
+    return true;
+}
 
 Ray World::screenRay(vec2 sp) const {
     Ray ray;

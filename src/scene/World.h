@@ -40,6 +40,10 @@ struct Input {
     float horizontal = 0;      // joystick axes, -1..1
     float vertical = 0;
     std::string typedText;  // text typed into the focused input field this frame
+    vec2 keyAxes{0};        // direction keys held (WASD, arrows), each -1..1; they win over the stick
+    int erased = 0;         // Backspace presses this frame: each removes one character
+    bool submitted = false;  // Enter pressed this frame: ends editing
+    bool cancelled = false;  // Escape pressed this frame: ends editing
 };
 
 struct Ray {
@@ -123,6 +127,15 @@ public:
     ObjectRef mainCamera() const;  // the active camera object tagged "MainCamera"
     Ray screenRay(vec2 screenPoint) const;
     vec2 worldToScreen(vec3 p) const;
+    // The main camera's matrices (left-handed: +z forward); false without a main camera.
+    // Drawing uses the same ones as the pointer rays, so a press lands where a thing is drawn.
+    bool cameraMatrices(glm::mat4& view, glm::mat4& projection) const;
+    // Every live object, in slot order (drawing gathers from here).
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (auto& s : slots_)
+            if (s.obj) f(*s.obj);
+    }
     // Nearest collider of any object hit in 3D (buttons are panels in front of the camera).
     RaycastHit raycast(const Ray& ray, float maxDistance) const;
     // Planar ray on the ground (x, z) through the physics world; height is ignored.

@@ -1,0 +1,61 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pp::render {
+
+namespace {
+uint8_t unit8(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return uint8_t(std::lround(v * 255.0f));
+}
+}  // namespace
+
+Rgba8 toRgba8(float r, float g, float b, float a) { return Rgba8{unit8(r), unit8(g), unit8(b), unit8(a)}; }
+
+void DrawList::clear() {
+    hasCamera = false;
+    meshes.clear();
+    quads.clear();
+    screenQuads.clear();
+}
+
+std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances) {
+    // counting sort by (transparent, mesh): stable, linear, and no per-item allocation
+    std::vector<const MeshItem*> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order[i] = &items[i];
+    std::stable_sort(order.begin(), order.end(), [](const MeshItem* a, const MeshItem* b) {
+        if (a->transparent != b->transparent) return !a->transparent;
+        return a->mesh < b->mesh;
+    });
+    std::vector<MeshBatch> batches;
+    instances.clear();
+    instances.reserve(items.size());
+    for (const MeshItem* it : order) {
+        if (batches.empty() || batches.back().mesh != it->mesh || batches.back().transparent != it->transparent)
+            batches.push_back(MeshBatch{it->mesh, it->transparent, uint32_t(instances.size()), 0});
+        instances.push_back(it->instance);
+        ++batches.back().count;
+    }
+    return batches;
+}
+
+void sortQuads(std::vector<Quad>& quads) {
+    std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+}
+
+std::string RenderStats::json() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "{\"drawCalls\":%d,\"triangles\":%ld,\"instances\":%ld,\"frameMs\":%.2f}", drawCalls,
+                  triangles, instances, frameMs);
+    return buf;
+}
+
+}  // namespace pp::render

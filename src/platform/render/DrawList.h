@@ -1,0 +1,105 @@
+#pragma once
+// One frame's drawing as plain data: mesh instances, flat quads (shapes, glyphs, particles,
+// shadows) and the camera. The scene fills it; the renderer turns it into GL calls. Nothing here
+// names a game or scene type, so sorting and batching are testable without a window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace pp::render {
+
+struct Rgba8 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+Rgba8 toRgba8(float r, float g, float b, float a);
+
+// A mesh drawn once: its world matrix, the colours of its four material slots and how it moves.
+struct MeshInstance {
+    glm::mat4 model{1};
+    Rgba8 slots[4];
+    // x: seconds of its own clock (phase included), y: waddle 0..1 (walk sway and bob),
+    // z: hover bob height, w: spin in radians a second about its up axis
+    glm::vec4 motion{0};
+};
+
+struct MeshItem {
+    uint32_t mesh = 0;
+    bool transparent = false;  // some slot colour has alpha below 1
+    MeshInstance instance;
+};
+
+// One instanced draw: `count` instances of one mesh starting at `first` in the instance array.
+struct MeshBatch {
+    uint32_t mesh = 0;
+    bool transparent = false;
+    uint32_t first = 0, count = 0;
+};
+
+// What a flat quad shows. Shapes are signed-distance drawings in the quad's own -1..1 square.
+enum class QuadKind : uint8_t {
+    RoundBox = 0,  // param0: corner radius as a fraction of the shorter half side
+    Circle,
+    Ring,    // param0: ring thickness fraction; param1: radial fill 0..1 (clockwise from the top)
+    Arrow,   // pointing +x
+    Paw,     // a paw print
+    Coin,    // a disc with a rim
+    Bolt,    // lightning (speed)
+    Shield,  // a shield (protection)
+    Star,
+    Glyph,   // u0..v1: the glyph's place on the text atlas; param0: outline width in SDF units
+    Shadow,  // a soft dark blob
+    Soft,    // a soft round particle
+    Frame,   // a rounded box outline (param0 radius, param1 border fraction)
+    Lock,    // a padlock
+    Heart,
+    Speaker,  // a loudspeaker with sound waves
+};
+
+struct Quad {
+    glm::vec3 center{0};
+    glm::vec3 axisX{0.5f, 0, 0}, axisY{0, 0.5f, 0};  // half extents in world (or screen) units
+    Rgba8 color;
+    QuadKind kind = QuadKind::RoundBox;
+    float param0 = 0, param1 = 1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int order = 0;     // sorting order: higher draws later
+    float depth = 0;   // distance along the camera's view: farther draws first
+    uint32_t seq = 0;  // gather order, the last tie-break
+};
+
+struct CameraView {
+    glm::mat4 view{1}, projection{1};
+    glm::vec3 position{0};
+    Rgba8 background{140, 199, 115, 255};
+    float fogStart = 30, fogEnd = 80;  // distance from the camera
+};
+
+struct DrawList {
+    CameraView camera;
+    bool hasCamera = false;
+    float time = 0;  // seconds, for effects that move on their own
+    std::vector<MeshItem> meshes;
+    std::vector<Quad> quads;        // world space, blended, in drawing order (see sortQuads)
+    std::vector<Quad> screenQuads;  // pixels, origin top-left, drawn over everything in order
+    void clear();
+};
+
+// Meshes grouped so that each mesh (opaque, then transparent) is one draw; `instances` receives
+// the instance records in batch order.
+std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances);
+
+// Back to front: by sorting order, then farther first, then gather order.
+void sortQuads(std::vector<Quad>& quads);
+
+struct RenderStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    long instances = 0;
+    double frameMs = 0;  // CPU time the renderer spent on the last frame
+    std::string json() const;
+};
+
+}  // namespace pp::render

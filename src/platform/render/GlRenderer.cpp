@@ -1,0 +1,403 @@
+#include "platform/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Shaders.h"
+
+namespace pp::render {
+
+static_assert(sizeof(MeshInstance) == 96, "instance records are uploaded as they are");
+static_assert(sizeof(MeshVertex) == 28, "mesh vertices are uploaded as they are");
+
+namespace {
+
+struct QuadVertex {
+    float x, y, z;
+    float lx, ly;
+    float hx, hy;
+    Rgba8 color;
+    float kind, p0, p1, p2;
+};
+static_assert(sizeof(QuadVertex) == 48);
+
+GLuint compile(GLenum type, const char* src, std::string& err) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& err) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, err);
+    if (!f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        err = std::string("program: ") + log;
+        return 0;
+    }
+    return p;
+}
+
+// Grows a dynamic buffer geometrically and uploads `bytes` into it.
+void upload(GLenum target, GLuint buf, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buf);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+void addFace(MeshData& m, glm::vec3 n, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    uint32_t base = uint32_t(m.vertices.size());
+    for (glm::vec3 p : {a, b, c, d}) {
+        MeshVertex v;
+        v.px = p.x, v.py = p.y, v.pz = p.z;
+        v.nx = n.x, v.ny = n.y, v.nz = n.z;
+        v.bend = uint8_t(p.y > 0.5f ? 255 : 0);
+        m.vertices.push_back(v);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+}  // namespace
+
+MeshData fallbackBox() {
+    MeshData m;
+    m.name = "__fallback";
+    const float h = 0.5f;
+    addFace(m, {0, 1, 0}, {-h, 1, -h}, {-h, 1, h}, {h, 1, h}, {h, 1, -h});
+    addFace(m, {0, -1, 0}, {-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h});
+    addFace(m, {1, 0, 0}, {h, 0, -h}, {h, 1, -h}, {h, 1, h}, {h, 0, h});
+    addFace(m, {-1, 0, 0}, {-h, 0, -h}, {-h, 0, h}, {-h, 1, h}, {-h, 1, -h});
+    addFace(m, {0, 0, 1}, {-h, 0, h}, {h, 0, h}, {h, 1, h}, {-h, 1, h});
+    addFace(m, {0, 0, -1}, {-h, 0, -h}, {-h, 1, -h}, {h, 1, -h}, {h, 0, -h});
+    m.minX = m.minZ = -h, m.maxX = m.maxZ = h, m.minY = 0, m.maxY = 1;
+    return m;
+}
+
+struct GlRenderer::Impl {
+    GLuint meshProgram = 0, quadProgram = 0;
+    GLint mViewProj = -1, mCamPos = -1, mSunDir = -1, mFogColor = -1, mFog = -1;
+    GLint qViewProj = -1, qAtlas = -1;
+    GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
+    size_t instanceCap = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    size_t quadCap = 0, quadIndexQuads = 0;
+    GLuint atlas = 0;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    int targetW = 0, targetH = 0;
+    bool ready = false;
+};
+
+GlRenderer::GlRenderer() : gl_(std::make_unique<Impl>()) { addMeshes({fallbackBox()}); }
+
+GlRenderer::~GlRenderer() {
+    // the context may be gone already at exit; GL objects die with it
+}
+
+bool GlRenderer::init() {
+    Impl& g = *gl_;
+    g.meshProgram = link(shaders::kMeshVertex, shaders::kMeshFragment, error_);
+    if (!g.meshProgram) return false;
+    g.quadProgram = link(shaders::kQuadVertex, shaders::kQuadFragment, error_);
+    if (!g.quadProgram) return false;
+    g.mViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
+    g.mCamPos = glGetUniformLocation(g.meshProgram, "uCamPos");
+    g.mSunDir = glGetUniformLocation(g.meshProgram, "uSunDir");
+    g.mFogColor = glGetUniformLocation(g.meshProgram, "uFogColor");
+    g.mFog = glGetUniformLocation(g.meshProgram, "uFog");
+    g.qViewProj = glGetUniformLocation(g.quadProgram, "uViewProj");
+    g.qAtlas = glGetUniformLocation(g.quadProgram, "uAtlas");
+
+    glGenVertexArrays(1, &g.meshVao);
+    glGenBuffers(1, &g.meshVbo);
+    glGenBuffers(1, &g.meshIbo);
+    glGenBuffers(1, &g.instanceVbo);
+    glBindVertexArray(g.meshVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.meshVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, px));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, nx));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, slot));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    for (GLuint loc = 3; loc <= 11; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &g.quadVao);
+    glGenBuffers(1, &g.quadVbo);
+    glGenBuffers(1, &g.quadIbo);
+    glBindVertexArray(g.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, x));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, lx));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, hx));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, kind));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &g.atlas);
+    glBindTexture(GL_TEXTURE_2D, g.atlas);
+    uint8_t blank = 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    g.ready = true;
+    uploadMeshes();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error_ = "GL error " + std::to_string(e) + " during set-up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::addMeshes(const std::vector<MeshData>& meshes) {
+    for (const MeshData& m : meshes) {
+        if (m.name.empty() || ids_.count(m.name)) continue;
+        GpuMesh gm;
+        gm.firstIndex = uint32_t(indices_.size());
+        uint32_t base = uint32_t(vertices_.size());
+        bool ok = true;
+        for (uint32_t i : m.indices) ok = ok && i < m.vertices.size();
+        if (!ok) continue;  // a broken mesh stays unknown and draws the fallback
+        vertices_.insert(vertices_.end(), m.vertices.begin(), m.vertices.end());
+        for (uint32_t i : m.indices) indices_.push_back(base + i);  // no base-vertex draws in ES 3.0
+        gm.indexCount = uint32_t(m.indices.size());
+        ids_[m.name] = uint32_t(meshes_.size());
+        meshes_.push_back(gm);
+    }
+    meshesDirty_ = true;
+    if (gl_->ready) uploadMeshes();
+}
+
+uint32_t GlRenderer::meshId(const std::string& name) const {
+    auto it = ids_.find(name);
+    return it == ids_.end() ? kFallbackMesh : it->second;
+}
+
+void GlRenderer::uploadMeshes() {
+    if (!meshesDirty_) return;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->meshVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(MeshVertex)), vertices_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->meshIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STATIC_DRAW);
+    meshesDirty_ = false;
+}
+
+void GlRenderer::ensureTarget(int w, int h) {
+    Impl& g = *gl_;
+    if (g.fbo && g.targetW == w && g.targetH == h) return;
+    if (!g.fbo) {
+        glGenFramebuffers(1, &g.fbo);
+        glGenRenderbuffers(1, &g.colorRb);
+        glGenRenderbuffers(1, &g.depthRb);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
+    g.targetW = w;
+    g.targetH = h;
+}
+
+void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
+    if (quads.empty()) return;
+    Impl& g = *gl_;
+    std::vector<QuadVertex> verts;
+    verts.reserve(quads.size() * 4);
+    static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const Quad& q : quads) {
+        float hx = glm::length(q.axisX), hy = glm::length(q.axisY);
+        for (int c = 0; c < 4; ++c) {
+            glm::vec3 p = q.center + q.axisX * corners[c][0] + q.axisY * corners[c][1];
+            QuadVertex v;
+            v.x = p.x, v.y = p.y, v.z = p.z;
+            if (q.kind == QuadKind::Glyph) {
+                v.lx = corners[c][0] < 0 ? q.u0 : q.u1;
+                v.ly = corners[c][1] < 0 ? q.v0 : q.v1;  // (u0, v0) belongs to the corner (x0, y0)
+            } else {
+                v.lx = corners[c][0], v.ly = corners[c][1];
+            }
+            v.hx = hx, v.hy = hy;
+            v.color = q.color;
+            v.kind = float(q.kind);
+            v.p0 = q.param0;
+            v.p1 = q.param1;
+            v.p2 = 0;
+            verts.push_back(v);
+        }
+    }
+    if (quads.size() > g.quadIndexQuads) {
+        size_t n = std::max(quads.size(), g.quadIndexQuads * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(n * 6);
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
+        glBindVertexArray(g.quadVao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        g.quadIndexQuads = n;
+    }
+    glBindVertexArray(g.quadVao);
+    upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, verts.data(), verts.size() * sizeof(QuadVertex));
+    glUseProgram(g.quadProgram);
+    glUniformMatrix4fv(g.qViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(g.qAtlas, 0);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += long(quads.size() * 2);
+}
+
+void GlRenderer::render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present) {
+    auto start = std::chrono::steady_clock::now();
+    Impl& g = *gl_;
+    stats_ = RenderStats{};
+    if (!g.ready || width <= 0 || height <= 0) return;
+    uploadMeshes();
+    ensureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glViewport(0, 0, width, height);
+    Rgba8 bg = list.camera.background;
+    glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (atlas && atlas->revision != atlasRevision_ && atlas->width > 0 && atlas->height > 0 &&
+        atlas->pixels.size() >= size_t(atlas->width) * size_t(atlas->height)) {
+        glBindTexture(GL_TEXTURE_2D, g.atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas->pixels.data());
+        atlasRevision_ = atlas->revision;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.atlas);
+
+    if (list.hasCamera) {
+        glm::mat4 vp = list.camera.projection * list.camera.view;
+        // meshes: opaque first (depth written), then see-through ones blended
+        std::vector<MeshBatch> batches = batchMeshes(list.meshes, instances_);
+        upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, instances_.data(),
+               instances_.size() * sizeof(MeshInstance));
+        glUseProgram(g.meshProgram);
+        glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(g.mCamPos, 1, glm::value_ptr(list.camera.position));
+        glm::vec3 sun = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+        glUniform3fv(g.mSunDir, 1, glm::value_ptr(sun));
+        glUniform3f(g.mFogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
+        glUniform2f(g.mFog, list.camera.fogStart, list.camera.fogEnd);
+        glBindVertexArray(g.meshVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        for (const MeshBatch& b : batches) {
+            if (b.transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            const GpuMesh& m = meshes_[b.mesh < meshes_.size() ? b.mesh : kFallbackMesh];
+            size_t base = size_t(b.first) * sizeof(MeshInstance);
+            const GLsizei stride = sizeof(MeshInstance);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(c) * 16));
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(GLuint(7 + c), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      (void*)(base + offsetof(MeshInstance, slots) + size_t(c) * 4));
+            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(MeshInstance, motion)));
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
+                                    (void*)(size_t(m.firstIndex) * 4), GLsizei(b.count));
+            ++stats_.drawCalls;
+            stats_.triangles += long(m.indexCount / 3) * long(b.count);
+            stats_.instances += b.count;
+        }
+        glBindVertexArray(0);
+        drawQuads(list.quads, vp, true);
+    }
+    glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
+    drawQuads(list.screenQuads, ortho, false);
+
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    stats_.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool GlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    Impl& g = *gl_;
+    if (!g.fbo) return false;
+    width = g.targetW;
+    height = g.targetH;
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + size_t(y) * row, raw.data() + size_t(height - 1 - y) * row, row);
+    return true;
+}
+
+}  // namespace pp::render

@@ -1,0 +1,68 @@
+#pragma once
+// Draws a DrawList with OpenGL ES 3.0 (WebGL2's feature set): instanced meshes, then blended
+// quads back to front, then the screen overlay. Needs a current GL context for every call.
+// Every GL object is made at start-up or when a buffer must grow, never per draw.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/text/TextLayout.h"
+
+namespace pp::render {
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and uploads the built-in meshes; false (and `error()`) on failure.
+    bool init();
+    const std::string& error() const { return error_; }
+
+    // Meshes by name, uploaded once. A name nobody added draws the fallback box.
+    void addMeshes(const std::vector<MeshData>& meshes);
+    uint32_t meshId(const std::string& name) const;  // kFallbackMesh when unknown
+    bool hasMesh(const std::string& name) const { return ids_.count(name) > 0; }
+    static constexpr uint32_t kFallbackMesh = 0;
+
+    // Draws one frame into the offscreen target of size w x h, then shows it on the window's
+    // framebuffer (when `present`).
+    void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present = true);
+    // The last frame's pixels, RGBA, row 0 at the top.
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        uint32_t firstIndex = 0, indexCount = 0;
+    };
+    struct Impl;
+    void uploadMeshes();
+    void ensureTarget(int w, int h);
+    void drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest);
+
+    std::unique_ptr<Impl> gl_;
+    std::string error_;
+    std::unordered_map<std::string, uint32_t> ids_;
+    std::vector<MeshData> pending_;  // added before init, uploaded by it
+    std::vector<MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<GpuMesh> meshes_;
+    bool meshesDirty_ = false;
+    std::vector<MeshInstance> instances_;
+    std::vector<float> quadVerts_;
+    RenderStats stats_;
+    uint32_t atlasRevision_ = ~0u;
+};
+
+// A unit box with its base at y 0 (the fallback for unknown mesh names).
+MeshData fallbackBox();
+
+}  // namespace pp::render

@@ -1,0 +1,243 @@
+#include "platform/render/Shaders.h"
+
+namespace pp::render::shaders {
+
+// Instanced low-poly meshes: slot colours per instance, waddle/bob/spin from the instance's own
+// clock, soft sun with gentle toon bands, sky/ground ambient and fog toward the distance.
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aSlotBend;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iC0;
+layout(location = 8) in vec4 iC1;
+layout(location = 9) in vec4 iC2;
+layout(location = 10) in vec4 iC3;
+layout(location = 11) in vec4 iMotion;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDist;
+out float vHeight;
+void main() {
+    float slot = aSlotBend.x;
+    float bend = aSlotBend.y / 255.0;
+    vec4 c = slot < 0.5 ? iC0 : (slot < 1.5 ? iC1 : (slot < 2.5 ? iC2 : iC3));
+    vec3 p = aPos;
+    vec3 n = aNormal;
+    float t = iMotion.x;
+    // walking: sway about the forward axis, more toward the head, and a small hop per step
+    float w = iMotion.y;
+    float sway = sin(t * 11.0) * 0.16 * w * bend;
+    float cs = cos(sway), sn = sin(sway);
+    p.xy = mat2(cs, sn, -sn, cs) * p.xy;
+    n.xy = mat2(cs, sn, -sn, cs) * n.xy;
+    p.y += abs(sin(t * 11.0)) * 0.07 * w;
+    // spin about up, then hover
+    float a = t * iMotion.w;
+    float ca = cos(a), sa = sin(a);
+    p.xz = mat2(ca, -sa, sa, ca) * p.xz;
+    n.xz = mat2(ca, -sa, sa, ca) * n.xz;
+    p.y += iMotion.z * (0.5 + 0.5 * sin(t * 3.0));
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = m * vec4(p, 1.0);
+    vNormal = mat3(m) * n;
+    vColor = c;
+    vDist = distance(world.xyz, uCamPos);
+    vHeight = world.y;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in float vDist;
+in float vHeight;
+uniform vec3 uSunDir;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, uSunDir), 0.0);
+    float band = 0.35 * smoothstep(0.02, 0.12, d) + 0.65 * smoothstep(0.45, 0.6, d) * d;
+    vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.62;
+    vec3 col = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * 0.62);
+    float fog = smoothstep(uFog.x, uFog.y, vDist) * 0.65;
+    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
+}
+)";
+
+// Flat quads: signed-distance shapes, glyphs from the text atlas, particles and shadows.
+const char* const kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+float sdBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdSeg(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sdTri(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+    vec2 v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float sdStar(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    vec2 a = p - vec2(0.0, 1.0), b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
+
+void main() {
+    int kind = int(vParams.x + 0.5);
+    vec4 col = vColor;
+    vec2 l = vLocal;
+    float d;       // signed distance in the shape's own units (negative inside)
+    float shade = 1.0;
+    if (kind == 9) {  // glyph
+        float s = texture(uAtlas, l).r;
+        float w = max(fwidth(s) * 0.75, 0.01);
+        float fill = smoothstep(0.5 - w, 0.5 + w, s);
+        float o = vParams.y;
+        float edge = smoothstep(0.5 - o - w, 0.5 - o + w, s);
+        float lum = dot(col.rgb, vec3(0.3, 0.59, 0.11));
+        vec3 outline = lum > 0.45 ? vec3(0.12, 0.08, 0.06) : vec3(1.0);
+        float oa = lum > 0.45 ? 0.55 : 0.35;
+        vec3 rgb = mix(outline, col.rgb, fill);
+        float a = max(fill, edge * oa);
+        if (a <= 0.003) discard;
+        fragColor = vec4(rgb, a * col.a);
+        return;
+    }
+    if (kind == 10 || kind == 11) {  // shadow blob, soft particle
+        float r = length(l);
+        float a = kind == 10 ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
+        if (a <= 0.003) discard;
+        fragColor = vec4(col.rgb, col.a * a);
+        return;
+    }
+    vec2 p = l * vHalf;  // world units, the half sizes as given
+    float m = min(vHalf.x, vHalf.y);
+    vec2 q = l * vHalf / m;  // square units: -1..1 on the shorter side
+    if (kind == 0) {
+        d = sdBox(p, vHalf, vParams.y * m) / m;
+        // a raised look: lighter top, darker lower rim
+        shade = 1.0 + 0.10 * l.y;
+        if (d > -0.12 && l.y < 0.0) shade *= 0.86;
+    } else if (kind == 1) {
+        d = length(q) - 1.0;
+        shade = 1.0 + 0.08 * l.y;
+    } else if (kind == 2) {
+        float r = length(q);
+        d = abs(r - (1.0 - vParams.y * 0.5)) - vParams.y * 0.5;
+        float ang = atan(q.x, q.y) / 6.2831853;
+        if (ang < 0.0) ang += 1.0;
+        if (ang > vParams.z) d = max(d, 0.5);
+    } else if (kind == 3) {
+        d = min(sdBox(q - vec2(-0.35, 0.0), vec2(0.55, 0.22), 0.05),
+                sdTri(q, vec2(0.1, 0.75), vec2(0.1, -0.75), vec2(0.95, 0.0)));
+    } else if (kind == 4) {
+        d = length((q - vec2(0.0, -0.32)) * vec2(1.0, 1.15)) - 0.46;
+        d = min(d, length(q - vec2(-0.62, 0.22)) - 0.2);
+        d = min(d, length(q - vec2(-0.23, 0.62)) - 0.22);
+        d = min(d, length(q - vec2(0.23, 0.62)) - 0.22);
+        d = min(d, length(q - vec2(0.62, 0.22)) - 0.2);
+    } else if (kind == 5) {
+        float r = length(q);
+        d = r - 1.0;
+        if (abs(r - 0.72) < 0.07) shade = 0.78;
+        shade *= 1.0 + 0.15 * q.y;
+    } else if (kind == 6) {
+        d = min(sdTri(q, vec2(0.25, 1.0), vec2(-0.55, -0.1), vec2(0.05, -0.1)),
+                sdTri(q, vec2(-0.05, 0.1), vec2(0.55, 0.1), vec2(-0.25, -1.0)));
+        d = min(d, sdBox(q, vec2(0.3, 0.12), 0.0));
+    } else if (kind == 7) {
+        float top = sdBox(q - vec2(0.0, 0.25), vec2(0.8, 0.65), 0.15);
+        float bottom = sdTri(q, vec2(-0.8, 0.2), vec2(0.8, 0.2), vec2(0.0, -1.0));
+        d = min(top, bottom);
+        if (q.x > 0.0) shade = 0.85;
+    } else if (kind == 8) {
+        d = sdStar(q * 1.05 - vec2(0.0, 0.05), 1.0, 0.45) / 1.05;
+    } else if (kind == 12) {
+        d = abs(sdBox(p, vHalf - m * 0.02, vParams.y * m) / m) - vParams.z;
+    } else if (kind == 13) {
+        float body = sdBox(q - vec2(0.0, -0.35), vec2(0.75, 0.6), 0.12);
+        float shackle = abs(length(q - vec2(0.0, 0.3)) - 0.45) - 0.13;
+        if (q.y < 0.3) shackle = max(shackle, abs(abs(q.x) - 0.45) - 0.13);
+        d = min(body, shackle);
+    } else if (kind == 14) {
+        d = sdHeart(q * 0.55 + vec2(0.0, 0.5)) / 0.55;
+    } else {
+        float body = sdBox(q - vec2(-0.55, 0.0), vec2(0.22, 0.28), 0.05);
+        float cone = sdTri(q, vec2(-0.5, 0.28), vec2(0.05, 0.7), vec2(0.05, -0.7));
+        cone = min(cone, sdTri(q, vec2(-0.5, 0.28), vec2(0.05, -0.7), vec2(-0.5, -0.28)));
+        vec2 w = q - vec2(0.05, 0.0);
+        float waves = min(abs(length(w) - 0.42), abs(length(w) - 0.75)) - 0.08;
+        waves = max(waves, -(w.x - abs(w.y) * 0.9));
+        d = min(min(body, cone), waves);
+    }
+    float aa = max(fwidth(d), 1e-4);
+    float a = 1.0 - smoothstep(-aa, aa, d);
+    if (a <= 0.003) discard;
+    fragColor = vec4(col.rgb * shade, col.a * a);
+}
+)";
+
+}  // namespace pp::render::shaders

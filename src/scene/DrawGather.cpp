@@ -1,0 +1,398 @@
+#include "scene/DrawGather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/TextQuads.h"
+#include "scene/Animation.h"
+#include "scene/Camera.h"
+#include "scene/CircleCollider.h"
+#include "scene/Image.h"
+#include "scene/InputField.h"
+#include "scene/MeshRenderer.h"
+#include "scene/ParticleEffect.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "scene/UIText.h"
+#include "scene/World.h"
+
+namespace pp {
+
+using render::Quad;
+using render::QuadKind;
+using render::Rgba8;
+
+namespace {
+
+Rgba8 rgba(const Color& c) { return render::toRgba8(c.r, c.g, c.b, c.a); }
+Rgba8 withAlpha(Rgba8 c, float a) {
+    c.a = uint8_t(std::clamp(float(c.a) * a, 0.0f, 255.0f));
+    return c;
+}
+
+// Small stable hash for per-object phases and particle directions.
+uint32_t mix(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float unit(uint32_t h) { return float(h & 0xffffff) / float(0xffffff); }
+
+struct Frustum {
+    glm::vec4 planes[6];
+    bool inside(glm::vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+Frustum frustumOf(const glm::mat4& vp) {
+    Frustum f;
+    glm::mat4 m = glm::transpose(vp);
+    f.planes[0] = m[3] + m[0];
+    f.planes[1] = m[3] - m[0];
+    f.planes[2] = m[3] + m[1];
+    f.planes[3] = m[3] - m[1];
+    f.planes[4] = m[3] + m[2];
+    f.planes[5] = m[3] - m[2];
+    for (auto& p : f.planes) p /= glm::length(glm::vec3(p));
+    return f;
+}
+
+constexpr float kFarAway = 400;  // objects parked this far from the camera are out of the game
+
+}  // namespace
+
+DrawGather::DrawGather(MeshLookup meshes, render::ShapeLookup shapes, render::EffectLookup effects,
+                       render::TextEngine* text)
+    : meshes_(std::move(meshes)), shapes_(std::move(shapes)), effects_(std::move(effects)), text_(text) {}
+
+const render::ShapeStyle& DrawGather::shape(const std::string& sprite) {
+    auto it = shapeCache_.find(sprite);
+    if (it != shapeCache_.end()) return it->second;
+    return shapeCache_.emplace(sprite, shapes_ ? shapes_(sprite) : render::ShapeStyle{}).first->second;
+}
+
+const render::EffectLook& DrawGather::effect(const std::string& name) {
+    auto it = effectCache_.find(name);
+    if (it != effectCache_.end()) return it->second;
+    return effectCache_.emplace(name, effects_ ? effects_(name) : render::EffectLook{}).first->second;
+}
+
+const render::TextBlock* DrawGather::layout(const std::string& text) {
+    if (!text_ || text.empty()) return nullptr;
+    auto it = layouts_.find(text);
+    if (it != layouts_.end()) return &it->second;
+    if (layouts_.size() > 4096) layouts_.clear();  // a run of ever-new strings (timers) stays bounded
+    return &layouts_.emplace(text, text_->layout(text, render::TextAlign::Center)).first->second;
+}
+
+void DrawGather::gather(const World& world, render::DrawList& out) {
+    out.clear();
+    ++frame_;
+    const float now = float(world.time().unscaledTime);
+    out.time = now;
+    glm::mat4 view, proj;
+    if (!world.cameraMatrices(view, proj)) return;
+    SceneObject* camObj = world.mainCamera().get();
+    out.hasCamera = true;
+    out.camera.view = view;
+    out.camera.projection = proj;
+    out.camera.position = camObj->position();
+    if (auto* cam = camObj->get<Camera>()) {
+        out.camera.background = rgba(cam->background);
+        // fog from about half the camera's useful reach (a match sees ~40 units of field)
+        out.camera.fogStart = 28;
+        out.camera.fogEnd = 75;
+    }
+    const glm::mat4 vp = proj * view;
+    const Frustum frustum = frustumOf(vp);
+    const glm::vec3 camPos = out.camera.position;
+    uint32_t seq = 0;
+    auto depthOf = [&](glm::vec3 p) { return (view * glm::vec4(p, 1)).z; };
+
+    world.forEachObject([&](const SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        bool hasDrawn = false;
+        for (auto& cp : o.components()) {
+            Component* c = cp.get();
+            if (c->destroyed() || !c->enabled) continue;
+            if (dynamic_cast<Renderer*>(c) || dynamic_cast<UIText*>(c) || dynamic_cast<ParticleEffect*>(c) ||
+                dynamic_cast<CircleCollider*>(c) || dynamic_cast<InputField*>(c)) {
+                hasDrawn = true;
+                break;
+            }
+        }
+        if (!hasDrawn) return;
+        const glm::mat4 m = o.localToWorld();
+        const glm::vec3 pos(m[3]);
+        if (glm::distance(pos, camPos) > kFarAway) return;
+        const Animation* anim = o.get<Animation>();
+
+        for (auto& cp : o.components()) {
+            Component* c = cp.get();
+            if (c->destroyed() || !c->enabled) continue;
+
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                glm::vec3 size = mr->boundsSize;
+                float scale = std::max(
+                    {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+                glm::vec3 center = glm::vec3(m * glm::vec4(mr->boundsCenter, 1));
+                if (!frustum.inside(center, 0.5f * glm::length(size) * scale + 0.5f)) continue;
+                bool known = false;
+                render::MeshItem item;
+                item.mesh = meshes_ ? meshes_(mr->mesh, known) : 0;
+                item.instance.model = m;
+                if (!known) {
+                    // a stand-in box filling the bounds; a thin slab keeps its top at the object's level
+                    glm::vec3 s = glm::max(size, glm::vec3(0.01f));
+                    float base = mr->boundsCenter.y - 0.5f * s.y;
+                    if (s.y < 0.02f * std::max(s.x, s.z)) base = -s.y;
+                    item.instance.model =
+                        m * glm::translate(glm::mat4(1), glm::vec3(mr->boundsCenter.x, base, mr->boundsCenter.z)) *
+                        glm::scale(glm::mat4(1), s);
+                }
+                for (int s = 0; s < 4; ++s) {
+                    Color col = mr->materials.empty()
+                                    ? Color{}
+                                    : mr->materials[std::min(size_t(s), mr->materials.size() - 1)].color;
+                    item.instance.slots[s] = rgba(col);
+                    if (s < int(std::max<size_t>(1, mr->materials.size())) && col.a < 0.99f) item.transparent = true;
+                }
+                uint32_t h = mix(o.ref().slot * 2654435761u + o.ref().gen);
+                item.instance.motion.x = now + unit(h) * 10;
+                if (anim && anim->enabled) {
+                    float sp = anim->speed;
+                    if (anim->clip == "walk")
+                        item.instance.motion.y = std::clamp(sp, 0.0f, 2.0f);
+                    else if (anim->clip == "spin" || anim->clip == "turn")
+                        item.instance.motion.w = 1.5f * sp;
+                    else if (anim->clip == "hover" || anim->clip == "bob") {
+                        item.instance.motion.z = 0.25f * sp;
+                        item.instance.motion.w = 1.8f * sp;
+                    }
+                }
+                out.meshes.push_back(item);
+                continue;
+            }
+
+            if (auto* cc = dynamic_cast<CircleCollider*>(c)) {
+                // a soft blob shadow on the ground under everything round that stands on it
+                if (cc->radius > 1.5f || std::fabs(pos.y) > 3) continue;
+                bool standing = o.get<MeshRenderer>() != nullptr;
+                for (size_t k = 0; !standing && k < o.children().size(); ++k)
+                    if (auto* ch = o.children()[k].get(); ch && ch->activeInHierarchy())
+                        standing = ch->get<MeshRenderer>() != nullptr;
+                if (!standing) continue;
+                float r = cc->radius * 1.35f * std::max(glm::length(glm::vec3(m[0])), 0.2f);
+                if (!frustum.inside(pos, r)) continue;
+                Quad q;
+                q.center = glm::vec3(pos.x, 0.03f, pos.z) + glm::vec3(m * glm::vec4(cc->center, 0));
+                q.center.y = 0.03f;
+                q.axisX = {r, 0, 0};
+                q.axisY = {0, 0, r};
+                q.color = Rgba8{30, 40, 20, 90};
+                q.kind = QuadKind::Shadow;
+                q.order = -1000;
+                q.depth = depthOf(q.center);
+                q.seq = seq++;
+                out.quads.push_back(q);
+                continue;
+            }
+
+            Color color;
+            const render::ShapeStyle* style = nullptr;
+            float fill = 1;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+                if (sr->sprite.empty()) continue;
+                style = &shape(sr->sprite);
+                color = sr->color;
+            } else if (auto* im = dynamic_cast<Image*>(c)) {
+                style = &shape(im->sprite.empty() ? "circleGI" : im->sprite);
+                color = im->color;
+                fill = std::clamp(im->fillAmount, 0.0f, 1.0f);
+            }
+            if (style) {
+                auto* r = static_cast<Renderer*>(c);
+                if (style->hidden || color.a <= 0.002f) continue;
+                glm::vec3 center = glm::vec3(m * glm::vec4(r->boundsCenter, 1));
+                glm::vec3 ax = glm::vec3(m[0]) * (0.5f * r->boundsSize.x);
+                glm::vec3 ay = glm::vec3(m[1]) * (0.5f * r->boundsSize.y);
+                if (style->flipX) ax = -ax;
+                if (!frustum.inside(center, glm::length(ax) + glm::length(ay))) continue;
+                Quad q;
+                q.center = center;
+                q.axisX = ax;
+                q.axisY = ay;
+                q.color = rgba(color);
+                q.kind = style->kind;
+                q.param0 = style->param0;
+                q.param1 = style->kind == QuadKind::Ring ? fill * style->param1 : style->param1;
+                q.order = r->sortingOrder;
+                q.depth = depthOf(center);
+                q.seq = seq++;
+                out.quads.push_back(q);
+                if (style->hasOverlay) {
+                    float side = std::min(glm::length(ax), glm::length(ay)) * style->overlayScale;
+                    Quad ov = q;
+                    ov.axisX = glm::normalize(ax) * side;
+                    ov.axisY = glm::normalize(ay) * side;
+                    ov.kind = style->overlay;
+                    ov.param0 = 0.3f;
+                    ov.param1 = 1;
+                    ov.color = withAlpha(style->overlayColor, color.a);
+                    ov.depth -= 0.001f;
+                    ov.seq = seq++;
+                    out.quads.push_back(ov);
+                }
+                if (!style->overlayText.empty())
+                    if (const auto* block = layout(style->overlayText)) {
+                        float em = 1.1f * std::min(glm::length(ax), glm::length(ay));
+                        render::appendText(*block, center - glm::vec3(m[2]) * 0.005f, glm::normalize(ax) * em,
+                                           glm::normalize(ay) * em, withAlpha(Rgba8{255, 255, 255, 255}, color.a),
+                                           q.order, q.depth - 0.001f, seq++, out.quads);
+                    }
+                continue;
+            }
+
+            const std::string* text = nullptr;
+            float em = 0;
+            int order = 0;
+            if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+                text = &tm->text;
+                em = 2 * tm->characterSize;
+                color = tm->color;
+                order = tm->sortingOrder;
+            } else if (auto* f = dynamic_cast<InputField*>(c)) {
+                text = &f->text;
+                auto* sr = o.get<SpriteRenderer>();
+                em = sr ? sr->boundsSize.y * 0.55f : 0.3f;
+                color = Color{0.15f, 0.1f, 0.08f, 1};
+                order = sr ? sr->sortingOrder : 0;
+            }
+            if (text) {
+                if (text->empty() || color.a <= 0.002f) continue;
+                const render::TextBlock* block = layout(*text);
+                if (!block) continue;
+                glm::vec3 right = glm::vec3(m[0]) * em, up = glm::vec3(m[1]) * em;
+                float reach = (block->width + block->height) * glm::length(right);
+                if (!frustum.inside(pos, reach)) continue;
+                glm::vec3 origin = pos;
+                if (dynamic_cast<InputField*>(c)) origin -= glm::vec3(m[2]) * 0.01f;  // over the field
+                render::appendText(*block, origin, right, up, rgba(color), order, depthOf(pos), seq++, out.quads);
+                continue;
+            }
+
+            if (auto* ui = dynamic_cast<UIText*>(c)) {
+                // flat text on the screen: the rewarded video card and its close button, or a
+                // label at its object's screen point
+                vec2 screen = world.screenSize();
+                float px = ui->fontSize;
+                glm::vec3 right(px, 0, 0), up(0, -px, 0);
+                if (o.name() == "adVideo") {
+                    Quad card;
+                    card.center = {screen.x * 0.5f, screen.y * 0.5f, 0};
+                    card.axisX = {screen.x * 0.5f, 0, 0};
+                    card.axisY = {0, screen.y * 0.5f, 0};
+                    card.color = Rgba8{20, 22, 30, 245};
+                    card.kind = QuadKind::RoundBox;
+                    card.param0 = 0;
+                    card.seq = seq++;
+                    out.screenQuads.push_back(card);
+                    Quad play = card;
+                    float side = 0.12f * std::min(screen.x, screen.y);
+                    play.axisX = {side, 0, 0};
+                    play.axisY = {0, -side, 0};
+                    play.kind = QuadKind::Arrow;
+                    play.color = Rgba8{255, 255, 255, 200};
+                    play.seq = seq++;
+                    out.screenQuads.push_back(play);
+                    px = std::max(24.0f, screen.y * 0.03f);
+                    right = {px, 0, 0};
+                    up = {0, -px, 0};
+                    if (const auto* block = layout(ui->text))
+                        render::appendText(*block, {screen.x * 0.5f, screen.y * 0.5f + side * 1.8f, 0}, right, up,
+                                           Rgba8{255, 255, 255, 255}, 0, 0, seq++, out.screenQuads);
+                } else if (o.name() == "adClose") {
+                    float side = std::max(48.0f, 0.16f * std::min(screen.x, screen.y));
+                    Quad btn;
+                    btn.center = {screen.x - side * 0.5f, side * 0.5f, 0};
+                    btn.axisX = {side * 0.36f, 0, 0};
+                    btn.axisY = {0, side * 0.36f, 0};
+                    btn.color = Rgba8{250, 250, 250, 235};
+                    btn.kind = QuadKind::Circle;
+                    btn.seq = seq++;
+                    out.screenQuads.push_back(btn);
+                    px = side * 0.45f;
+                    if (const auto* block = layout(ui->text.empty() ? "X" : ui->text))
+                        render::appendText(*block, btn.center, {px, 0, 0}, {0, -px, 0}, Rgba8{30, 30, 30, 255}, 0, 0,
+                                           seq++, out.screenQuads);
+                } else if (const auto* block = layout(ui->text)) {
+                    vec2 sp = world.worldToScreen(pos);
+                    render::appendText(*block, {sp.x, sp.y, 0}, right, up, rgba(ui->color), 0, 0, seq++,
+                                       out.screenQuads);
+                }
+                continue;
+            }
+
+            if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
+                Burst& b = bursts_[o.ref()];
+                b.seenFrame = frame_;
+                const render::EffectLook& look = effect(pe->effect);
+                if (b.playCount < 0 || pe->playCount != b.playCount || (pe->playing && !b.wasPlaying)) {
+                    b.start = now;
+                    b.playCount = pe->playCount;
+                }
+                b.wasPlaying = pe->playing;
+                if (!pe->playing) continue;
+                float t = float(now - b.start);
+                if (look.loops) t = std::fmod(t, look.duration);
+                if (t < 0 || t > look.duration) continue;
+                if (!frustum.inside(pos, look.speed * look.duration + 1)) continue;
+                float life = t / look.duration;
+                float cycle = std::floor(float(now - b.start) / look.duration);
+                float d = depthOf(pos);
+                for (int i = 0; i < look.count; ++i) {
+                    uint32_t h = mix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
+                    float ang = unit(h) * 6.2831853f;
+                    float upShare = look.upward * (0.5f + 0.5f * unit(mix(h)));
+                    float spd = look.speed * (0.55f + 0.45f * unit(mix(h + 1)));
+                    glm::vec3 dir(std::cos(ang) * (1 - upShare), upShare, std::sin(ang) * (1 - upShare));
+                    glm::vec3 p = pos + dir * spd * t + glm::vec3(0, 0.5f * look.gravity * t * t, 0);
+                    Quad q;
+                    q.center = p;
+                    // particles face the camera
+                    glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
+                    glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
+                    float s = look.size * (1.0f - 0.6f * life) * (0.7f + 0.6f * unit(mix(h + 2)));
+                    q.axisX = camRight * s;
+                    q.axisY = camUp * s;
+                    Rgba8 col = look.colors[i % 3];
+                    if (look.useEffectColor) col = rgba(pe->color);
+                    q.color = withAlpha(col, 1.0f - life * life);
+                    q.kind = look.kind;
+                    q.param0 = 0.3f;
+                    q.order = 50;
+                    q.depth = d;
+                    q.seq = seq++;
+                    out.quads.push_back(q);
+                }
+                continue;
+            }
+        }
+    });
+
+    render::sortQuads(out.quads);
+
+    // forget bursts whose objects are gone
+    if (frame_ % 120 == 0)
+        for (auto it = bursts_.begin(); it != bursts_.end();)
+            it = it->second.seenFrame + 120 < frame_ ? bursts_.erase(it) : std::next(it);
+}
+
+}  // namespace pp
