@@ -39,6 +39,8 @@
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scenes/BotNames.h"
+#include "scenes/Meshes.h"
+#include "scenes/Palette.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
@@ -85,8 +87,9 @@ ObjectRef petTemplate(SceneBuilder& b, ObjectRef templates) {
     body.add<MeshRenderer>([](MeshRenderer& r) {
         r.mesh = "pet_body";
         r.skinned = true;
-        r.materials = {Material{"body", {}}, Material{"trim", {}}};
-        r.boundsSize = vec3(0.7f);
+        // body and trim come from the leader's skin; the eyes stay dark
+        r.materials = {Material{"body", {}}, Material{"trim", {}}, Material{"eyes", rgb(int(palette::kInk))}};
+        meshBounds(r.mesh, r.boundsCenter, r.boundsSize);
     });
     body.add<Animation>([](Animation& a) { a.enabled = false; });
     ObjectBuilder pack = pet.child("backpack");
@@ -94,10 +97,11 @@ ObjectRef petTemplate(SceneBuilder& b, ObjectRef templates) {
     pack.add<MeshRenderer>([](MeshRenderer& r) {
         r.mesh = "pet_backpack";
         r.materials = {Material{"backpack", {}}};
-        r.boundsSize = vec3(0.4f);
+        meshBounds(r.mesh, r.boundsCenter, r.boundsSize);
     });
     pack.add<Animation>([](Animation& a) { a.enabled = false; });
     ObjectBuilder shield = pet.child("shieldEffect");
+    shield.at({0, 0.36f, 0});
     shield.add<MeshRenderer>([](MeshRenderer& r) {
         r.mesh = "bubble";
         r.materials = {Material{"shield", Color{0.4f, 0.8f, 1, 0.4f}}};
@@ -138,10 +142,11 @@ LeaderParts countBox(ObjectBuilder& leader) {
     name.add<OnTextLayer>();
     box.child("boostIco", [](ObjectBuilder& o) { o.at({0.7f, 0, 0}).add<SpriteRenderer>(); });
     box.child("shieldEffect", [](ObjectBuilder& o) {
+        // a bubble around the whole leader, hanging from the box over its head
+        o.at({0, -0.95f, 0}).scale(2.3f);
         o.add<MeshRenderer>([](MeshRenderer& r) {
             r.mesh = "bubble";
             r.materials = {Material{"shield", Color{0.4f, 0.8f, 1, 0.4f}}};
-            r.boundsSize = vec3(2.2f);
         });
     });
     p.box = box.ref();
@@ -154,7 +159,9 @@ LeaderParts countBox(ObjectBuilder& leader) {
 ObjectRef leader(SceneBuilder& b, const std::string& name, vec3 at, bool isBot, ObjectRef pet, ObjectRef arrow,
                  ObjectRef joyBase, ObjectRef joyKnob) {
     ObjectBuilder l = b.object(name).tag("MainMinion").at(at);
-    mesh(l, "leader", rgb(0x6d4c41), vec3(1, 1.8f, 1));
+    // the ring on the ground under the leader (its figure is the skin): the hero's glows
+    prop(l, "leader", vec3(1, 1.8f, 1));
+    l.obj().get<MeshRenderer>()->materials[0].color = rgb(int(isBot ? palette::kBotRing : palette::kHeroRing));
     LeaderParts parts = countBox(l);
     l.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
     l.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
@@ -339,7 +346,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
 // The rank board on the interface plane and the crown over the leading crowd.
 void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectRef>& leaders) {
     ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
-    mesh(crown, "crown", rgb(0xffd600), vec3(0.6f));
+    prop(crown, "crown");
     ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.52f, 1.05f, 2}).scale(0.085f);
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) {
@@ -384,10 +391,9 @@ Boosts buildBoosts(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
     ico.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "boost_speed"; });
     out.speedIcon = ico;
     const char* kinds[] = {"speedUp", "shield", "crowd"};
-    const int colours[] = {0xffeb3b, 0x4fc3f7, 0xef5350};
     for (int i = 0; i < 3; ++i) {
         ObjectBuilder bo = b.object(kinds[i], templates);
-        mesh(bo, std::string("boost_") + kinds[i], rgb(colours[i]), vec3(1));
+        prop(bo, std::string("boost_") + kinds[i]);
         bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
         bo.add<CircleCollider>([](CircleCollider& c) {
             c.isTrigger = true;
@@ -414,14 +420,7 @@ void buildGardens(SceneBuilder& b, ObjectRef templates) {
             float r = 0.6f + 0.5f * float(i % 2);
             ObjectBuilder food = set.child("food");
             food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
-            mesh(food,
-                 k == 0   ? "carrot"
-                 : k == 1 ? "cabbage"
-                          : "apple",
-                 rgb(k == 0   ? 0xff9800
-                     : k == 1 ? 0x8bc34a
-                              : 0xe53935),
-                 vec3(0.4f));
+            prop(food, k == 0 ? "carrot" : k == 1 ? "cabbage" : "apple", vec3(0.4f));
             food.add<CircleCollider>([](CircleCollider& c) {
                 c.isTrigger = true;
                 c.radius = 0.3f;
@@ -434,9 +433,9 @@ void buildGardens(SceneBuilder& b, ObjectRef templates) {
         int col = n % 6, row = n / 6;
         vec3 at(-37.5f + 15.0f * float(col), 0, -30.0f + 20.0f * float(row) + (col % 2 ? 5.0f : 0.0f));
         ObjectBuilder bed = b.object("gradkaEmpty (" + std::to_string(n) + ")").at(at);
-        mesh(bed, "garden_bed", rgb(0x6d4c41), vec3(3, 0.3f, 3));
-        bed.child("soil", [](ObjectBuilder& s) { mesh(s, "soil", rgb(0x5d4037), vec3(2.6f, 0.2f, 2.6f)); });
-        bed.child("holder", [](ObjectBuilder& h) { mesh(h, "holder", rgb(0x5d4037), vec3(1)); });
+        prop(bed, "garden_bed", vec3(3, 0.3f, 3));
+        bed.child("soil", [](ObjectBuilder& s) { prop(s, "soil"); });
+        bed.child("holder", [](ObjectBuilder& h) { prop(h, "holder", vec3(1)); });
         bed.add<Gradka>([&](Gradka& g) { g.food = foodSets; });
     }
 }
@@ -446,7 +445,7 @@ void buildGardens(SceneBuilder& b, ObjectRef templates) {
 // The ground, its fence, scenery generators and ground patches.
 void buildField(SceneBuilder& b, ObjectRef templates) {
     ObjectBuilder ground = b.object("ground").at({0, -0.5f, 0});
-    mesh(ground, "ground", rgb(0x7cb342), vec3(2 * kHalfField, 1, 2 * kHalfField));
+    prop(ground, "ground");
     const float h = kHalfField;
     struct Fence {
         vec3 at;
@@ -455,7 +454,7 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
     for (Fence f : {Fence{{0, 0, h}, {2 * h + 2, 1.2f, 1}}, Fence{{0, 0, -h}, {2 * h + 2, 1.2f, 1}},
                     Fence{{h, 0, 0}, {1, 1.2f, 2 * h}}, Fence{{-h, 0, 0}, {1, 1.2f, 2 * h}}}) {
         ObjectBuilder fence = b.object("fence").at(f.at);
-        mesh(fence, "fence", rgb(0x8d6e63), f.size);
+        prop(fence, f.size.x > f.size.z ? "fence" : "fence_z");
         fence.add<BoxCollider>([&](BoxCollider& c) { c.size = f.size; });
     }
 
@@ -470,7 +469,7 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
     for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
                    Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
         ObjectBuilder s = b.object(k.name, templates);
-        mesh(s, k.name, rgb(k.colour), vec3(k.radius * 2, 2, k.radius * 2));
+        prop(s, k.name);
         s.add<CircleCollider>([&](CircleCollider& c) {
             c.radius = k.radius;
             c.isTrigger = !k.solid;
@@ -500,7 +499,7 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
     for (int i = 0; i < 40; ++i) {
         vec3 at(float((i * 53) % 90) - 45, 0.3f, float((i * 29) % 90) - 45);
         ObjectBuilder patch = b.object(i % 2 ? "grass" : "dirt").at(at).scale(3);
-        mesh(patch, i % 2 ? "grass_patch" : "dirt_patch", rgb(i % 2 ? 0x9ccc65 : 0xa1887f), vec3(1, 0.02f, 1));
+        prop(patch, i % 2 ? "grass_patch" : "dirt_patch");
         patch.add<GrassDirtScale>();
     }
 }
@@ -512,11 +511,12 @@ void buildSpawnPoints(SceneBuilder& b) {
         float r = 8.0f + float((i * 11) % 36);
         b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
     }
-    for (int i = 0; i < 10; ++i) {
-        float a = float(i) / 10.0f * 6.2831853f + 0.3f;
-        float r = i == 0 ? 0.0f : 14.0f + float(i % 3) * 8.0f;
-        b.object("spawn").tag("Respawn").at({std::cos(a) * r, 0, std::sin(a) * r});
-    }
+    // Fair starts: every two points at least 24 apart, so no crowd is caught before its leader
+    // has moved, and none where the camera would show a farmer's post at the start (checked
+    // for portrait to 3:4 screens with 3 units to spare).
+    const vec2 starts[] = {{0, 0},    {-24, 0},  {7, -23},   {24, 0},  {-40, -18},
+                           {25, -39}, {-21, 24}, {-23, -35}, {22, 29}, {40, -19}};
+    for (vec2 at : starts) b.object("spawn").tag("Respawn").at({at.x, 0, at.y});
 }
 
 // ---- leaders and crowds
@@ -562,7 +562,7 @@ void buildFarmers(SceneBuilder& b) {
     for (Post p : {Post{{-40, 0, 40}, 0, false}, Post{{40, 0, 40}, 6, true}, Post{{40, 0, -40}, 0, false},
                    Post{{-40, 0, -40}, 10, true}, Post{{0, 0, 44}, 0, false}}) {
         ObjectBuilder f = b.object("farmer").tag("Farmer").at(p.at);
-        mesh(f, "farmer", rgb(0x1565c0), vec3(1, 2, 1));
+        prop(f, "farmer", vec3(1, 2, 1));
         f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
         f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
         f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });

@@ -4,6 +4,7 @@
 #include "scene/MeshRenderer.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
+#include "scenes/Meshes.h"
 #include "services/ButtonActiveTimer.h"
 
 namespace pp::scenes {
@@ -19,6 +20,25 @@ ObjectBuilder& mesh(ObjectBuilder& o, const std::string& m, Color color, vec3 si
         r.materials = {Material{m, color}};
         r.boundsSize = size;
     });
+    return o;
+}
+
+ObjectBuilder& prop(ObjectBuilder& o, const std::string& m) {
+    o.add<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = m;
+        r.materials = meshMaterials(m);
+        if (r.materials.empty()) r.materials = {Material{m, Color{}}};
+        meshBounds(m, r.boundsCenter, r.boundsSize);
+    });
+    return o;
+}
+
+ObjectBuilder& prop(ObjectBuilder& o, const std::string& m, vec3 size) {
+    prop(o, m);
+    if (auto* r = o.obj().get<MeshRenderer>()) {
+        r->boundsCenter = vec3(0);
+        r->boundsSize = size;
+    }
     return o;
 }
 

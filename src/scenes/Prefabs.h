@@ -9,6 +9,10 @@ namespace pp::scenes {
 
 // A mesh renderer with a base colour and bounds of the given size.
 ObjectBuilder& mesh(ObjectBuilder& o, const std::string& mesh, Color color, vec3 size = vec3(1));
+// A mesh renderer for a prop drawn in the palette's colours for that mesh, with the mesh's own
+// bounds (or `size` when given, centred on the object).
+ObjectBuilder& prop(ObjectBuilder& o, const std::string& mesh);
+ObjectBuilder& prop(ObjectBuilder& o, const std::string& mesh, vec3 size);
 // A 3D text label.
 ObjectBuilder& label(ObjectBuilder& o, const std::string& text, float size = 0.1f, Color color = {1, 1, 1, 1});
 // A flat button panel on the interface layer: a box collider to be hit by pointer rays, a
