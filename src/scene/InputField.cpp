@@ -1,0 +1,52 @@
+#include "scene/InputField.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/input/Utf8.h"
+#include "scene/SceneObject.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/World.h"
+
+namespace pp {
+
+bool InputField::caretShown() const {
+    if (!focused) return false;
+    double t = world().time().unscaledTime - focusedAt_;
+    return std::fmod(t, 2.0 * kBlink) < kBlink;
+}
+
+// The field's rectangle (its sprite's bounds, or `size`) as the camera sees it; the press is
+// inside when it falls within the projected corners' box.
+bool InputField::contains(vec2 screen) const {
+    World& w = world();
+    if (!w.mainCamera().exists()) return false;
+    SceneObject& o = gameObject();
+    vec2 half = size * 0.5f;
+    if (auto* s = o.get<SpriteRenderer>()) half = vec2(s->boundsSize) * 0.5f;
+    glm::mat4 m = o.localToWorld();
+    vec2 lo(1e30f), hi(-1e30f);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            vec2 p = w.worldToScreen(vec3(m * glm::vec4(sx * half.x, sy * half.y, 0, 1)));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return screen.x >= lo.x && screen.x <= hi.x && screen.y >= lo.y && screen.y <= hi.y;
+}
+
+void InputField::onUpdate() {
+    Input& in = world().input();
+    if (in.pointerDown) {
+        bool on = gameObject().activeInHierarchy() && contains(in.pointer);
+        if (on && !focused) focusedAt_ = world().time().unscaledTime;
+        focused = on;
+    }
+    if (!focused) return;
+    // a limit of 0 or less sets no limit
+    utf8::appendLimited(text, in.typedText, characterLimit > 0 ? size_t(characterLimit) : SIZE_MAX);
+    for (int i = 0; i < in.erased && !text.empty(); ++i) utf8::popBack(text);
+    if (in.submitted || in.cancelled) focused = false;
+}
+
+}  // namespace pp

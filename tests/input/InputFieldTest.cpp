@@ -1,0 +1,77 @@
+// The nickname field of the real menu: a press focuses it, typed letters (any script) are kept
+// exactly, Backspace takes whole letters, Enter ends editing, and the menu stores the name
+// unless the field was emptied.
+#include <gtest/gtest.h>
+
+#include "../scene/SceneTestUtil.h"
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/InputField.h"
+#include "scene/SceneObject.h"
+#include "scenes/Scenes.h"
+
+using namespace pp;
+
+namespace {
+struct Menu : test::WorldFixture {
+    Menu() {
+        installProfile(std::make_unique<MemoryProfile>());
+        scenes::registerAll();
+        world.setScreenSize({720, 1280});
+        world.loadSceneNow("menu");
+        step(3);
+    }
+    ~Menu() { installProfile(nullptr); }
+    InputField& field() { return *world.find("InputField")->get<InputField>(); }
+    void press(vec2 p) {
+        world.input().pointer = p;
+        world.input().pointerDown = world.input().pointerHeld = true;
+        step();
+        world.input().pointerDown = world.input().pointerHeld = false;
+        world.input().pointerUp = true;
+        step();
+        world.input().pointerUp = false;
+    }
+    void type(const std::string& t, int erase = 0, bool enter = false) {
+        world.input().typedText = t;
+        world.input().erased = erase;
+        world.input().submitted = enter;
+        step();
+        world.input() = Input{};
+    }
+    std::string stored() { return profile().getString(keys::Nickname); }
+};
+}  // namespace
+
+TEST(NicknameField, TypingBackspaceEnterAndTheStoredName) {
+    Menu m;
+    std::string before = m.stored();
+    ASSERT_FALSE(before.empty());
+    m.type("ignored");  // not focused: nothing is typed
+    EXPECT_EQ(m.field().text, before);
+
+    vec2 at = m.world.worldToScreen(m.world.find("InputField")->position());
+    m.press(at);
+    ASSERT_TRUE(m.field().focused);
+    EXPECT_TRUE(m.field().caretShown());
+    m.stepSeconds(InputField::kBlink + 0.05f);
+    EXPECT_FALSE(m.field().caretShown());  // it blinks
+
+    m.type("", int(before.size()));  // erase it all: an emptied field is never stored
+    EXPECT_EQ(m.field().text, "");
+    EXPECT_EQ(m.stored(), before);
+    m.type("Zo\xC3\xAB");
+    EXPECT_EQ(m.stored(), "Zo\xC3\xAB");
+    m.type("", 1);
+    EXPECT_EQ(m.stored(), "Zo");  // the whole two-byte letter went
+    m.type("\xE6\x97\xA5\xE6\x9C\xAC\xD0\x96-0123456789ABCDEF");
+    EXPECT_EQ(m.field().text, "Zo\xE6\x97\xA5\xE6\x9C\xAC\xD0\x96-0123456789");  // 16 letters
+    m.type("", 0, true);
+    EXPECT_FALSE(m.field().focused);
+    m.type("x");
+    EXPECT_EQ(m.stored(), "Zo\xE6\x97\xA5\xE6\x9C\xAC\xD0\x96-0123456789");
+
+    m.press(at);
+    m.press({20, 20});  // a press elsewhere ends editing
+    EXPECT_FALSE(m.field().focused);
+}
