@@ -451,7 +451,25 @@ TEST_F(ConsoleEndToEnd, HeadlessRunOpensNoBrowser) {
     EXPECT_FALSE(fs::exists(dir / "opened"));
 }
 
-TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) { EXPECT_EQ(run("--autoplay --seed 1 --frames 30").status, 0); }
+// A run without a script lasts as many frames as its limits say (the smaller of two), then ends
+// by itself: the start-up screen hands over to the menu after 2.5 s on a first start, and the
+// menu's first start-up writes the starting gold.
+TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) {
+    struct Case {
+        const char* limits;
+        bool reachesMenu;
+    };
+    for (const Case& c : {Case{"--frames 30", false}, Case{"--frames 200", true}, Case{"--seconds 2", false},
+                          Case{"--seconds 3.5", true}, Case{"--frames 200 --seconds 2", false},
+                          Case{"--seconds 3.5 --frames 120", false}}) {
+        fs::remove_all(dir / "data");
+        Outcome o = run(std::string("--autoplay --seed 1 ") + c.limits);
+        EXPECT_EQ(o.status, 0) << c.limits << "\n" << o.err;
+        EXPECT_TRUE(contains(readAll(dir / "data" / "analytics.jsonl"), "\"firstScene\"")) << c.limits;
+        Outcome after = play("profile get gold\n");
+        EXPECT_EQ(after.out, c.reachesMenu ? "gold=3950\n" : "gold=0\n") << c.limits;
+    }
+}
 
 }  // namespace
 }  // namespace pp::app

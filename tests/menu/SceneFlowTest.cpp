@@ -296,12 +296,22 @@ TEST(CheckInternetTest, BlockingFetchFollowsTheSameRule) {
     EXPECT_EQ(c.GetHtmlFromUri(missing.url()), "");
 }
 
+// The marker changes nothing: not its object, not its own field (no timer counts down), not
+// the log, and a clone carries the field across.
 TEST(wwwBlockTest, CarriesNoBehaviour) {
     test::WorldFixture f;
+    test::LogCapture log;
     ObjectRef o = f.world.create("www");
-    f.obj(o).add<wwwBlock>();
-    f.step(3);
-    EXPECT_EQ(f.obj(o).get<wwwBlock>()->timer, 0);
+    f.obj(o).setPosition({1, 2, 3});
+    f.obj(o).add<wwwBlock>().timer = 5;
+    f.stepSeconds(1);
+    EXPECT_EQ(f.obj(o).position(), vec3(1, 2, 3));
+    EXPECT_TRUE(f.obj(o).activeSelf());
+    ASSERT_NE(f.obj(o).get<wwwBlock>(), nullptr);
+    EXPECT_EQ(f.obj(o).get<wwwBlock>()->timer, 5);
+    EXPECT_TRUE(log.lines.empty());
+    ObjectRef copy = f.world.clone(o);
+    EXPECT_EQ(f.obj(copy).get<wwwBlock>()->timer, 5);
 }
 
 }  // namespace

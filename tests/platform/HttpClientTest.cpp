@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "platform/LoopbackServer.h"
@@ -92,14 +94,27 @@ TEST(HttpClientTest, RejectsAddressesThatAreNotHttp) {
     EXPECT_FALSE(HttpClient::fetchBlocking("file:///etc/passwd", 1, 80).ok);
 }
 
+// Destroying a client whose request waits on a server that never answers returns at once:
+// the frame thread never waits for the network, not even when a scene unloads its probe.
 TEST(HttpClientTest, ClientMayGoAwayWhileARequestWaits) {
     test::LoopbackServer server(0);
-    {
-        HttpClient c;
-        c.timeoutSeconds = 5;
-        ASSERT_TRUE(c.get(server.url()));
-    }
-    SUCCEED();  // no wait, no crash: the worker ends on its own
+    auto c = std::make_unique<HttpClient>();
+    c->timeoutSeconds = 600;
+    ASSERT_TRUE(c->get(server.url()));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.requests() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.requests(), 1);  // the request is in flight, and no answer will ever come
+    EXPECT_TRUE(c->busy());
+
+    auto gone = std::make_shared<std::promise<void>>();
+    std::future<void> done = gone->get_future();
+    std::thread([gone, client = std::move(c)]() mutable {
+        client.reset();
+        gone->set_value();
+    }).detach();
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+        << "the client waited for the silent server";
 }
 
 TEST(HttpClientTest, BlockingFetchGetsTheAnswer) {

@@ -234,8 +234,15 @@ TEST_F(GameLoopExecutable, ConsoleScriptPlaysStartupMenuMatchMenu) {
     Outcome r = run(std::string("--script '") + PAWPARADE_SOURCE_DIR + "/tests/app/GameLoopScript.txt'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(std::stoi(answer(r.out, "gold")), 3950) << r.out;
-    EXPECT_GE(std::stoi(answer(r.out, "maxPet")), 0) << r.out;  // the best crowd was recorded
     EXPECT_EQ(answer(r.out, "numLvlPlayer"), "1");
+    // The record of a fresh profile is the hero's crowd at the end of its first match, and this
+    // seeded hero ends with pets, so a match end that forgot the record would show here.
+    size_t at = r.out.find("{\"name\":\"Hero\"");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    nlohmann::json hero = nlohmann::json::parse(r.out.substr(at, r.out.find('\n', at) - at));
+    int crowd = hero["components"]["Controll"]["countPet"];
+    EXPECT_GT(crowd, 0) << "the seeded hero lost every pet: the record cannot be told from none";
+    EXPECT_EQ(answer(r.out, "maxPet"), std::to_string(crowd)) << r.out;
 
     std::vector<std::string> events;
     std::istringstream in(r.out);
