@@ -562,9 +562,7 @@ void World::compactLists() {
     fixedList_.compact(2);
     for (auto* l : {&startQueue_, &pendingCreate_}) l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
-    watchers_.erase(
-        std::remove_if(watchers_.begin(), watchers_.end(), [&](ObjectRef r) { return resolve(r) == nullptr; }),
-        watchers_.end());
+    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(), gone), watchers_.end());
     bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
                                  [&](ObjectRef r) {
                                      auto* o = resolve(r);

@@ -142,15 +142,14 @@ public:
     RaycastHit raycastPlanar(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers = true) const;
     physics::PhysicsWorld& physics() { return *physics_; }
     void setLayerCollision(int a, int b, bool collide);
-    static constexpr int kLayerUI = 5;
+    static constexpr int kLayerUI = 5;  // flat interface objects: kept out of the physics world
     // Bodies live on the ground plane; an object parked farther than this above or below it
     // (999 up, 999 down) leaves the simulation until it comes back.
     static constexpr float kPlaneReach = 25.0f;
     // A dynamic body moved by code less than this far between two steps is swept there by
     // velocity; farther moves teleport it.
     static constexpr float kSweepReach = 1.5f;
-    static constexpr size_t kSweepAfter = 256;  // dead components gathered before the lists are swept  // flat
-                                                // interface objects stay out of the physics world
+    static constexpr size_t kSweepAfter = 256;  // dead components gathered before the lists are swept
 
     // An inert stand-in handed out when code dereferences a missing handle.
     SceneObject* inertObject();
