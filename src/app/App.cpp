@@ -124,6 +124,12 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             status = std::max(status, 1);
         }
     }
+    // Progress that never reached the disk fails the run: the store has said why and where.
+    if (!profile().flush()) {
+        err << "pawparade: " << profile().unsavedCount() << " changed profile key(s) could not be stored and are lost"
+            << std::endl;
+        status = std::max(status, 1);
+    }
     return status;
 }
 

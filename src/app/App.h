@@ -1,7 +1,8 @@
 #pragma once
 // The game executable's run: sets up the profile store, analytics and the world from the
 // command line, plays the first scene headless (a script, an autopilot or a timed run), and
-// returns the exit status (0 good, 1 a script line failed, 2 a bad command line).
+// returns the exit status (0 good, 1 a script line failed or changes to the profile could not
+// be stored, 2 a bad command line).
 #include <ostream>
 #include <string>
 #include <vector>

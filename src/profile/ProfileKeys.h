@@ -53,4 +53,22 @@ inline std::string dated(std::string_view dateText, std::string_view suffix) {
     return key;
 }
 
+// True for the keys the game stores integers under: every fixed key but "Nickname", the
+// composed keys (prefix + decimal number) and the dated keys. A text found in one of them is
+// stored data gone wrong, not a string the game wrote.
+inline bool isIntegerKey(std::string_view key) {
+    for (std::string_view k : {gold, maxPet, numLvlPlayer, firstGame, firstStart, curSkin, showSkin, crowdBonus,
+                               weeklyStart, newDay, weekDay, giftDay, instBtn, ratetik, rateus})
+        if (key == k) return true;
+    for (std::string_view prefix : {skill, skin, achi}) {
+        if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) continue;
+        bool digits = true;
+        for (char c : key.substr(prefix.size())) digits = digits && c >= '0' && c <= '9';
+        if (digits) return true;
+    }
+    for (std::string_view suffix : {rewardedSuffix, fullscreenSuffix})
+        if (key.size() > suffix.size() && key.substr(key.size() - suffix.size()) == suffix) return true;
+    return false;
+}
+
 }  // namespace pp::keys

@@ -1,6 +1,6 @@
 // The profile store: persistent signed 32-bit integers and strings under
 // case-sensitive keys. A missing integer reads 0, a missing string "". Keys are never deleted
-// and there is no save step: a write is visible at once and persists as soon as it returns.
+// and there is no save step: a write is visible at once and persists as soon as the disk allows.
 #pragma once
 
 #include <map>
@@ -20,6 +20,12 @@ public:
     // "" when absent or when the key holds an integer.
     virtual std::string getString(std::string_view key) = 0;
     virtual void setString(std::string_view key, std::string_view value) = 0;
+
+    // Tries once more to store every change still waiting for the disk; true when none is left.
+    virtual bool flush() { return true; }
+    // Keys whose latest value is not stored where the next run will find it. A store that is
+    // meant to live only in memory has none.
+    virtual int unsavedCount() const { return 0; }
 };
 
 // The store the game uses now: a MemoryProfile until one is installed. The reference stays valid

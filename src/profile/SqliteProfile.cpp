@@ -1,9 +1,14 @@
 #include "profile/SqliteProfile.h"
 
+#include "profile/ProfileKeys.h"
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +25,9 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS profile(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, value FROM profile";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO profile(key, value) VALUES(?1, ?2)";
+// The write probe at open: one row of its own, so the key table holds only the game's keys.
+constexpr const char* kCreateProbe = "CREATE TABLE IF NOT EXISTS opened(id INTEGER PRIMARY KEY, at INTEGER)";
+constexpr const char* kProbe = "REPLACE INTO opened(id, at) VALUES(1, strftime('%s', 'now'))";
 
 bool isCorruption(int rc) {
     int primary = rc & 0xff;
@@ -50,6 +58,24 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     return out;
 }
 
+// A stored text as a log line shows it: short, printable.
+std::string shown(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text.substr(0, 24)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > 24) out += "...";
+    return out + "\"";
+}
+
+int clampToInt(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+// NaN reads 0; everything else is cut toward zero and held to the 32-bit range.
+int clampToInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d <= double(INT_MIN)) return INT_MIN;
+    if (d >= double(INT_MAX)) return INT_MAX;
+    return static_cast<int>(d);
+}
+
 }  // namespace
 
 std::unique_ptr<ProfileStore> SqliteProfile::open(const fs::path& file) {
@@ -61,21 +87,28 @@ std::unique_ptr<ProfileStore> SqliteProfile::open(const fs::path& file) {
 SqliteProfile::SqliteProfile(fs::path file) : file_(std::move(file)) {}
 
 SqliteProfile::~SqliteProfile() {
-    if (db_ && !pending_.empty()) {
-        std::string error;
-        flushPending(error);
-    }
+    if (!flush())
+        std::fprintf(stderr, "profile: %d changed key(s) could not be stored in %s (%s) and are lost; %s\n",
+                     unsavedCount(), file_.string().c_str(), lastError_.c_str(), remedy().c_str());
     closeDb();
 }
 
 void SqliteProfile::start() {
+    openFiles();
+    reportAdjusted();
+}
+
+void SqliteProfile::openFiles() {
     const std::string name = file_.string();
     std::error_code ec;
     fs::path parent = file_.parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     if (ec) {
-        warnOnce("profile: cannot create folder " + parent.string() + " (" + ec.message() +
-                 "); progress of this run is kept in memory only");
+        failCode_ = 0;
+        failErrno_ = ec.value();
+        lastError_ = ec.message();
+        warnOnce("profile: cannot create folder " + parent.string() + " (" + ec.message() + "); " + remedy() +
+                 "; progress of this run is kept in memory only");
         return;
     }
 
@@ -86,8 +119,10 @@ void SqliteProfile::start() {
     if (outcome == Outcome::Corrupt) {
         std::string aside, moveError;
         if (!moveAside(aside, moveError)) {
+            lastError_ = error;
             warnOnce("profile: " + name + " is unreadable (" + error + ") and cannot be moved aside (" + moveError +
-                     "); progress of this run is kept in memory only");
+                     "); fix the permissions of the folder " + file_.parent_path().string() +
+                     "; progress of this run is kept in memory only");
             return;
         }
         std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
@@ -95,14 +130,17 @@ void SqliteProfile::start() {
         outcome = tryOpen(error);
         if (outcome == Outcome::Ok) return;
         // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
-        warnOnce("profile: cannot open " + name + " (" + error + "); progress of this run is kept in memory only");
+        lastError_ = error;
+        warnOnce("profile: cannot open " + name + " (" + error + "); " + remedy() +
+                 "; progress of this run is kept in memory only");
         return;
     }
 
     // Unavailable for writing: keep what can be read, run on memory.
     if (cache_.values().empty()) loadReadOnly();
-    warnOnce("profile: cannot open " + name + " for writing (" + error +
-             "); progress of this run is kept in memory only");
+    lastError_ = error;
+    warnOnce("profile: cannot open " + name + " for writing (" + error + "); " + remedy() +
+             "; progress of this run is kept in memory only");
 }
 
 SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
@@ -112,6 +150,7 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         error = describe(db, code);
+        noteFailure(db, code);
         Outcome outcome = isCorruption(code) ? Outcome::Corrupt : Outcome::Unavailable;
         if (outcome == Outcome::Corrupt) cache_ = MemoryProfile();
         sqlite3_close_v2(db);
@@ -158,6 +197,14 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         error = "the file is read-only";
+        failCode_ = SQLITE_READONLY;
+        failErrno_ = 0;
+        sqlite3_close_v2(db);
+        return Outcome::Unavailable;
+    }
+    // A side file left read-only by an earlier run, or a full disk, shows only when something is
+    // written: find out now rather than with the first change of the game.
+    if (!probeWrite(db, error)) {
         sqlite3_close_v2(db);
         return Outcome::Unavailable;
     }
@@ -175,8 +222,112 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     return Outcome::Ok;
 }
 
-// Adds every row of the table to the cache. Integers become ints, everything else strings.
+bool SqliteProfile::probeWrite(sqlite3* db, std::string& error) {
+    int rc = sqlite3_exec(db, kCreateProbe, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kProbe, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = describe(db, rc);
+    noteFailure(db, rc);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void SqliteProfile::noteFailure(sqlite3* db, int rc) {
+    failCode_ = rc;
+    failErrno_ = db ? sqlite3_system_errno(db) : 0;
+}
+
+// What the player can do about the last failure, as a clause of a log line.
+std::string SqliteProfile::remedy() const {
+    fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    int primary = failCode_ & 0xff;
+    // A write the system refused (no space, a quota, a size limit) comes back as one of these.
+    bool noRoom = primary == SQLITE_FULL || failCode_ == SQLITE_IOERR_WRITE || failCode_ == SQLITE_IOERR_SHMSIZE ||
+                  failErrno_ == ENOSPC || failErrno_ == EFBIG || failErrno_ == EDQUOT;
+    if (noRoom) return "free some space on the disk that holds " + dir.string();
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return "close any other copy of the game that uses " + file_.string();
+    if (failErrno_ == ENOTDIR || failErrno_ == EEXIST)
+        return "move away what stands where the folder " + dir.string() + " should be";
+    std::error_code ec;
+    for (const fs::path& p : {file_, withSuffix(file_, "-wal"), withSuffix(file_, "-shm")})
+        if (fs::exists(p, ec) && access(p.c_str(), W_OK) != 0)
+            return "fix the permissions of " + p.string() + " (it is read-only)";
+    if (fs::exists(dir, ec) && access(dir.c_str(), W_OK) != 0)
+        return "fix the permissions of the folder " + dir.string() + " (it is read-only)";
+    return "free some space or fix the permissions of " + dir.string();
+}
+
+// Numbers go to the cache as ints held to the 32-bit range, everything else as strings, except a
+// number stored as text under one of the game's integer keys. Every value read as something
+// other than what the file holds is noted for one log line.
+void SqliteProfile::loadValue(std::string key, sqlite3_stmt* row) {
+    auto note = [&](const std::string& stored, int read) {
+        if (adjustedCount_++ < 5) adjusted_.push_back(key + "=" + stored + " as " + std::to_string(read));
+    };
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            long long v = sqlite3_column_int64(row, 1);
+            int read = clampToInt(v);
+            if (read != v) note(std::to_string(v), read);
+            cache_.setInt(key, read);
+            return;
+        }
+        case SQLITE_FLOAT: {
+            double d = sqlite3_column_double(row, 1);
+            int read = clampToInt(d);
+            if (double(read) != d) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%g", d);
+                note(buf, read);
+            }
+            cache_.setInt(key, read);
+            return;
+        }
+        case SQLITE_NULL:
+            return;
+        default:
+            break;
+    }
+    const char* v = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    std::string text = v ? std::string(v, static_cast<size_t>(sqlite3_column_bytes(row, 1))) : std::string();
+    if (keys::isIntegerKey(key) && !text.empty()) {
+        errno = 0;
+        char* end = nullptr;
+        long long whole = std::strtoll(text.c_str(), &end, 10);
+        if (end == text.c_str() + text.size() && errno == 0) {
+            int read = clampToInt(whole);
+            note(shown(text), read);
+            cache_.setInt(key, read);
+            return;
+        }
+        double d = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() + text.size()) {
+            int read = clampToInt(d);
+            note(shown(text), read);
+            cache_.setInt(key, read);
+            return;
+        }
+    }
+    cache_.setString(key, text);
+}
+
+void SqliteProfile::reportAdjusted() {
+    if (adjustedCount_ == 0) return;
+    std::string line = "profile: " + std::to_string(adjustedCount_) + " stored value(s) in " + file_.string() +
+                       " were not 32-bit integers and were read as the nearest one:";
+    for (size_t i = 0; i < adjusted_.size(); ++i) line += (i ? ", " : " ") + adjusted_[i];
+    if (adjustedCount_ > static_cast<int>(adjusted_.size()))
+        line += " and " + std::to_string(adjustedCount_ - static_cast<int>(adjusted_.size())) + " more";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Adds every row of the table to the cache (loadValue says how each value is read).
 bool SqliteProfile::loadRows(sqlite3* db, std::string& error) {
+    adjusted_.clear();
+    adjustedCount_ = 0;
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) {
@@ -186,20 +337,7 @@ bool SqliteProfile::loadRows(sqlite3* db, std::string& error) {
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         if (!k) continue;
-        std::string key(k, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                cache_.setInt(key, static_cast<int>(sqlite3_column_int64(select, 1)));
-                break;
-            case SQLITE_NULL:
-                break;
-            default: {
-                const char* v = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                cache_.setString(key, v ? std::string_view(v, static_cast<size_t>(sqlite3_column_bytes(select, 1)))
-                                        : std::string_view());
-            }
-        }
+        loadValue(std::string(k, static_cast<size_t>(sqlite3_column_bytes(select, 0))), select);
     }
     if (rc != SQLITE_DONE) error = describe(db, rc);
     sqlite3_finalize(select);
@@ -297,13 +435,28 @@ void SqliteProfile::setString(std::string_view key, std::string_view value) {
 }
 
 void SqliteProfile::persist(std::string_view key) {
-    if (!db_) return;  // running on memory
     auto it = cache_.values().find(key);
     pending_.insert_or_assign(std::string(key), it->second);
+    if (db_) flush();  // on memory the change simply stays unsaved
+}
+
+bool SqliteProfile::flush() {
+    if (pending_.empty()) return true;
+    if (!db_) return false;
+    size_t waiting = pending_.size();
     std::string error;
-    if (!flushPending(error))
-        warnOnce("profile: cannot write to " + file_.string() + " (" + error +
-                 "); progress is kept in memory and written again with the next change");
+    if (flushPending(error)) {
+        if (warned_) {
+            std::fprintf(stderr, "profile: %s can be written again; the %zu change(s) kept in memory are stored\n",
+                         file_.string().c_str(), waiting);
+            warned_ = false;  // a later failure is news again
+        }
+        return true;
+    }
+    lastError_ = error;
+    warnOnce("profile: cannot write to " + file_.string() + " (" + error + "); " + remedy() +
+             "; changes are kept in memory and written with the next change or at exit");
+    return false;
 }
 
 // Writes every pending value in one durable transaction; on failure keeps them pending.
@@ -312,6 +465,7 @@ bool SqliteProfile::flushPending(std::string& error) {
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
         error = describe(db_, rc);
+        noteFailure(db_, rc);
         return false;
     }
     for (const auto& [key, value] : pending_) {
@@ -333,6 +487,7 @@ bool SqliteProfile::flushPending(std::string& error) {
     }
     if (rc != SQLITE_DONE) {
         error = describe(db_, rc);
+        noteFailure(db_, rc);
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_step(rollback_);
             sqlite3_reset(rollback_);

@@ -4,9 +4,13 @@
 // Bad storage never crashes the game and never destroys a stored value:
 //  - an unreadable or corrupt file is moved aside (profile.db.corrupt-<timestamp>) with one log
 //    line on stderr, and the game continues on a fresh file;
-//  - when the file cannot be opened for writing (read-only folder, full disk, ...) the store keeps
-//    whatever it could read and runs on memory, saying so once on stderr;
-//  - a write that fails later is kept in memory, reported once, and retried with the next write.
+//  - when the file cannot be opened for writing (read-only folder or side file, full disk, ...)
+//    the store keeps whatever it could read and runs on memory, saying once on stderr why, where
+//    and what to do; a write probe at open finds this before the first change is lost;
+//  - a write that fails later is kept in memory, reported once, and retried with the next write,
+//    by flush() and at exit; the exit names how many changed keys never reached the disk;
+//  - a stored number outside the signed 32-bit range (or a number stored as text under one of
+//    the game's integer keys) is read as the nearest 32-bit integer, with one line on stderr.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "profile/ProfileStore.h"
 
@@ -36,6 +41,8 @@ public:
     void setInt(std::string_view key, int value) override;
     std::string getString(std::string_view key) override;
     void setString(std::string_view key, std::string_view value) override;
+    bool flush() override;
+    int unsavedCount() const override { return static_cast<int>(pending_.size()); }
 
     // True while the file is open for writing and every write so far has reached it.
     bool persistent() const;
@@ -46,7 +53,12 @@ private:
 
     explicit SqliteProfile(std::filesystem::path file);
     void start();
+    void openFiles();
     Outcome tryOpen(std::string& error);
+    bool probeWrite(sqlite3* db, std::string& error);
+    void noteFailure(sqlite3* db, int rc);
+    std::string remedy() const;
+    void reportAdjusted();
     bool loadRows(sqlite3* db, std::string& error);
     void loadReadOnly();
     bool moveAside(std::string& asideName, std::string& error);
@@ -54,6 +66,7 @@ private:
     void persist(std::string_view key);
     bool flushPending(std::string& error);
     void warnOnce(const std::string& message);
+    void loadValue(std::string key, sqlite3_stmt* row);
 
     std::filesystem::path file_;
     MemoryProfile cache_;
@@ -63,7 +76,12 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    bool warned_ = false;
+    bool warned_ = false;                // the current run of failures was reported
+    int failCode_ = 0;                   // SQLite result code of the last failure
+    int failErrno_ = 0;                  // the system's error number behind it, when known
+    std::string lastError_;              // its text, for the report at exit
+    std::vector<std::string> adjusted_;  // stored values read as something else, for one log line
+    int adjustedCount_ = 0;
 };
 
 // $XDG_DATA_HOME/pawparade, or ~/.local/share/pawparade.

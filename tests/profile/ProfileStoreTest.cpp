@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,9 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "../app/ExecutableRun.h"
+#include "ParamNames.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/SqliteProfile.h"
@@ -191,11 +196,18 @@ TEST(ProfileStore, UnopenableLocationRunsOnMemoryWithOneMessage) {
     s->setInt("gold", 1);
     s->setInt("gold", 2);
     s->setString("Nickname", "n");
-    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s->getInt("gold"), 2);
     EXPECT_EQ(s->getString("Nickname"), "n");
     EXPECT_FALSE(static_cast<SqliteProfile&>(*s).persistent());
-    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_EQ(s->unsavedCount(), 2);  // "gold" and "Nickname", however often written
+    EXPECT_FALSE(s->flush());
+    s.reset();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 2) << err;  // once at open, once for the loss
+    EXPECT_NE(err.find("move away what stands where the folder " + (dir.path() / "notafolder").string()),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("2 changed key(s) could not be stored"), std::string::npos) << err;
 }
 
 // Runs as an unprivileged user when the tests run as root (root ignores folder permissions).
@@ -219,50 +231,157 @@ TEST(ProfileStore, ReadOnlyFolderKeepsStoredValuesAndRunsOnMemory) {
             for (int i = 0; i < 5; ++i) s->setInt("gold", 100 + i);
             if (s->getInt("gold") != 104) return 11;
             if (static_cast<SqliteProfile&>(*s).persistent()) return 12;
-            return 0;
+            if (s->unsavedCount() != 1) return 13;
+            return 0;  // the store goes here and reports the lost key
         });
         std::string err = readAll(errFile);
         EXPECT_EQ(rc, 0) << target << "\n" << err;
-        EXPECT_EQ(lineCount(err), 1) << target << "\n" << err;
+        EXPECT_EQ(lineCount(err), 2) << target << "\n" << err;
+        EXPECT_NE(err.find("fix the permissions of"), std::string::npos) << err;
+        EXPECT_NE(err.find("1 changed key(s) could not be stored"), std::string::npos) << err;
     }
     fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(SqliteProfile::open(file)->getInt("gold"), 77);  // nothing was lost
 }
 
-// A full disk (here: a file-size limit) keeps values in memory, says so once, and writes them
-// all with the first write that succeeds again.
-TEST(ProfileStore, FailedWritesAreKeptAndRetried) {
+// A full disk, here a file-size limit on the process: writes past it fail as on a full disk,
+// reliably and without privileges. Only for child processes (the limit is process-wide).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FullDisk() { lift(); }
+    void lift() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    struct rlimit old_ {};
+};
+
+// How the disk comes back after writes failed: the changes are kept and stored then, or named as
+// lost when the store goes.
+enum class Back { NextWrite, Flush, AtExit, Never, FullAtOpen };
+
+struct DiskCase {
+    const char* name;
+    Back back;
+    const char* said;  // the second line on stderr
+};
+
+void PrintTo(const DiskCase& c, std::ostream* os) { pp::test::printFields(os, c.name, c.said); }
+
+class ProfileFullDisk : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(ProfileFullDisk, KeepsChangesAndStoresThemOrNamesTheLoss) {
+    const DiskCase& c = GetParam();
     TempDir dir;
     fs::path file = dir.path() / "profile.db";
     fs::path errFile = dir.path() / "err.txt";
+    const std::string big(64 * 1024, 'x');
     int rc = inChild(errFile, [&]() -> int {
-        signal(SIGXFSZ, SIG_IGN);
+        std::optional<FullDisk> full;
+        if (c.back == Back::FullAtOpen) full.emplace(2048);  // not even the first page fits
         auto s = SqliteProfile::open(file);
-        auto& sq = static_cast<SqliteProfile&>(*s);
         s->setInt("start", 1);
-        struct rlimit lim {};
-        getrlimit(RLIMIT_FSIZE, &lim);
-        rlim_t old = lim.rlim_cur;
-        lim.rlim_cur = 32 * 1024;  // the journal cannot grow past this; the error line still fits
-        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 20;
-        std::string big(64 * 1024, 'x');
+        if (!full) full.emplace(32 * 1024);  // the journal cannot grow past this; log lines still fit
         for (int i = 0; i < 20; ++i) s->setString("big" + std::to_string(i), big);
-        if (sq.persistent()) return 21;
-        if (s->getString("big19") != big) return 22;
-        lim.rlim_cur = old;
-        setrlimit(RLIMIT_FSIZE, &lim);
-        s->setInt("after", 2);
-        if (!sq.persistent()) return 23;
+        if (s->flush()) return 20;
+        if (s->unsavedCount() != (c.back == Back::FullAtOpen ? 21 : 20)) return 21;
+        if (s->getString("big19") != big) return 22;  // the game reads its own changes
+        switch (c.back) {
+            case Back::NextWrite:
+                full->lift();
+                s->setInt("after", 2);
+                if (s->unsavedCount() != 0) return 23;
+                break;
+            case Back::Flush:
+                full->lift();
+                if (!s->flush() || s->unsavedCount() != 0) return 24;
+                break;
+            case Back::AtExit:
+                full->lift();
+                break;
+            case Back::Never:
+            case Back::FullAtOpen:
+                break;
+        }
+        s.reset();
         return 0;
     });
     std::string err = readAll(errFile);
     ASSERT_EQ(rc, 0) << err;
-    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_EQ(lineCount(err), 2) << err;
+    EXPECT_NE(err.find("free some space on the disk that holds " + dir.path().string()), std::string::npos) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+
     auto s = SqliteProfile::open(file);
-    EXPECT_EQ(s->getInt("start"), 1);
-    EXPECT_EQ(s->getString("big0").size(), 64u * 1024u);
-    EXPECT_EQ(s->getString("big19").size(), 64u * 1024u);
-    EXPECT_EQ(s->getInt("after"), 2);
+    bool stored = c.back != Back::Never && c.back != Back::FullAtOpen;
+    EXPECT_EQ(s->getInt("start"), c.back == Back::FullAtOpen ? 0 : 1);
+    EXPECT_EQ(s->getString("big0").size(), stored ? big.size() : 0u);
+    EXPECT_EQ(s->getString("big19").size(), stored ? big.size() : 0u);
+    EXPECT_EQ(s->getInt("after"), c.back == Back::NextWrite ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProfileStore, ProfileFullDisk,
+    ::testing::Values(DiskCase{"NextWrite", Back::NextWrite, "the 21 change(s) kept in memory are stored"},
+                      DiskCase{"Flush", Back::Flush, "the 20 change(s) kept in memory are stored"},
+                      DiskCase{"AtExit", Back::AtExit, "the 20 change(s) kept in memory are stored"},
+                      DiskCase{"Never", Back::Never, "20 changed key(s) could not be stored"},
+                      DiskCase{"FullAtOpen", Back::FullAtOpen, "21 changed key(s) could not be stored"}),
+    [](const ::testing::TestParamInfo<DiskCase>& i) { return std::string(i.param.name); });
+
+// A run killed mid-game leaves profile.db-wal and -shm behind; here the -shm then lost its write
+// permission. The store finds out at open, before the game changes anything, keeps showing the
+// stored progress, and loses nothing once the permission is back. Runs unprivileged (root would
+// write the file anyway).
+TEST(ProfileStore, ReadOnlySideFileIsFoundAtOpen) {
+    TempDir dir;
+    fs::path file = dir.path() / "profile.db";
+    fs::path shm = dir.path() / "profile.db-shm";
+    fs::path errFile = dir.path() / "err.txt";
+    if (geteuid() == 0) ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    int rc = inChild(errFile, [&]() -> int {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 90;
+        pid_t earlier = fork();
+        if (earlier == 0) {
+            auto s = SqliteProfile::open(file);
+            s->setInt("gold", 5);
+            raise(SIGKILL);
+        }
+        waitpid(earlier, nullptr, 0);
+        if (!fs::exists(shm)) return 30;
+        if (chmod(shm.c_str(), 0444) != 0) return 31;
+
+        auto s = SqliteProfile::open(file);
+        std::fprintf(stderr, "-- opened\n");
+        if (s->getInt("gold") != 5) return 32;
+        s->setInt("gold", 9);
+        if (s->getInt("gold") != 9) return 33;
+        if (s->flush() || s->unsavedCount() != 1) return 34;
+        s.reset();
+
+        if (chmod(shm.c_str(), 0644) != 0) return 35;
+        auto again = SqliteProfile::open(file);
+        if (again->getInt("gold") != 5) return 36;  // the lost change never half-reached the file
+        again->setInt("gold", 10);
+        if (!again->flush()) return 37;
+        return 0;
+    });
+    std::string err = readAll(errFile);
+    ASSERT_EQ(rc, 0) << err;
+    size_t opened = err.find("-- opened");
+    ASSERT_NE(opened, std::string::npos) << err;
+    std::string atOpen = err.substr(0, opened);
+    EXPECT_EQ(lineCount(atOpen), 1) << err;
+    EXPECT_NE(atOpen.find("fix the permissions of " + shm.string() + " (it is read-only)"), std::string::npos) << err;
+    EXPECT_NE(err.find("1 changed key(s) could not be stored in " + file.string()), std::string::npos) << err;
+    EXPECT_EQ(lineCount(err), 3) << err;  // at open, the marker, the loss; the repaired run says nothing
+    EXPECT_EQ(SqliteProfile::open(file)->getInt("gold"), 10);
 }
 
 TEST(ProfileKeys, ComposedAndDatedKeys) {
@@ -282,4 +401,161 @@ TEST(ProfileKeys, ComposedAndDatedKeys) {
     EXPECT_EQ(Nickname, "Nickname");
     EXPECT_EQ(maxPet, "maxPet");
     EXPECT_EQ(numLvlPlayer, "numLvlPlayer");
+}
+
+namespace {
+
+// Every row of the store's file, read with SQLite itself rather than through the store.
+std::map<std::string, std::string> rowsOf(const fs::path& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM profile", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+void execSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << "\n" << sql;
+    sqlite3_free(msg);
+    sqlite3_close_v2(db);
+}
+
+}  // namespace
+
+// The key texts are the stored format: a player's file from an earlier version holds exactly
+// these. Every key is written through the store with the names the game uses and read back from
+// the file by its text, so a renamed or misspelt key fails here.
+TEST(ProfileKeys, StoredTextOfEveryKey) {
+    using namespace pp::keys;
+    struct Row {
+        std::string key;   // as the game forms it
+        const char* text;  // as the file holds it
+        bool integer;
+    };
+    const Row rows[] = {
+        {std::string(gold), "gold", true},
+        {std::string(maxPet), "maxPet", true},
+        {std::string(numLvlPlayer), "numLvlPlayer", true},
+        {std::string(firstGame), "firstGame", true},
+        {std::string(firstStart), "firstStart", true},
+        {std::string(Nickname), "Nickname", false},
+        {std::string(curSkin), "curSkin", true},
+        {std::string(showSkin), "showSkin", true},
+        {std::string(crowdBonus), "crowdBonus", true},
+        {std::string(weeklyStart), "weeklyStart", true},
+        {std::string(newDay), "newDay", true},
+        {std::string(weekDay), "weekDay", true},
+        {std::string(giftDay), "giftDay", true},
+        {std::string(instBtn), "instBtn", true},
+        {std::string(ratetik), "ratetik", true},
+        {std::string(rateus), "rateus", true},
+        {std::string(skill1), "skill1", true},
+        {std::string(skill2), "skill2", true},
+        {std::string(skill3), "skill3", true},
+        {std::string(skill4), "skill4", true},
+        {std::string(skin0), "skin0", true},
+        {composed(skin, 7), "skin7", true},
+        {composed(skin, 12), "skin12", true},
+        {composed(skill, 1), "skill1", true},
+        {composed(achi, 3), "achi3", true},
+        {composed(achi, 9), "achi9", true},
+        {dated("24.12.2026", rewardedSuffix), "24.12.2026_r", true},
+        {dated("12/24/2026", fullscreenSuffix), "12/24/2026_f", true},
+    };
+    TempDir dir;
+    fs::path file = dir.path() / "profile.db";
+    std::map<std::string, std::string> expected;
+    {
+        auto s = SqliteProfile::open(file);
+        int n = 0;
+        for (const Row& r : rows) {
+            ++n;
+            std::string value = r.text == std::string("skill1") ? "1" : std::to_string(n);  // skill1 twice
+            if (r.integer)
+                s->setInt(r.key, std::stoi(value));
+            else
+                s->setString(r.key, "Player" + value);
+            expected[r.text] = r.integer ? value : "Player" + value;
+            EXPECT_EQ(isIntegerKey(r.key), r.integer) << r.text;
+        }
+    }
+    EXPECT_EQ(rowsOf(file), expected);
+}
+
+// Numbers that no 32-bit integer holds, or numbers stored as text under the game's integer keys,
+// load as the nearest 32-bit integer with one line that names them; a text the game did not
+// store as a number stays text.
+TEST(ProfileStore, StoredValuesOutOfRangeAreClampedAtLoad) {
+    struct Row {
+        const char* key;
+        const char* sql;  // the stored value as an SQL literal
+        int asInt;
+        const char* asString;
+    };
+    const Row rows[] = {
+        {"gold", "1000000000000", INT_MAX, ""},        // 1e12 would wrap to -727379968
+        {"maxPet", "-1000000000000", INT_MIN, ""},     //
+        {"ratetik", "1e300", INT_MAX, ""},             // a real
+        {"newDay", "-2.5e10", INT_MIN, ""},            //
+        {"weekDay", "3.0", 3, ""},                     // a whole real: nothing to say
+        {"skin7", "'99999999999'", INT_MAX, ""},       // text in an integer key
+        {"achi3", "'42'", 42, ""},                     //
+        {"24.12.2026_r", "'7.9'", 7, ""},              //
+        {"giftDay", "'abc'", 0, "abc"},                // no number: kept as it is
+        {"Nickname", "'123'", 0, "123"},               // the one text key
+        {"other", "'99999999999'", 0, "99999999999"},  // not a key of the game
+        {"firstGame", "2147483647", INT_MAX, ""},      // the edges fit
+        {"curSkin", "-2147483648", INT_MIN, ""},
+    };
+    TempDir dir;
+    fs::path file = dir.path() / "profile.db";
+    { SqliteProfile::open(file)->setInt("seed", 1); }
+    std::string sql;
+    for (const Row& r : rows)
+        sql += std::string("INSERT OR REPLACE INTO profile(key, value) VALUES('") + r.key + "', " + r.sql + ");";
+    execSql(file, sql);
+
+    testing::internal::CaptureStderr();
+    auto s = SqliteProfile::open(file);
+    std::string err = testing::internal::GetCapturedStderr();
+    for (const Row& r : rows) {
+        EXPECT_EQ(s->getInt(r.key), r.asInt) << r.key;
+        EXPECT_EQ(s->getString(r.key), r.asString) << r.key;
+    }
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("7 stored value(s)"), std::string::npos) << err;
+    EXPECT_NE(err.find("gold=1000000000000 as 2147483647"), std::string::npos) << err;
+    EXPECT_NE(err.find("and 2 more"), std::string::npos) << err;
+    EXPECT_EQ(rowsOf(file).at("gold"), "1000000000000");  // the file keeps what it held until a write
+}
+
+// The real executable: a run whose changes could not be stored exits 1 and says how many keys
+// it lost; the same run with a usable folder exits 0.
+class ProfileExitStatus : public pp::test::ExecutableRun {};
+
+TEST_F(ProfileExitStatus, LostKeysFailTheRun) {
+    std::string lines = script("profile set gold 120\nprofile set weekDay 3\nprofile set gold 121\n");
+    std::string args = "--scene sandbox --script " + lines;
+    pp::test::Outcome fine = run(args);
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.err.find("could not be stored"), std::string::npos) << fine.err;
+    EXPECT_EQ(rowsOf(dir / "data" / "profile.db").at("gold"), "121");
+
+    fs::remove_all(dir / "data");
+    std::ofstream(dir / "data") << "a file where the data folder should be";
+    pp::test::Outcome lost = run(args);
+    EXPECT_EQ(lost.status, 1) << lost.err;
+    EXPECT_NE(lost.err.find("pawparade: 2 changed profile key(s) could not be stored and are lost"), std::string::npos)
+        << lost.err;
+    EXPECT_NE(lost.err.find("profile: cannot create folder " + (dir / "data").string()), std::string::npos) << lost.err;
 }
