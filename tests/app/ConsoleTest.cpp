@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamNames.h"
 #include "app/App.h"
 #include "app/Console.h"
 #include "app/Options.h"
@@ -70,6 +71,7 @@ struct BadLine {
     const char* line;
     const char* message;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { ::pp::test::printFields(os, c.line, c.message); }
 
 class ConsoleBadLines : public ConsoleFixture, public ::testing::WithParamInterface<BadLine> {};
 
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"load nowhere", "no scene named \"nowhere\""}, BadLine{"date 2025-02-30", "date:"},
                       BadLine{"axis 1", "axis: missing argument"}, BadLine{"frames 1 2", "unexpected argument \"2\""},
                       BadLine{"profile drop k", "unknown subcommand \"drop\""},
-                      BadLine{"screenshot shot.png", "cannot take a screenshot"}));
+                      BadLine{"screenshot shot.png", "cannot take a screenshot"}),
+    ::pp::test::CaseName());
 
 // Every row of the command table is reachable by its name and listed by `help` once.
 TEST_F(ConsoleFixture, ConsoleHelpListsEveryCommandItDispatches) {
@@ -183,6 +186,7 @@ struct PointerCase {
     int presses;
     long frames;
 };
+void PrintTo(const PointerCase& c, std::ostream* os) { ::pp::test::printFields(os, c.script, c.presses, c.frames); }
 
 class ConsolePointer : public ConsoleFixture, public ::testing::WithParamInterface<PointerCase> {};
 
@@ -199,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Console, ConsolePointer,
                                            PointerCase{"press b_test\npress b_test\n", 2, 4},
                                            PointerCase{"hold b_test 5\n", 1, 6}, PointerCase{"tap 360 10\n", 0, 2},
                                            PointerCase{"pointer down 10 10\nframes 3\npointer up\n", 0, 5},
-                                           PointerCase{"load sandbox\npress b_test\n", 1, 3}));
+                                           PointerCase{"load sandbox\npress b_test\n", 1, 3}),
+                         ::pp::test::CaseName());
 
 TEST_F(ConsoleFixture, ConsolePointerDownHoldsUntilUp) {
     vec2 p = world.worldToScreen(world.find("b_test")->position());
@@ -224,6 +229,7 @@ struct TimeCase {
     const char* script;
     long frames;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { ::pp::test::printFields(os, c.script, c.frames); }
 
 class ConsoleTime : public ConsoleFixture, public ::testing::WithParamInterface<TimeCase> {};
 
@@ -235,7 +241,8 @@ TEST_P(ConsoleTime, CommandsRunWholeFrames) {
 INSTANTIATE_TEST_SUITE_P(Console, ConsoleTime,
                          ::testing::Values(TimeCase{"frames 0\n", 0}, TimeCase{"frames 7\n", 7},
                                            TimeCase{"seconds 0.5\n", 30}, TimeCase{"until b_test\n", 0},
-                                           TimeCase{"load sandbox\n", 1}, TimeCase{"axis 1 1\n", 0}));
+                                           TimeCase{"load sandbox\n", 1}, TimeCase{"axis 1 1\n", 0}),
+                         ::pp::test::CaseName());
 
 TEST_F(ConsoleFixture, ConsoleUntilWaitsForAnObjectToAppear) {
     EXPECT_EQ(run("until t_ready 5\n"), 0) << err.str();
@@ -250,6 +257,7 @@ struct AnswerCase {
     const char* script;
     const char* answer;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { ::pp::test::printFields(os, c.script, c.answer); }
 
 class ConsoleAnswers : public ConsoleFixture, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -266,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"profile get missing\n", "missing=0\n"}, AnswerCase{"profile get Nickname\n", "Nickname=\n"},
         AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
         AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
-        AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""}));
+        AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""}),
+    ::pp::test::CaseName());
 
 TEST_F(ConsoleFixture, ConsoleEventsListEachReportOnceInOrder) {
     run("press b_test\npress b_test\nevents\nevents\n");
@@ -328,6 +337,7 @@ struct OptionCase {
     std::vector<std::string> args;
     const char* error;  // empty: accepted
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { ::pp::test::printFields(os, c.args, c.error); }
 
 class ConsoleOptions : public ::testing::TestWithParam<OptionCase> {};
 
@@ -348,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"stray"}, "unknown option \"stray\""}, OptionCase{{"--seed"}, "needs a value"},
                       OptionCase{{"--seed", "-1"}, "--seed"}, OptionCase{{"--screen", "720"}, "--screen"},
                       OptionCase{{"--screen", "0x10"}, "--screen"}, OptionCase{{"--frame-time", "0"}, "--frame-time"},
-                      OptionCase{{"--frames", "ten"}, "--frames"}, OptionCase{{"--headless=yes"}, "takes no value"}));
+                      OptionCase{{"--frames", "ten"}, "--frames"}, OptionCase{{"--headless=yes"}, "takes no value"}),
+    ::pp::test::CaseName());
 
 TEST(ConsoleOptionValues, AreStored) {
     auto o = parseOptions({"--headless", "--autoplay", "--seed=9", "--screen", "1080x1920", "--frame-time", "0.05",

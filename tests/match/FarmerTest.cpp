@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "match/Controll.h"
 #include "match/Farmer.h"
 #include "match/Minion.h"
@@ -104,6 +105,7 @@ struct RateCase {
     float set;
     float used;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { ::pp::test::printFields(os, c.set, c.used); }
 class FarmerCreation : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(FarmerCreation, IdleAtItsPostWithTheHeroFound) {
@@ -116,7 +118,8 @@ TEST_P(FarmerCreation, IdleAtItsPostWithTheHeroFound) {
     f.stepSeconds(1);
     EXPECT_EQ(f.farmer->position(), vec3(0, 0, 5));  // stands still unseen
 }
-INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerCreation, ::testing::Values(RateCase{0, 8}, RateCase{3, 3}));
+INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerCreation, ::testing::Values(RateCase{0, 8}, RateCase{3, 3}),
+                         ::pp::test::CaseName());
 
 TEST(FarmerTest, SeenItTurnsToTheHeroCallsOutAndChases) {
     FarmerFixture f({40, 0, 5});
@@ -146,6 +149,7 @@ struct AwayCase {
     float seconds;
     bool backAtPost;
 };
+void PrintTo(const AwayCase& c, std::ostream* os) { ::pp::test::printFields(os, c.seconds, c.backAtPost); }
 class FarmerAway : public ::testing::TestWithParam<AwayCase> {};
 
 TEST_P(FarmerAway, BackAtItsPostOnlyAfterFiveSecondsUnseen) {
@@ -174,7 +178,8 @@ TEST_P(FarmerAway, BackAtItsPostOnlyAfterFiveSecondsUnseen) {
         EXPECT_GT(f.farmer->position().z, z + 1.2f);  // keeps chasing from where it is
     }
 }
-INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerAway, ::testing::Values(AwayCase{4, false}, AwayCase{5.3f, true}));
+INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerAway, ::testing::Values(AwayCase{4, false}, AwayCase{5.3f, true}),
+                         ::pp::test::CaseName());
 
 TEST(FarmerTest, WalksStraightOnWithoutTheHero) {
     FarmerFixture f({40, 0, 5});
@@ -193,6 +198,7 @@ struct TurnCase {
     vec3 target;
     bool turns;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { ::pp::test::printFields(os, c.target, c.turns); }
 class FarmerTurn : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(FarmerTurn, OnTopOfTheTargetKeepsItsFacingAndNeverNaN) {
@@ -210,7 +216,8 @@ TEST_P(FarmerTurn, OnTopOfTheTargetKeepsItsFacingAndNeverNaN) {
 }
 INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerTurn,
                          ::testing::Values(TurnCase{{0, 0, 5}, false}, TurnCase{{0, 7, 5}, false},
-                                           TurnCase{{-10, 0, 5}, true}, TurnCase{{0, 0, -10}, true}));
+                                           TurnCase{{-10, 0, 5}, true}, TurnCase{{0, 0, -10}, true}),
+                         ::pp::test::CaseName());
 
 TEST(FarmerTest, TurnsLevelWithTheGroundAndNoFurtherThanTheTarget) {
     FarmerFixture f({40, 0, 5});
@@ -264,6 +271,7 @@ struct PetCase {
     int before;
     int after;
 };
+void PrintTo(const PetCase& c, std::ostream* os) { ::pp::test::printFields(os, c.before, c.after); }
 class FarmerPet : public ::testing::TestWithParam<PetCase> {};
 
 TEST_P(FarmerPet, PetCaughtCostsItsLeaderExactlyOne) {
@@ -279,7 +287,8 @@ TEST_P(FarmerPet, PetCaughtCostsItsLeaderExactlyOne) {
     EXPECT_EQ(f.M().journal, (std::vector<std::string>{"SetPos", "ClonePart1"}));
     EXPECT_NEAR(glm::distance(f.M().at[0], at + vec3(0, 0.5f, 0)), 0, 0.3f);
 }
-INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerPet, ::testing::Values(PetCase{3, 2}, PetCase{1, 0}, PetCase{0, 0}));
+INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerPet, ::testing::Values(PetCase{3, 2}, PetCase{1, 0}, PetCase{0, 0}),
+                         ::pp::test::CaseName());
 
 TEST(FarmerTest, OtherTagsAreIgnored) {
     FarmerFixture f;

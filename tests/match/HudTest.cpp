@@ -5,6 +5,7 @@
 #include <set>
 
 #include "HudFixture.h"
+#include "ParamNames.h"
 #include "match/CameraMovement.h"
 #include "match/CoinsEffect.h"
 #include "match/CountPetsBox.h"
@@ -79,6 +80,9 @@ struct SwitchCase {
     bool refill;
     int expActivePets;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.name, c.activ, c.distance, c.expActiv, c.expTag, c.refill, c.expActivePets);
+}
 
 class BotSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -197,6 +201,7 @@ struct HideCase {
     float distance;
     vec3 expLocal;
 };
+void PrintTo(const HideCase& c, std::ostream* os) { ::pp::test::printFields(os, c.distance, c.expLocal); }
 
 class ArrowGUIHideTest : public ::testing::TestWithParam<HideCase> {};
 
@@ -210,7 +215,8 @@ TEST_P(ArrowGUIHideTest, HiddenCloseToHero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowGUIHideTest,
-                         ::testing::Values(HideCase{6, {0, 999, 0}}, HideCase{7, {0, 0, 0}}, HideCase{30, {0, 0, 0}}));
+                         ::testing::Values(HideCase{6, {0, 999, 0}}, HideCase{7, {0, 0, 0}}, HideCase{30, {0, 0, 0}}),
+                         ::pp::test::CaseName());
 
 TEST(ArrowGUITest, NotHiddenBeforeStartDelay) {
     HudScene s;
@@ -225,6 +231,7 @@ struct TurnCase {
     vec3 botPos;
     float expRoll;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { ::pp::test::printFields(os, c.botPos, c.expRoll); }
 
 class ArrowGUITurnTest : public ::testing::TestWithParam<TurnCase> {};
 
@@ -240,8 +247,8 @@ TEST_P(ArrowGUITurnTest, TurnsOnScreenTowardsBot) {
 
 INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowGUITurnTest,
                          ::testing::Values(TurnCase{{0, 0, 10}, 0}, TurnCase{{10, 0, 0}, -90},
-                                           TurnCase{{-10, 0, 0}, 90},
-                                           TurnCase{{0, 0, 0}, 0}));  // same place: facing kept, no NaN
+                                           TurnCase{{-10, 0, 0}, 90}, TurnCase{{0, 0, 0}, 0}),
+                         ::pp::test::CaseName());  // same place: facing kept, no NaN
 
 TEST(ArrowGUITest, RemovedTheFrameAfterItsBotIsGone) {
     HudScene s;
@@ -289,6 +296,7 @@ struct SplitCase {
     const char* text;
     std::vector<std::string> entries;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { ::pp::test::printFields(os, c.text, c.entries); }
 
 class NamesSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -301,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesSplitTest,
                          ::testing::Values(SplitCase{"Bomber,Cobra", {"Bomber", "Cobra"}},
                                            SplitCase{"a,,b", {"a", "", "b"}},
                                            SplitCase{" Dragon,Zombie ", {" Dragon", "Zombie "}},
-                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger", ""}}, SplitCase{"", {""}}));
+                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger", ""}}, SplitCase{"", {""}}),
+                         ::pp::test::CaseName());
 
 std::string nameWithSeed(uint64_t seed, Random* predicted) {
     WorldFixture f;
@@ -452,6 +461,7 @@ struct LayerCase {
     int expected;
     bool mesh;
 };
+void PrintTo(const LayerCase& c, std::ostream* os) { ::pp::test::printFields(os, c.order, c.expected, c.mesh); }
 
 class OnTextLayerTest : public ::testing::TestWithParam<LayerCase> {};
 
@@ -474,7 +484,8 @@ TEST_P(OnTextLayerTest, SortingOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTextLayer, OnTextLayerTest,
-                         ::testing::Values(LayerCase{0, 600, true}, LayerCase{5, 5, true}, LayerCase{0, 600, false}));
+                         ::testing::Values(LayerCase{0, 600, true}, LayerCase{5, 5, true}, LayerCase{0, 600, false}),
+                         ::pp::test::CaseName());
 
 // ----- effect dispatcher
 

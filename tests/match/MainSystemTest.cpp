@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ParamNames.h"
 #include "match/ButtonsAfterLevel.h"
 #include "match/MatchControllerFixture.h"
 #include "profile/ProfileKeys.h"
@@ -30,6 +31,7 @@ struct ClockCase {
     float seconds;
     const char* text;
 };
+void PrintTo(const ClockCase& c, std::ostream* os) { ::pp::test::printFields(os, c.seconds, c.text); }
 class MainSystemClockTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(MainSystemClockTest, ShowsMinutesAndTwoDigitSeconds) {
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Values, MainSystemClockTest,
                          ::testing::Values(ClockCase{65.4f, "1:05"}, ClockCase{59.9f, "0:59"}, ClockCase{120, "2:00"},
                                            ClockCase{9.99f, "0:09"}, ClockCase{10, "0:10"}, ClockCase{0, "0:00"},
                                            ClockCase{-0.01f, "0:00"}, ClockCase{-75, "0:00"},
-                                           ClockCase{std::numeric_limits<float>::quiet_NaN(), "0:00"}));
+                                           ClockCase{std::numeric_limits<float>::quiet_NaN(), "0:00"}),
+                         ::pp::test::CaseName());
 
 // ---------------------------------------------------------------- start of the match
 
@@ -87,6 +90,28 @@ TEST(MainSystemStartTest, StartsWithoutAdsBridge) {
     f.step(3);
     EXPECT_EQ(log.count("error"), 0);
     EXPECT_EQ(profile().getInt(keys::numLvlPlayer), 1);
+}
+
+// A match started on its own has no ads bridge: its buttons act as when no ad is ready, quietly.
+TEST(MainSystemPressTest, ButtonsWithoutAdsBridgeLogNothing) {
+    for (const char* button : {"b_receivex2", "b_toMainMenu", "b_getit", "b_crowd", "b_nocrowd"}) {
+        SCOPED_TRACE(button);
+        MatchScene f;
+        f.build(120, MatchScene::Ads::none);
+        f.step();
+        test::LogCapture log;
+        ObjectRef panel = f.endLevel;
+        if (std::string(button) == "b_getit") panel = f.extraTimeOffer;
+        if (std::string(button) == "b_crowd" || std::string(button) == "b_nocrowd") panel = f.rewardCrowdGame;
+        f.ms().ht2 = 1;  // the half-time offer is up
+        ObjectRef shown = f.world.clone(panel, f.obj(f.gui).position(), quat(1, 0, 0, 0), f.gui);
+        f.obj(shown).setActive(true);
+        f.world.time().timeScale = 0;
+        f.step();
+        ASSERT_TRUE(f.press(button));
+        f.step();
+        EXPECT_EQ(log.count("error"), 0) << ::testing::PrintToString(log.lines);
+    }
 }
 
 // ---------------------------------------------------------------- first press and buttons
@@ -352,6 +377,28 @@ TEST(MainSystemResultTest, QuarterOfScoreAsGoldAndDoubledByMailbox) {
     EXPECT_EQ(f.world.sceneName(), "menu");
 }
 
+// Gold near the top of the 32-bit range stays there through the reward and the doubled one.
+TEST(MainSystemResultTest, GoldSaturatesInsteadOfWrapping) {
+    struct Case {
+        int gold, scoreAll, afterResult, afterDoubled;
+    };
+    for (Case c : {Case{2147483000, 16100, 2147483647, 2147483647}, Case{2147480000, 8000, 2147482000, 2147483647},
+                   Case{2147483647, 2147483647, 2147483647, 2147483647}}) {
+        SCOPED_TRACE(c.gold);
+        MatchScene f;
+        f.build();
+        f.step();
+        profile().setInt(keys::gold, c.gold);
+        f.heroC().scoreAll = c.scoreAll;
+        f.ms().GameFinished();
+        EXPECT_EQ(profile().getInt(keys::gold), c.afterResult);
+        f.world.time().timeScale = 0;
+        f.obj(f.sys).setPosition({0, 5, 0});  // the bridge pays code 2
+        f.step();
+        EXPECT_EQ(profile().getInt(keys::gold), c.afterDoubled);
+    }
+}
+
 TEST(MainSystemResultTest, DoubledRewardShowsTwiceTheGold) {
     MatchScene f;
     f.build();
@@ -393,6 +440,7 @@ struct FinishCase {
     float elapsed;
     int time, progress;
 };
+void PrintTo(const FinishCase& c, std::ostream* os) { ::pp::test::printFields(os, c.elapsed, c.time, c.progress); }
 class MainSystemAnalyticsTest : public ::testing::TestWithParam<FinishCase> {};
 
 TEST_P(MainSystemAnalyticsTest, LevelFinishCarriesLevelAndResultSets) {
@@ -416,7 +464,8 @@ TEST_P(MainSystemAnalyticsTest, LevelFinishCarriesLevelAndResultSets) {
 
 INSTANTIATE_TEST_SUITE_P(Values, MainSystemAnalyticsTest,
                          ::testing::Values(FinishCase{0, 0, 0}, FinishCase{150.7f, 150, 125},
-                                           FinishCase{59.9f, 59, 49}));
+                                           FinishCase{59.9f, 59, 49}),
+                         ::pp::test::CaseName());
 
 TEST(MainSystemAnalyticsTest, ElapsedTimeStopsWhileHeld) {
     MatchScene f;

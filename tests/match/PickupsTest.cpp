@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "match/OnBoost.h"
@@ -87,6 +88,9 @@ struct BoostCase {
     float speedAfter;   // < 0: none running
     float shieldAfter;  // < 0: none running
 };
+void PrintTo(const BoostCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.kind, c.byPet, c.speedAfter, c.shieldAfter);
+}
 class OnBoostKinds : public ::testing::TestWithParam<BoostCase> {};
 
 TEST_P(OnBoostKinds, PetTakingMakesSpeedAndShieldExclusiveLeaderTakingAdds) {
@@ -108,12 +112,14 @@ TEST_P(OnBoostKinds, PetTakingMakesSpeedAndShieldExclusiveLeaderTakingAdds) {
 }
 INSTANTIATE_TEST_SUITE_P(OnBoostTest, OnBoostKinds,
                          ::testing::Values(BoostCase{"speedUp", true, 10, -1}, BoostCase{"shield", true, -1, 10},
-                                           BoostCase{"speedUp", false, 10, 5}, BoostCase{"shield", false, 5, 10}));
+                                           BoostCase{"speedUp", false, 10, 5}, BoostCase{"shield", false, 5, 10}),
+                         ::pp::test::CaseName());
 
 struct CrowdCase {
     bool byPet;
     int gains;
 };
+void PrintTo(const CrowdCase& c, std::ostream* os) { ::pp::test::printFields(os, c.byPet, c.gains); }
 class OnBoostCrowd : public ::testing::TestWithParam<CrowdCase> {};
 
 TEST_P(OnBoostCrowd, CrowdBoostIsFiftyGainsByAPetTwentyFiveByTheLeader) {
@@ -123,7 +129,8 @@ TEST_P(OnBoostCrowd, CrowdBoostIsFiftyGainsByAPetTwentyFiveByTheLeader) {
     f.touch(GetParam().byPet ? f.pet : f.leader, b);
     EXPECT_EQ(f.L().scoreAll, 50 * GetParam().gains);
 }
-INSTANTIATE_TEST_SUITE_P(OnBoostTest, OnBoostCrowd, ::testing::Values(CrowdCase{true, 50}, CrowdCase{false, 25}));
+INSTANTIATE_TEST_SUITE_P(OnBoostTest, OnBoostCrowd, ::testing::Values(CrowdCase{true, 50}, CrowdCase{false, 25}),
+                         ::pp::test::CaseName());
 
 TEST(OnBoostTest, TakenBoostBurstsLeavesPlayAndIsGoneAfterTwoSeconds) {
     PickupFixture f;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ParamNames.h"
 #include "match/Controll.h"
 #include "match/EndLevel.h"
 #include "match/YourPlace.h"
@@ -179,6 +180,7 @@ struct PlaceCase {
     float height;
     const char* text;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { ::pp::test::printFields(os, c.height, c.text); }
 class YourPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(YourPlaceTest, MapsRowHeightToPlace) { EXPECT_EQ(YourPlace::placeText(GetParam().height), GetParam().text); }
@@ -187,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, YourPlaceTest,
                          ::testing::Values(PlaceCase{0, "1st"}, PlaceCase{-0.5f, "2nd"}, PlaceCase{-1, "3rd"},
                                            PlaceCase{-1.5f, "4th"}, PlaceCase{-2, "5th"}, PlaceCase{-2.5f, "6th"},
                                            PlaceCase{-3, "-"}, PlaceCase{-4.5f, "-"}, PlaceCase{-0.25f, "-"},
-                                           PlaceCase{1, "-"}));
+                                           PlaceCase{1, "-"}),
+                         ::pp::test::CaseName());
 
 // A result panel with the label, on the board's scene.
 struct ResultPanel : Board {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "match/DestroyFar.h"
 #include "match/GenerateEvnironment.h"
 #include "match/GoAwayCoordinate999.h"
@@ -70,6 +71,7 @@ struct AwayCase {
     float seconds;
     bool refilled;
 };
+void PrintTo(const AwayCase& c, std::ostream* os) { ::pp::test::printFields(os, c.seconds, c.refilled); }
 class GradkaAway : public ::testing::TestWithParam<AwayCase> {};
 
 TEST_P(GradkaAway, KeepsItsSetWithinTenSecondsUnseenAndRestocksAfter) {
@@ -96,7 +98,8 @@ TEST_P(GradkaAway, KeepsItsSetWithinTenSecondsUnseenAndRestocksAfter) {
     EXPECT_FALSE(f.g().startTimer);
     EXPECT_FLOAT_EQ(f.g().timer, 0);
 }
-INSTANTIATE_TEST_SUITE_P(GradkaTest, GradkaAway, ::testing::Values(AwayCase{9, false}, AwayCase{11, true}));
+INSTANTIATE_TEST_SUITE_P(GradkaTest, GradkaAway, ::testing::Values(AwayCase{9, false}, AwayCase{11, true}),
+                         ::pp::test::CaseName());
 
 TEST(GradkaTest, ClearedWhileUnseenEmptiesTheHolder) {
     BedFixture f;
@@ -212,6 +215,7 @@ struct FarCase {
     float distance;
     bool removed;
 };
+void PrintTo(const FarCase& c, std::ostream* os) { ::pp::test::printFields(os, c.distance, c.removed); }
 class DestroyFarDistance : public ::testing::TestWithParam<FarCase> {};
 
 TEST_P(DestroyFarDistance, RemovedAtItsNextCheckOnlyBeyondFortyUnits) {
@@ -229,7 +233,8 @@ TEST_P(DestroyFarDistance, RemovedAtItsNextCheckOnlyBeyondFortyUnits) {
     EXPECT_EQ(!bush.exists(), GetParam().removed);
 }
 INSTANTIATE_TEST_SUITE_P(DestroyFarTest, DestroyFarDistance,
-                         ::testing::Values(FarCase{41, true}, FarCase{39, false}, FarCase{40, false}));
+                         ::testing::Values(FarCase{41, true}, FarCase{39, false}, FarCase{40, false}),
+                         ::pp::test::CaseName());
 
 TEST(DestroyFarTest, DiagonalHeadingAndSpreadFirstCheck) {
     test::WorldFixture f;
@@ -283,7 +288,8 @@ TEST_P(GrassDirtScaleHeight, EndsFlatAtTheSameHeightWithOneRandomSize) {
     float yaw = std::fmod(yawDegrees(patch->rotation()) + 360.0f, 360.0f);
     EXPECT_LT(yaw, 349.01f);
 }
-INSTANTIATE_TEST_SUITE_P(GrassDirtScaleTest, GrassDirtScaleHeight, ::testing::Values(-2.0f, 0.0f, 0.05f, 7.5f));
+INSTANTIATE_TEST_SUITE_P(GrassDirtScaleTest, GrassDirtScaleHeight, ::testing::Values(-2.0f, 0.0f, 0.05f, 7.5f),
+                         ::pp::test::CaseName());
 
 // ---------------------------------------------------------------- timed parking
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ParamNames.h"
 #include "menu/CheckInternet.h"
 #include "menu/ExitButtonShow.h"
 #include "menu/FirstScene.h"
@@ -26,6 +27,7 @@ struct WaitCase {
     int firstStart;
     float seconds;
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { ::pp::test::printFields(os, c.firstStart, c.seconds); }
 
 class FirstSceneWaits : public test::WorldFixture, public ::testing::TestWithParam<WaitCase> {
 protected:
@@ -56,7 +58,8 @@ TEST_P(FirstSceneWaits, LoadsTheMenuOnceAfterItsDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstScene, FirstSceneWaits,
-                         ::testing::Values(WaitCase{0, 2.5f}, WaitCase{1, 1.5f}, WaitCase{4, 1.5f}));
+                         ::testing::Values(WaitCase{0, 2.5f}, WaitCase{1, 1.5f}, WaitCase{4, 1.5f}),
+                         ::pp::test::CaseName());
 
 // ---------- ExitButtonShow
 
@@ -93,6 +96,9 @@ struct TranslateCase {
     bool canvass;
     std::string expected;
 };
+void PrintTo(const TranslateCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.language, c.canvass, c.expected);
+}
 
 class translateLanguagesByDevice : public test::WorldFixture, public ::testing::TestWithParam<TranslateCase> {
 protected:
@@ -131,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(translateLanguages, translateLanguagesByDevice,
                                            TranslateCase{"ar", false, "العب"},
                                            TranslateCase{"fr", true, "Jouer\nmaintenant"},
                                            TranslateCase{"pt", false, "Jogar"}, TranslateCase{"vi", false, "Play"},
-                                           TranslateCase{"de", false, "Play"}, TranslateCase{"en", true, "Play"}));
+                                           TranslateCase{"de", false, "Play"}, TranslateCase{"en", true, "Play"}),
+                         [](const ::testing::TestParamInfo<TranslateCase>& i) {
+                             return i.param.language + (i.param.canvass ? "_canvass" : "");
+                         });
 
 TEST(translateLanguagesTest, LineBreaksAtStarsAndWrittenNewlines) {
     EXPECT_EQ(translateLanguages::withLineBreaks("a*b\\nc**"), "a\nb\nc\n\n");
@@ -269,6 +278,7 @@ struct PageCase {
     std::string body;
     std::string expected;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { ::pp::test::printFields(os, c.ok, c.status, c.body, c.expected); }
 
 class CheckInternetPage : public ::testing::TestWithParam<PageCase> {};
 
@@ -285,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(CheckInternet, CheckInternetPage,
                                            PageCase{true, 200, "abc", "abc" + std::string(77, '\0')},
                                            PageCase{true, 298, std::string(200, 'x'), std::string(80, 'x')},
                                            PageCase{true, 299, "abc", ""}, PageCase{true, 199, "abc", ""},
-                                           PageCase{true, 404, "abc", ""}, PageCase{false, 0, "", ""}));
+                                           PageCase{true, 404, "abc", ""}, PageCase{false, 0, "", ""}),
+                         ::pp::test::CaseName());
 
 TEST(CheckInternetTest, BlockingFetchFollowsTheSameRule) {
     test::WorldFixture f;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "ParamNames.h"
 #include "platform/LoopbackServer.h"
 
 namespace pp::http {
@@ -26,6 +27,7 @@ struct AnswerCase {
     int status;
     std::string body;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { ::pp::test::printFields(os, c.status, c.body); }
 
 class HttpClientAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
@@ -44,7 +46,8 @@ TEST_P(HttpClientAnswers, ReportsStatusAndBody) {
 
 INSTANTIATE_TEST_SUITE_P(HttpClient, HttpClientAnswers,
                          ::testing::Values(AnswerCase{204, ""}, AnswerCase{404, "missing"},
-                                           AnswerCase{200, "<html>hi</html>"}, AnswerCase{500, "oops"}));
+                                           AnswerCase{200, "<html>hi</html>"}, AnswerCase{500, "oops"}),
+                         ::pp::test::CaseName());
 
 TEST(HttpClientTest, KeepsOnlyTheBodyLimit) {
     test::LoopbackServer server(200, std::string(5000, 'x'));

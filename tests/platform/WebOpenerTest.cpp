@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ParamNames.h"
 #include "scene/SceneTestUtil.h"
 
 namespace pp::web {
@@ -26,7 +27,8 @@ TEST_P(WebOpenerRejects, RefusesAndOpensNothing) {
 INSTANTIATE_TEST_SUITE_P(WebOpener, WebOpenerRejects,
                          ::testing::Values("javascript:alert(1)", "file:///etc/passwd", "", "http://x y", "http://x\ny",
                                            "https://x\ty", std::string("http://x\0y", 10), "http://x\x7fy", "ftp://x",
-                                           "http://", "https:///path", "xdg-open http://x", "-http://x"));
+                                           "http://", "https:///path", "xdg-open http://x", "-http://x"),
+                         ::pp::test::CaseName());
 
 class WebOpenerAccepts : public HeadlessRun, public ::testing::WithParamInterface<std::string> {};
 
@@ -40,7 +42,8 @@ TEST_P(WebOpenerAccepts, HeadlessRunLogsTheAddress) {
 INSTANTIATE_TEST_SUITE_P(WebOpener, WebOpenerAccepts,
                          ::testing::Values("https://example.com/", "http://example.com/a?b=c&d=$(id)",
                                            "HTTPS://Example.com/page;rm",
-                                           "https://play.example.com/store/apps/details?id=a.b"));
+                                           "https://play.example.com/store/apps/details?id=a.b"),
+                         ::pp::test::CaseName());
 
 }  // namespace
 }  // namespace pp::web

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
 #include "menu/FirstScene.h"
@@ -156,6 +157,9 @@ struct RoundCase {
     const char* ending;  // how the result panel is left
     int goldShares;      // match rewards paid: 1, or 2 for the doubled reward
 };
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.offer, c.crowdBonus, c.ending, c.goldShares);
+}
 
 class GameLoopRound : public ::testing::TestWithParam<RoundCase> {};
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "match/CoinsEffect.h"
 #include "menu/AchiveItem.h"
 #include "menu/MainMenu.h"
@@ -242,6 +243,7 @@ struct PressCase {
     Setup setup;
     int maxPet;  // 300 opens every achievement
 };
+void PrintTo(const PressCase& c, std::ostream* os) { ::pp::test::printFields(os, c.button, c.page, c.setup, c.maxPet); }
 
 class MenuScenePress : public ::testing::TestWithParam<PressCase> {};
 
@@ -302,6 +304,7 @@ struct CoverCase {
     float page;
     Setup setup;
 };
+void PrintTo(const CoverCase& c, std::ostream* os) { ::pp::test::printFields(os, c.button, c.cover, c.page, c.setup); }
 
 class MenuSceneCover : public ::testing::TestWithParam<CoverCase> {};
 

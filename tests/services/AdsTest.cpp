@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../scene/SceneTestUtil.h"
+#include "ParamNames.h"
 #include "platform/Device.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "profile/ProfileKeys.h"
@@ -126,6 +127,9 @@ struct RewardCase {
     vec3 mainSystemAt;
     std::vector<std::string> mainSystemGot, guiGot;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.code, c.mainSystemAt, c.mainSystemGot, c.guiGot);
+}
 
 class ads_goRewardTest : public AdsFixture, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -169,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, ads_goRewardTest,
                          ::testing::Values(RewardCase{1, {0, 1, 0}, {}, {}}, RewardCase{2, {0, 5, 0}, {}, {}},
                                            RewardCase{3, {3, 0, 3}, {}, {"SetGold 5000", "GoldEffect"}},
                                            RewardCase{4, {3, 0, 3}, {}, {}},
-                                           RewardCase{5, {3, 0, 3}, {"GetRewardCrowd"}, {}}));
+                                           RewardCase{5, {3, 0, 3}, {"GetRewardCrowd"}, {}}),
+                         ::pp::test::CaseName());
 
 TEST_F(ads_goTest, RewardCodeFourMovesTheOfferUpItsOwnAxisAndRemovesPlay) {
     buildServices();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ParamNames.h"
 #include "scene/SceneTestUtil.h"
 #include "services/ButtonActiveTimer.h"
 #include "services/ButtonClickEffect.h"
@@ -139,6 +140,7 @@ struct TimerCase {
     float seconds;
     const char* tag;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { ::pp::test::printFields(os, c.timeScale, c.seconds, c.tag); }
 
 class ButtonActiveTimerTest : public test::WorldFixture, public ::testing::TestWithParam<TimerCase> {};
 
@@ -157,7 +159,8 @@ TEST_P(ButtonActiveTimerTest, BecomesPressableAfterPointSixSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(ButtonActiveTimer, ButtonActiveTimerTest,
                          ::testing::Values(TimerCase{1, 0.5f, "Untagged"}, TimerCase{1, 0.7f, "Button"},
-                                           TimerCase{0, 3.0f, "Untagged"}));
+                                           TimerCase{0, 3.0f, "Untagged"}),
+                         ::pp::test::CaseName());
 
 // ---------- ScaleZfromZero
 
