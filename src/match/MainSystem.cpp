@@ -4,12 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
+#include "base/Saturate.h"
 #include "match/Controll.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/Image.h"
-#include "base/Log.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
 #include "services/ads_go.h"
@@ -135,21 +136,20 @@ void MainSystem::pointerPress() {
         if (name == "b_getit") {
             timer = kParked;
             setFill(world().find("circleGI"), 1);
-            world().send(world().find("ADS"), "ShowRewarded", 1);
+            ads_go::requestRewarded(1);
         }
         if (name == "b_toMainMenu") {
             world().time().timeScale = 1;
-            world().send(world().find("ADS"), "ShowInterstitial", std::string("to_main_menu"));
+            ads_go::requestInterstitial("to_main_menu");
             world().loadScene("menu");
         }
         if (name == "b_receivex2") {
             timer = kParked;
-            world().send(world().find("ADS"), "ShowRewarded", 2);
+            ads_go::requestRewarded(2);
         }
-        if (name == "b_crowd") world().send(world().find("ADS"), "ShowRewarded", 5);
+        if (name == "b_crowd") ads_go::requestRewarded(5);
         if (name == "b_nocrowd" && ht2 == 1) {
-            if (ObjectRef ads = world().find("ADS"); ads.exists())
-                world().send(ads, "ShowInterstitial", std::string("half_time"));
+            ads_go::requestInterstitial("half_time");
             settleCrowdOffer();
         }
     }
@@ -323,7 +323,7 @@ void MainSystem::GameFinished() {
     receiveGold = hero ? int(float(hero->scoreAll) * 0.25f) : 0;
     setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
 
-    profile().setInt(keys::gold, profile().getInt(keys::gold) + receiveGold);
+    profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
     if (hero && profile().getInt(keys::maxPet) < hero->countPet) profile().setInt(keys::maxPet, hero->countPet);
 
     moveUp(t_timer, 999);
@@ -334,8 +334,8 @@ void MainSystem::GameFinished() {
 
 void MainSystem::Reward2x() {
     world().time().timeScale = 1;
-    setText(world().find("t_yourCoins"), std::to_string(2 * receiveGold));
-    profile().setInt(keys::gold, profile().getInt(keys::gold) + receiveGold);
+    setText(world().find("t_yourCoins"), std::to_string(2 * int64_t(receiveGold)));
+    profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
     world().loadScene("menu");
 }
 

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/Log.h"
+#include "base/Saturate.h"
 #include "menu/UpgradePrice.h"
+#include "menu/WeekReward.h"
 #include "platform/Device.h"
 #include "platform/WebOpener.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/InputField.h"
-#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
@@ -90,10 +92,6 @@ bool parseInt(const std::string& s, int64_t& out) {
     return ec == std::errc() && p == e && p != b;
 }
 
-int saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 void openLink(const std::string& url, const char* what) {
     if (!web::openUrl(url))
         logError(std::string("MainMenu: the ") + what + " address \"" + url + "\" cannot be opened");
@@ -120,6 +118,10 @@ void MainMenu::onCreate() {
         placeCamera(400);
 
     if (profile().getInt(keys::firstStart) == 0) StartSetting();
+    if (int stored = profile().getInt(keys::weekDay); WeekReward::currentStep() != stored) {
+        logInfo("MainMenu: stored \"weekDay\" " + std::to_string(stored) + " is no step of the ladder; back to step 1");
+        profile().setInt(keys::weekDay, 1);
+    }
 
     informerUpdate();
     refreshLevelLabels();
@@ -213,7 +215,7 @@ void MainMenu::pressDetection() {
 // ---------------------------------------------------------------- gold and informers
 
 void MainMenu::SetGold(int gd) {
-    int gold = saturate(int64_t(profile().getInt(keys::gold)) + gd);
+    int gold = saturatingAdd(profile().getInt(keys::gold), gd);
     profile().setInt(keys::gold, gold);
     setText("t_coins", std::to_string(gold));
 }
@@ -495,7 +497,7 @@ void MainMenu::refreshLevelLabels() {
 
 void MainMenu::SkillSet(int skill) {
     std::string key = keys::composed(keys::skill, skill);
-    profile().setInt(key, saturate(int64_t(profile().getInt(key)) + 1));
+    profile().setInt(key, saturatingAdd(profile().getInt(key), 1));
     refreshLevelLabels();
 }
 
@@ -511,7 +513,8 @@ void MainMenu::buyUpgrade(ObjectRef button, int k) {
             return;
         }
     }
-    if (price < 0 || profile().getInt(keys::gold) < price) return;
+    // a saturated price stands for more than the profile can hold: never payable
+    if (price < 0 || price >= UpgradePrice::kOutOfReach || profile().getInt(keys::gold) < price) return;
     SetGold(-int(price));
     SkillSet(k);
     if (label.exists()) world().send(label, "Start");
@@ -528,7 +531,7 @@ void MainMenu::dailyGift(ObjectRef pressed) {
 }
 
 void MainMenu::weeklyStep(ObjectRef pressed, int step) {
-    int weekDay = profile().getInt(keys::weekDay);
+    int weekDay = WeekReward::currentStep();
     profile().setInt(keys::weekDay, step < 7 ? weekDay + 1 : 1);
 
     const std::string name = pressed->name();

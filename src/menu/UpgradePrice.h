@@ -26,6 +26,8 @@ public:
     // The price the game shows and charges: the 32-bit profile cannot hold more gold than
     // INT32_MAX, so from level 22 on the price saturates there and stays out of reach.
     static int shownPrice(int level);
+    // A shown price this high is the saturated one: no amount of gold pays it.
+    static constexpr int64_t kOutOfReach = INT32_MAX;
 };
 
 }  // namespace pp

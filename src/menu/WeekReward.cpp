@@ -1,17 +1,22 @@
 #include "menu/WeekReward.h"
 
+#include "base/Log.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 #include "services/ButtonZfix.h"
 
 namespace pp {
 
+int WeekReward::currentStep() {
+    int stored = profile().getInt(keys::weekDay);
+    return stored >= 1 && stored <= 7 ? stored : 1;
+}
+
 void WeekReward::onStart() {
     SceneObject& o = gameObject();
     const std::string& name = o.name();
-    int weekDay = profile().getInt(keys::weekDay);
+    int weekDay = currentStep();
     auto* sprite = o.get<SpriteRenderer>();
     if (!sprite) logError("WeekReward: \"" + name + "\" has no sprite to paint");
 

@@ -10,6 +10,8 @@ class WeekReward : public ComponentOf<WeekReward> {
 public:
     static constexpr const char* kName = "WeekReward";
     void onStart() override;
+    // The ladder's current step, 1..7: the stored "weekDay", or 1 when that is no step at all.
+    static int currentStep();
 };
 
 }  // namespace pp

@@ -43,6 +43,14 @@ void ads_go::ShowRewarded(int code) {
         logError("ads: no ad manager; nothing shown");
 }
 
+void ads_go::requestRewarded(int code) {
+    if (ObjectRef ads = world().find("ADS"); ads.exists()) world().send(ads, "ShowRewarded", code);
+}
+
+void ads_go::requestInterstitial(const std::string& placement) {
+    if (ObjectRef ads = world().find("ADS"); ads.exists()) world().send(ads, "ShowInterstitial", placement);
+}
+
 void ads_go::HandleRewardBasedVideoRewarded(int) {
     payReward(paramReward);
     paramReward = 0;

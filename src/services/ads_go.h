@@ -36,6 +36,11 @@ public:
     void HideBanner();
     void HandleRewardBasedVideoLoaded();
 
+    // Requests to the bridge on "ADS". A scene started on its own has no bridge: that is as if
+    // no ad were ready, so nothing is shown, nothing is paid and nothing is logged.
+    static void requestRewarded(int code);
+    static void requestInterstitial(const std::string& placement);
+
 private:
     void payReward(int code);
 };

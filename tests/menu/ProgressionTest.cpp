@@ -319,10 +319,12 @@ TEST(MainMenuUpgrades, LevelsPast21AreOutOfReach) {
     EXPECT_EQ(cost->get<TextMesh>()->text, "2147483647");
     EXPECT_EQ(f.text("t_lvl3"), "66%");
 
-    profile().setInt(keys::gold, 2000000000);
-    f.click("b_chance2pets");
-    EXPECT_EQ(f.gold(), 2000000000);
-    EXPECT_EQ(profile().getInt(keys::skill3), 22);
+    for (int gold : {2000000000, 2147483647}) {  // not even all the gold there can be pays it
+        profile().setInt(keys::gold, gold);
+        f.click("b_chance2pets");
+        EXPECT_EQ(f.gold(), gold);
+        EXPECT_EQ(profile().getInt(keys::skill3), 22);
+    }
 }
 
 TEST(MainMenuUpgrades, ButtonWithoutPriceLabelCosts999999) {
@@ -400,6 +402,21 @@ TEST(WeekReward, LadderPaintsTheCurrentStep) {
             EXPECT_EQ(f.find(name)->tag(), current ? "Button" : "Untagged") << c.weekDay << " " << name;
             EXPECT_EQ(f.find(name)->get<ButtonZfix>() != nullptr, current) << c.weekDay << " " << name;
         }
+    }
+}
+
+// A stored step that is no step of the ladder counts as step 1: it lights and pays as step 1.
+TEST(MainMenuWeekly, CorruptStepCountsAsStepOne) {
+    for (int stored : {0, -3, 8, 2147483647}) {
+        SCOPED_TRACE(stored);
+        MenuFixture f;
+        openLadder(f, stored);
+        f.step();
+        EXPECT_EQ(f.color("b_day1"), (Color{0, 1, 0, 1}));
+        EXPECT_EQ(f.find("b_day1")->tag(), "Button");
+        f.click("b_day1");
+        EXPECT_EQ(profile().getInt(keys::weekDay), 2);
+        EXPECT_EQ(f.camera().x, 0);
     }
 }
 
