@@ -114,28 +114,6 @@ TEST(MainSystemPressTest, ButtonsWithoutAdsBridgeLogNothing) {
     }
 }
 
-// A match started on its own has no ads bridge: its buttons act as when no ad is ready, quietly.
-TEST(MainSystemPressTest, ButtonsWithoutAdsBridgeLogNothing) {
-    for (const char* button : {"b_receivex2", "b_toMainMenu", "b_getit", "b_crowd", "b_nocrowd"}) {
-        SCOPED_TRACE(button);
-        MatchScene f;
-        f.build(120, MatchScene::Ads::none);
-        f.step();
-        test::LogCapture log;
-        ObjectRef panel = f.endLevel;
-        if (std::string(button) == "b_getit") panel = f.extraTimeOffer;
-        if (std::string(button) == "b_crowd" || std::string(button) == "b_nocrowd") panel = f.rewardCrowdGame;
-        f.ms().ht2 = 1;  // the half-time offer is up
-        ObjectRef shown = f.world.clone(panel, f.obj(f.gui).position(), quat(1, 0, 0, 0), f.gui);
-        f.obj(shown).setActive(true);
-        f.world.time().timeScale = 0;
-        f.step();
-        ASSERT_TRUE(f.press(button));
-        f.step();
-        EXPECT_EQ(log.count("error"), 0) << ::testing::PrintToString(log.lines);
-    }
-}
-
 // ---------------------------------------------------------------- first press and buttons
 
 TEST(MainSystemPressTest, AnyTapStartsTheHeroAndDropsTheTutorial) {
@@ -397,28 +375,6 @@ TEST(MainSystemResultTest, QuarterOfScoreAsGoldAndDoubledByMailbox) {
     EXPECT_EQ(profile().getInt(keys::gold), 234);
     EXPECT_EQ(f.timeScale(), 1);
     EXPECT_EQ(f.world.sceneName(), "menu");
-}
-
-// Gold near the top of the 32-bit range stays there through the reward and the doubled one.
-TEST(MainSystemResultTest, GoldSaturatesInsteadOfWrapping) {
-    struct Case {
-        int gold, scoreAll, afterResult, afterDoubled;
-    };
-    for (Case c : {Case{2147483000, 16100, 2147483647, 2147483647}, Case{2147480000, 8000, 2147482000, 2147483647},
-                   Case{2147483647, 2147483647, 2147483647, 2147483647}}) {
-        SCOPED_TRACE(c.gold);
-        MatchScene f;
-        f.build();
-        f.step();
-        profile().setInt(keys::gold, c.gold);
-        f.heroC().scoreAll = c.scoreAll;
-        f.ms().GameFinished();
-        EXPECT_EQ(profile().getInt(keys::gold), c.afterResult);
-        f.world.time().timeScale = 0;
-        f.obj(f.sys).setPosition({0, 5, 0});  // the bridge pays code 2
-        f.step();
-        EXPECT_EQ(profile().getInt(keys::gold), c.afterDoubled);
-    }
 }
 
 // Gold near the top of the 32-bit range stays there through the reward and the doubled one.
