@@ -89,6 +89,7 @@ TEST_F(ControllTest, BotRankAndUpgradesFromNameAndProfile) {
     EXPECT_FLOAT_EQ(b.speed, 1.1f);
     EXPECT_GE(b.countPet, 2);
     EXPECT_LE(b.countPet, 18);
+    EXPECT_EQ(b.countPet, 17);  // the seeded draw
     EXPECT_TRUE(b.StartedGame);
     EXPECT_FALSE(b.CreateMinionUpd);
     EXPECT_EQ(shownPets(leaders[0]), 0);
@@ -182,6 +183,8 @@ TEST_F(ControllTest, CursorWrapsAndLargeCrowdsExistOnlyAsCount) {
     EXPECT_EQ(shownPets(leaders[0]), 3);
     EXPECT_GE(h.numMinion, 0);
     EXPECT_LE(h.numMinion, 2);
+    EXPECT_EQ(h.countPet, 11);
+    EXPECT_EQ(h.numMinion, 2);
 }
 
 TEST_F(ControllTest, HeroCheersEverySeventhGainAtMost) {
@@ -192,6 +195,8 @@ TEST_F(ControllTest, HeroCheersEverySeventhGainAtMost) {
     EXPECT_GE(sound("wohoo").pitch, 1.0f);
     EXPECT_LE(sound("wohoo").pitch, 1.221f);
     EXPECT_LE(ctl(leaders[0]).wohooCount, 0);
+    EXPECT_FLOAT_EQ(sound("wohoo").pitch, 1.05520093f);  // the seeded draw
+    EXPECT_EQ(ctl(leaders[0]).wohooCount, -6);
 }
 
 TEST_F(ControllTest, MinusPetStopsAtZero) {
@@ -354,6 +359,7 @@ TEST(ControllBotTest, EngagesInsideSevenPointOneElseRoams) {
         EXPECT_EQ(voices, w == "roam" ? 0 : 1);
         EXPECT_LE(b.timer2, 0.11f);
         EXPECT_GE(b.timer2, -0.3f);
+        EXPECT_FLOAT_EQ(b.timer2, 0.0293269027f);  // the seeded draw, the same in every fresh scene
     }
 }
 
@@ -388,12 +394,13 @@ struct Adjust {
     float d;
     int H, n;
     int minDelta, maxDelta;
+    int sum;  // of the 200 seeded deltas
 };
 
 TEST(ControllBotTest, CountSettingOnlyBeyondTwentySix) {
-    for (Adjust c : {Adjust{26, 30, 50, 0, 0}, Adjust{26.5f, 30, 50, -3, -1}, Adjust{30, 40, 50, 0, 6},
-                     Adjust{30, 59, 10, 0, 7}, Adjust{30, 60, 10, 0, 8}, Adjust{30, 140, 10, 0, 16},
-                     Adjust{30, 220, 10, 0, 24}, Adjust{30, 300, 10, 0, 32}}) {
+    for (Adjust c : {Adjust{26, 30, 50, 0, 0, 0}, Adjust{26.5f, 30, 50, -3, -1, -373}, Adjust{30, 40, 50, 0, 6, 184},
+                     Adjust{30, 59, 10, 0, 7, 226}, Adjust{30, 60, 10, 0, 8, 290}, Adjust{30, 140, 10, 0, 16, 561},
+                     Adjust{30, 220, 10, 0, 24, 742}, Adjust{30, 300, 10, 0, 32, 1120}}) {
         SCOPED_TRACE("H=" + std::to_string(c.H) + " n=" + std::to_string(c.n) + " d=" + std::to_string(c.d));
         CrowdScene s;
         s.build({LeaderSpec{"Hero", {0, 0, 0}, false, 2, 0, true}, botAt("0Bot", {c.d, 0, 0})});
@@ -402,7 +409,7 @@ TEST(ControllBotTest, CountSettingOnlyBeyondTwentySix) {
         Controll& b = s.ctl(s.leaders[1]);
         s.ctl(s.leaders[0]).countPet = c.H;
         int lo = c.H < 240 ? (c.H / 20 + 1) / 4 : 3;
-        int minGain = 1000, changes = 0;
+        int minGain = 1000, changes = 0, sum = 0;
         for (int i = 0; i < 200; ++i) {
             b.countPet = c.n;
             b.timer2 = 1;
@@ -410,10 +417,12 @@ TEST(ControllBotTest, CountSettingOnlyBeyondTwentySix) {
             int delta = b.countPet - c.n;
             EXPECT_GE(delta, c.minDelta);
             EXPECT_LE(delta, c.maxDelta);
+            sum += delta;
             if (delta != 0) ++changes;
             if (delta > 0) minGain = std::min(minGain, delta);
             if (c.d > 26) EXPECT_EQ(b.text->get<TextMesh>()->text, std::to_string(b.countPet));
         }
+        EXPECT_EQ(sum, c.sum);  // the seeded draws
         if (c.maxDelta == 0) EXPECT_EQ(changes, 0);
         if (c.minDelta < 0) EXPECT_EQ(changes, 200);
         if (c.maxDelta > 0) {
