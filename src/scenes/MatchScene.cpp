@@ -39,11 +39,13 @@
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scenes/BotNames.h"
+#include "scenes/LabelFit.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
+#include "scenes/Translations.h"
 
 namespace pp::scenes {
 
@@ -192,7 +194,7 @@ struct Panel {
     ObjectBuilder face;
 };
 
-Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const std::string& title, Color color,
+Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const Phrase* title, Color color,
             float depth) {
     ObjectBuilder p = b.object(name, templates);
     p.layer(5);
@@ -203,17 +205,26 @@ Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const
         s.color = color;
         s.boundsSize = vec3(1.2f, 1.6f, 0.01f);
     });
-    if (!title.empty()) {
+    if (title) {
+        // across the panel's top, clear of its buttons
         ObjectBuilder t = face.child("title");
         t.layer(5).at({0, 0.55f, -0.01f});
-        label(t, title, 0.09f);
+        label(t, title->en, 0.09f);
+        translated(t, *title);
+        fitLabel(t, 1.04f, 0.34f);
     }
     return Panel{p.ref(), face};
 }
 
 // Match panels show while the match may be held (time scale 0): their buttons are pressable at once.
-ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& text) {
-    return button(parent, name, at, size, text, "Button", false);
+ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const Phrase& text) {
+    ObjectBuilder b = button(parent, name, at, size, text.en, "Button", false);
+    if (ObjectRef l = b.obj().findChild("label"); l.exists()) {
+        ObjectBuilder lb(b.obj().world(), l);
+        translated(lb, text);
+        fitLabel(lb, kCaptionWidth * size.x, kCaptionHeight * size.y);
+    }
+    return b;
 }
 
 // Particle effects, sounds and the floating pet-count label shared by the whole match.
@@ -273,12 +284,17 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
 
     // interface plane, 2 units in front of the camera
     b.object("GUI", ui.camera).layer(5).at({0, 0, 2});
-    ObjectBuilder t = b.object("t_timer", ui.camera).layer(5).at({0, 1.0f, 2});
-    label(t, "2:00", 0.12f);
+    // the clock top right, beside the rank board
+    ObjectBuilder t = b.object("t_timer", ui.camera).layer(5).at({0.38f, 1.04f, 2});
+    label(t, "2:00", 0.09f);
     ObjectBuilder tut = b.object("tutorial", ui.camera).layer(5).at({0, -0.5f, 2});
-    label(tut, "Tap and drag to lead your pets", 0.06f);
-    ObjectBuilder extra = b.object("extraTime", ui.camera).layer(5).at({0, 0.8f, 2});
-    label(extra, "EXTRA TIME", 0.08f, rgb(0xffd54f));
+    label(tut, phrase::tutorial().en, 0.06f);
+    translated(tut, phrase::tutorial());
+    fitLabel(tut, 1.15f, 0.3f);
+    ObjectBuilder extra = b.object("extraTime", ui.camera).layer(5).at({0.38f, 0.9f, 2});
+    label(extra, phrase::extraTimeSign().en, 0.08f, rgb(0xffd54f));
+    translated(extra, phrase::extraTimeSign());
+    fitLabel(extra, 0.48f, 0.12f);
     return ui;
 }
 
@@ -293,23 +309,23 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     constexpr float kAtCamera = 2.0f;
     Panels out;
     {
-        Panel p = panel(b, templates, "halfTimeGo", "Half-time in", rgb(0x263238, 0.6f), kAtCamera);
+        Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238, 0.6f), kAtCamera);
         ObjectBuilder s = p.face.child("t_timerHalf");
-        s.layer(5).at({0, 0.35f, -0.01f});
+        s.layer(5).at({0, 0.2f, -0.01f});
         label(s, "5 sec", 0.1f);
         out.halfTimeGo = p.root;
     }
     out.tapToContinue =
-        panel(b, templates, "tapToContinue", "Half-time! Tap to continue", rgb(0x263238, 0.7f), kAtCamera).root;
+        panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238, 0.7f), kAtCamera).root;
     {
         Panel p =
-            panel(b, templates, "rewardCrowdGame", "+20 pets for the second half?", rgb(0x37474f, 0.9f), kAtCamera);
-        matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, "Watch video");
-        matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+            panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f, 0.9f), kAtCamera);
+        matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
+        matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.rewardCrowdGame = p.root;
     }
     {
-        Panel p = panel(b, templates, "EndLevel", "Match over", rgb(0x37474f, 0.92f), 0);
+        Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f, 0.92f), 0);
         ObjectBuilder root(w, p.root);
         root.add<EndLevel>();
         root.add<AudioSource>([](AudioSource& a) {
@@ -323,12 +339,12 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         ObjectBuilder coins = root.child("t_yourCoins");
         coins.layer(5).at({0, 0.1f, -0.01f});
         label(coins, "0", 0.1f, rgb(0xffe082));
-        matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, "x2 gold");
-        matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, "Menu");
+        matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, phrase::doubleGold());
+        matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
         out.endLevel = p.root;
     }
     {
-        Panel p = panel(b, templates, "ExtraTime", "Extra time?", rgb(0x37474f, 0.9f), 0);
+        Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f, 0.9f), 0);
         ObjectBuilder ring = p.face.child("circleGI");
         ring.layer(5).at({0, 0.25f, -0.01f});
         ring.add<Image>([](Image& i) {
@@ -336,8 +352,8 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
             i.fillAmount = 1;
             i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
         });
-        matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, "Watch video");
-        matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, "No, thanks");
+        matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
+        matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.extraTimeOffer = p.root;
     }
     return out;
@@ -347,7 +363,9 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
 void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectRef>& leaders) {
     ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
     prop(crown, "crown");
-    ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.52f, 1.05f, 2}).scale(0.085f);
+    // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
+    // of the screen wide; the rows sit 0.5 apart in the board's own units
+    ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.41f, 1.095f, 2}).scale(0.12f);
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) {
         ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
@@ -355,16 +373,16 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         row.child("bgCount", [](ObjectBuilder& o) {
             o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "row";
-                s.boundsSize = vec3(3, 0.45f, 0.01f);
+                s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
             });
         });
         row.child("name", [](ObjectBuilder& o) {
-            o.layer(5).at({0.2f, 0, -0.01f});
-            label(o, "", 0.18f);
+            o.layer(5).at({0.38f, 0, -0.01f});  // up to 11 letters
+            label(o, "", 0.15f);
         });
         row.child("count", [](ObjectBuilder& o) {
-            o.layer(5).at({-1.2f, 0, -0.01f});
-            label(o, "0", 0.18f);
+            o.layer(5).at({-1.35f, 0, -0.01f});
+            label(o, "0", 0.15f);
         });
         rows.push_back(row.ref());
     }

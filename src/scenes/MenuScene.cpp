@@ -20,6 +20,7 @@
 #include "scene/ParticleEffect.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
+#include "scenes/LabelFit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
@@ -44,18 +45,20 @@ ObjectBuilder sprite(ObjectBuilder o, const std::string& name, vec2 size, Color 
     return o;
 }
 
-// A 3D text label child, optionally translated.
+// A 3D text label child, optionally translated; given a box (width, height), it shrinks to fit.
 ObjectBuilder text(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& t, float size,
-                   Color color = {1, 1, 1, 1}) {
+                   Color color = {1, 1, 1, 1}, vec2 box = vec2(0)) {
     ObjectBuilder l = parent.child(name);
     l.layer(5).at(at);
     label(l, t, size, color);
+    if (box.x > 0) fitLabel(l, box.x, box.y);
     return l;
 }
 ObjectBuilder text(ObjectBuilder parent, const std::string& name, vec3 at, const Phrase& p, float size,
-                   Color color = {1, 1, 1, 1}) {
+                   Color color = {1, 1, 1, 1}, vec2 box = vec2(0)) {
     ObjectBuilder l = text(parent, name, at, p.en, size, color);
     translated(l, p);
+    if (box.x > 0) fitLabel(l, box.x, box.y);
     return l;
 }
 
@@ -66,6 +69,7 @@ ObjectBuilder textButton(ObjectBuilder parent, const std::string& name, vec3 at,
     if (ObjectRef l = b.obj().findChild("label"); l.exists()) {
         ObjectBuilder lb(b.obj().world(), l);
         translated(lb, p);
+        fitLabel(lb, kCaptionWidth * size.x, kCaptionHeight * size.y);
     }
     return b;
 }
@@ -99,7 +103,8 @@ ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phra
     ObjectBuilder bg = p.child("background");
     bg.at({0, 3.86f, 1});
     sprite(bg, "menu_bg", {7, 12}, tint);
-    if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f);
+    // between the top bar and the page's content (y 7.55 to 8.65)
+    if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f, {1, 1, 1, 1}, {6.0f, 1.0f});
     return p;
 }
 
@@ -192,7 +197,7 @@ void homePage(SceneBuilder& b) {
     ObjectBuilder offer = home.child("rewardCrowdUp");
     offer.layer(5).at(kHidden);
     backdrop(offer, {0, 3.86f, -2}, rgb(0x263238, 0.85f));
-    text(offer, "question", {0, 5.4f, -2.05f}, phrase::crowdOffer(), 0.3f);
+    text(offer, "question", {0, 5.5f, -2.05f}, phrase::crowdOffer(), 0.3f, {1, 1, 1, 1}, {4.6f, 1.7f});
     textButton(offer, "b_crowd", {0, 4.1f, -2.1f}, {2.8f, 0.9f}, phrase::watchVideo());
     textButton(offer, "b_nocrowd", {0, 2.9f, -2.1f}, {2.2f, 0.7f}, phrase::noThanks());
 
@@ -202,7 +207,7 @@ void homePage(SceneBuilder& b) {
     rate.add<RateUs>(
         [](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
     backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.85f));
-    text(rate, "question", {0, 5.3f, -2.25f}, phrase::rateQuestion(), 0.3f);
+    text(rate, "question", {0, 5.5f, -2.25f}, phrase::rateQuestion(), 0.3f, {1, 1, 1, 1}, {4.6f, 1.7f});
     textButton(rate, "b_rate", {0, 4.0f, -2.3f}, {2.6f, 0.9f}, phrase::rate());
     textButton(rate, "b_norate", {0, 2.9f, -2.3f}, {2.2f, 0.7f}, phrase::later());
 }
@@ -225,11 +230,12 @@ void upgradePage(SceneBuilder& b) {
         row.at({0, y, 0});
         sprite(row.child("plate").at({0, 0, 0.1f}), "row", {6.2f, 1.45f}, rgb(0xffffff, 0.35f));
         sprite(row.child("icon").at({-2.55f, 0, 0}), rows[k].icon, {0.8f, 0.8f});
-        text(row, "caption", {-1.2f, 0.3f, -0.01f}, rows[k].caption, 0.2f, kInk);
-        text(row, rows[k].level, {-1.2f, -0.3f, -0.01f}, "1", 0.3f, kInk);
+        // between the icon and the button: the caption (up to two lines) over the level
+        text(row, "caption", {-1.2f, 0.22f, -0.01f}, rows[k].caption, 0.15f, kInk, {1.8f, 0.75f});
+        text(row, rows[k].level, {-1.2f, -0.42f, -0.01f}, "1", 0.22f, kInk, {1.8f, 0.5f});
         ObjectBuilder buy = button(row, rows[k].button, {1.75f, 0, 0}, {2.3f, 1.2f}, "");
-        text(buy, "caption", {0, 0.25f, -0.01f}, phrase::upgrade(), 0.2f, kInk);
-        ObjectBuilder cost = text(buy, "T_COST", {0, -0.25f, -0.01f}, "1200", 0.25f, kInk);
+        text(buy, "caption", {0, 0.25f, -0.01f}, phrase::upgrade(), 0.2f, kInk, {1.9f, 0.45f});
+        ObjectBuilder cost = text(buy, "T_COST", {0, -0.25f, -0.01f}, "1200", 0.25f, kInk, {1.9f, 0.5f});
         cost.add<UpgradePrice>([&](UpgradePrice& p) { p.prefsName = "skill" + std::to_string(k + 1); });
     }
 }
@@ -258,11 +264,12 @@ void skinPage(SceneBuilder& b) {
     sprite(plane, "buy_panel", {3.4f, 2.0f}, rgb(0x6a1b9a, 0.9f));
     ObjectBuilder hint = plane.child("battonBuyHere");
     hint.layer(5);
-    text(hint, "hint", {0, 1.3f, -0.05f}, phrase::buyHere(), 0.22f, rgb(0xffeb3b));
-    sprite(plane.child("priceCoin").layer(5).at({-0.7f, 0.5f, -0.05f}), "coin", {0.35f, 0.35f});
-    text(plane, "t_costPet", {0.3f, 0.5f, -0.05f}, "0", 0.28f, rgb(0xffd54f));
+    // top to bottom: the call, the price, the button
+    text(hint, "hint", {0, 0.64f, -0.05f}, phrase::buyHere(), 0.22f, rgb(0xffeb3b), {3.0f, 0.42f});
+    sprite(plane.child("priceCoin").layer(5).at({-0.7f, 0.14f, -0.05f}), "coin", {0.35f, 0.35f});
+    text(plane, "t_costPet", {0.3f, 0.14f, -0.05f}, "0", 0.22f, rgb(0xffd54f), {1.6f, 0.45f});
     // its tag follows the gold: the skin page sets it when it shows a price
-    textButton(plane, "b_buy", {0, -0.3f, -0.05f}, {2.6f, 0.8f}, phrase::buy(), "Untagged", false);
+    textButton(plane, "b_buy", {0, -0.55f, -0.05f}, {2.6f, 0.7f}, phrase::buy(), "Untagged", false);
 }
 
 void weeklyPage(SceneBuilder& b) {
@@ -272,16 +279,17 @@ void weeklyPage(SceneBuilder& b) {
     for (int n = 1; n <= 7; ++n) {
         bool last = n == 7;
         vec3 at =
-            last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.6f - 2.1f * float((n - 1) / 3), 0);
+            last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.5f - 2.1f * float((n - 1) / 3), 0);
         vec2 size = last ? vec2(3.8f, 1.6f) : vec2(1.8f, 1.8f);
         // the ladder switches its own steps on and off: no late activation
         ObjectBuilder day = button(wk, "b_day" + std::to_string(n), at, size, "", "Button", false);
         day.add<WeekReward>();
-        text(day, "day", {0, 0.5f, -0.01f}, phrase::day(n), 0.2f, kInk);
+        vec2 line(size.x * 0.84f, 0.5f);
+        text(day, "day", {0, 0.5f, -0.01f}, phrase::day(n), 0.2f, kInk, line);
         if (gifts[n - 1][0] != '\0')
-            text(day, "gift", {0, -0.2f, -0.01f}, std::string("+") + gifts[n - 1], 0.25f, kInk);
+            text(day, "gift", {0, -0.2f, -0.01f}, std::string("+") + gifts[n - 1], 0.25f, kInk, line);
         else
-            text(day, "gift", {0, -0.2f, -0.01f}, phrase::skinGift(), 0.22f, kInk);
+            text(day, "gift", {0, -0.2f, -0.01f}, phrase::skinGift(), 0.22f, kInk, line);
     }
 }
 
@@ -293,8 +301,9 @@ void achievementPage(SceneBuilder& b) {
         ObjectBuilder item = ach.child("achItem" + std::to_string(n));
         item.layer(5).at(at);
         sprite(item, "ach_plate", {1.9f, 2.0f}, rgb(0xffffff, 0.8f));
-        text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk);
-        text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk);
+        text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk, {1.6f, 0.4f});
+        text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk,
+             {1.6f, 0.45f});
         textButton(item, "b_ach" + std::to_string(n), {0, -0.5f, -0.02f}, {1.6f, 0.7f}, phrase::take())
             .add<AchiveItem>();
         // the lock covers the button until the best crowd is big enough

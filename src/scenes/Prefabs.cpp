@@ -1,5 +1,7 @@
 #include "scenes/Prefabs.h"
 
+#include "scenes/LabelFit.h"
+
 #include "scene/BoxCollider.h"
 #include "scene/MeshRenderer.h"
 #include "scene/SpriteRenderer.h"
@@ -67,6 +69,7 @@ ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec
         ObjectBuilder t = b.child("label");
         t.layer(5).at({0, 0, -0.01f});
         label(t, text, size.y * 0.35f, Color{0.1f, 0.1f, 0.1f, 1});
+        fitLabel(t, kCaptionWidth * size.x, kCaptionHeight * size.y);
     }
     return b;
 }

@@ -52,6 +52,20 @@ PHRASE(dailyGift, "Gift", "Подарок", "هدية", "Cadeau", "Presente", "Q
 PHRASE(freeGold, "Free gold", "Бесплатно", "ذهب مجاني", "Or gratuit", "Ouro grátis", "Vàng miễn phí")
 PHRASE(followForGold, "Follow\n+5000", "Подпишись*+5000", "تابع*+5000", "Abonne-toi*+5000", "Siga*+5000",
        "Theo dõi*+5000")
+PHRASE(tutorial, "Tap and drag\nto lead your pets", "Нажми и веди*своих питомцев", "انقر واسحب*لتقود حيواناتك",
+       "Touche et glisse*pour guider tes animaux", "Toque e arraste*para guiar seus bichos",
+       "Chạm và kéo*để dẫn đàn thú cưng")
+PHRASE(extraTimeSign, "EXTRA TIME", "ДОП. ВРЕМЯ", "وقت إضافي", "PROLONGATION", "PRORROGAÇÃO", "THÊM GIỜ")
+PHRASE(halfTimeIn, "Half-time in", "До перерыва", "الاستراحة بعد", "Mi-temps dans", "Intervalo em",
+       "Nghỉ giữa hiệp sau")
+PHRASE(halfTimeTap, "Half-time!\nTap to continue", "Перерыв!*Нажми, чтобы продолжить", "استراحة!*انقر للمتابعة",
+       "Mi-temps !*Touche pour continuer", "Intervalo!*Toque para continuar", "Nghỉ giữa hiệp!*Chạm để tiếp tục")
+PHRASE(secondHalfOffer, "+20 pets\nfor the second half?", "+20 питомцев*на второй тайм?", "+20 حيوانًا*للشوط الثاني؟",
+       "+20 animaux*pour la 2e mi-temps ?", "+20 bichos*no segundo tempo?", "+20 thú cưng*cho hiệp hai?")
+PHRASE(matchOver, "Match over", "Матч окончен", "انتهت المباراة", "Fin du match", "Fim de jogo", "Kết thúc trận")
+PHRASE(extraTimeOffer, "Extra time?", "Ещё время?", "وقت إضافي؟", "Prolongation ?", "Prorrogação?", "Thêm giờ?")
+PHRASE(doubleGold, "x2 gold", "x2 золота", "ذهب x2", "Or x2", "Ouro x2", "x2 vàng")
+PHRASE(toMenu, "Menu", "Меню", "القائمة", "Menu", "Menu", "Menu")
 
 #undef PHRASE
 

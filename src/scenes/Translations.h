@@ -43,6 +43,16 @@ const Phrase& noThanks();
 const Phrase& dailyGift();
 const Phrase& freeGold();
 const Phrase& followForGold();
+// the match's interface
+const Phrase& tutorial();
+const Phrase& extraTimeSign();
+const Phrase& halfTimeIn();
+const Phrase& halfTimeTap();
+const Phrase& secondHalfOffer();
+const Phrase& matchOver();
+const Phrase& extraTimeOffer();
+const Phrase& doubleGold();
+const Phrase& toMenu();
 // "Day 3" and its translations.
 Phrase day(int n);
 // "25 pets" and its translations.

@@ -179,6 +179,7 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
             r.glyphs.push_back(g);
             r.width += g.advance;
             out.missing = true;
+            out.inkTop = std::max(out.inkTop, 0.7f);
         };
         if (fontN == 0) {
             for (int k = 0; k < r.end - r.start; ++k) placeholder(rtl ? r.end - 1 - k : r.start + k);
@@ -214,6 +215,12 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
             g.advance = gp[k].x_advance * unit;
             g.cluster = s.bytes[c];
             g.rtl = rtl;
+            hb_glyph_extents_t ext;
+            if (hb_font_get_glyph_extents(face.hb(), g.glyph, &ext) && ext.width != 0) {
+                float top = g.y + ext.y_bearing * unit;
+                out.inkTop = std::max(out.inkTop, top);
+                out.inkBottom = std::min(out.inkBottom, top + ext.height * unit);
+            }
             r.glyphs.push_back(g);
             r.width += g.advance;
         }

@@ -40,6 +40,7 @@ public:
     struct ShapedLine {
         std::vector<ShapedGlyph> glyphs;
         float width = 0;
+        float inkTop = 0, inkBottom = 0;  // highest and lowest ink around the baseline, em (y up)
         bool missing = false;
     };
     ShapedLine shapeLine(const std::string& utf8line);

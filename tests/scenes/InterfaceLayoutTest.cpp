@@ -1,0 +1,312 @@
+// Every screen of the game in every language, measured with the game's own text engine on a
+// 720 x 1280 portrait screen: each label stays inside the button or panel it belongs to (or the
+// screen), no label runs into another label or into a button it is not on, and every button is
+// at least a thirteenth of the screen's short side tall (48 dp on a 360 x 640 dp phone).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "../scene/SceneTestUtil.h"
+#include "match/MainSystem.h"
+#include "menu/MainMenu.h"
+#include "platform/Device.h"
+#include "platform/WebOpener.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/render/text/GlyphAtlas.h"
+#include "platform/render/text/ShapingTextEngine.h"
+#include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
+#include "scene/BoxCollider.h"
+#include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
+#include "scenes/Scenes.h"
+#include "services/RateUs.h"
+#include "services/analytics/Analytics.h"
+
+using namespace pp;
+
+namespace {
+
+constexpr vec2 kScreen{720, 1280};
+const char* const kLanguages[] = {"en", "ru", "ar", "fr", "pt", "vi"};
+
+render::ShapingTextEngine& engine() {
+    static auto e = render::ShapingTextEngine::createDefault();
+    return *e;
+}
+
+struct Rect {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void add(vec2 p) { x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y); }
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+    bool overlaps(const Rect& o, float slack = 1) const {
+        return x0 + slack < o.x1 && o.x0 + slack < x1 && y0 + slack < o.y1 && o.y0 + slack < y1;
+    }
+    bool contains(const Rect& o, float mx, float my) const {
+        return o.x0 >= x0 + mx && o.x1 <= x1 - mx && o.y0 >= y0 + my && o.y1 <= y1 - my;
+    }
+    bool onScreen() const { return x1 > 0 && y1 > 0 && x0 < kScreen.x && y0 < kScreen.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[" << int(r.x0) << "," << int(r.y0) << " .. " << int(r.x1) << "," << int(r.y1) << "]";
+}
+
+// The screen rectangle of a box of half extents (hx, hy) in the object's own x/y plane.
+Rect boxOnScreen(World& w, const SceneObject& o, float cx, float cy, float hx, float hy) {
+    glm::mat4 m = o.localToWorld();
+    Rect r;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) r.add(w.worldToScreen(vec3(m * glm::vec4(cx + sx * hx, cy + sy * hy, 0, 1))));
+    return r;
+}
+
+// A label as the renderer draws it: one em is twice the character size, centred on the object.
+Rect labelOnScreen(World& w, const SceneObject& o, const TextMesh& t) {
+    render::TextBlock b = engine().layout(t.text);
+    Rect em;
+    const float pad = float(render::GlyphAtlas::kPadding) / render::GlyphAtlas::kEmPixels;
+    for (const auto& q : b.quads) em.add({q.x0 + pad, q.y0 + pad}), em.add({q.x1 - pad, q.y1 - pad});
+    if (b.quads.empty()) return Rect{};
+    float s = 2 * t.characterSize;
+    return boxOnScreen(w, o, s * (em.x0 + em.x1) / 2, s * (em.y0 + em.y1) / 2, s * em.w() / 2, s * em.h() / 2);
+}
+
+Rect spriteOnScreen(World& w, const SceneObject& o, const SpriteRenderer& s) {
+    return boxOnScreen(w, o, 0, 0, s.boundsSize.x / 2, s.boundsSize.y / 2);
+}
+
+std::string pathOf(const SceneObject& o) {
+    std::string p = o.name();
+    for (ObjectRef r = o.parent(); r.exists(); r = r->parent()) p = r->name() + "/" + p;
+    return p;
+}
+
+struct Label {
+    const SceneObject* obj;
+    std::string text;
+    Rect rect;
+    const SceneObject* container = nullptr;  // nearest ancestor drawn as a sprite
+    Rect box;                                // its rectangle, or the screen's
+};
+struct Button {
+    const SceneObject* obj;
+    Rect rect;
+};
+
+// Checks what the camera sees of the objects below `roots`, for one view in one language.
+std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots) {
+    std::vector<Label> labels;
+    std::vector<Button> buttons;
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* t = o.get<TextMesh>(); t && !t->text.empty() && t->color.a > 0.01f) {
+            Label l{&o, t->text, labelOnScreen(w, o, *t)};
+            if (l.rect.onScreen()) {
+                for (ObjectRef p = o.parent(); p.exists() && !l.container; p = p->parent())
+                    if (auto* s = p->get<SpriteRenderer>(); s && s->boundsSize.x > 0) {
+                        l.container = p.get();
+                        l.box = spriteOnScreen(w, *p.get(), *s);
+                    }
+                if (!l.container) l.box = Rect{0, 0, kScreen.x, kScreen.y};
+                labels.push_back(l);
+            }
+        }
+        if (auto* s = o.get<SpriteRenderer>(); s && o.get<BoxCollider>()) {
+            Button b{&o, spriteOnScreen(w, o, *s)};
+            if (b.rect.onScreen()) buttons.push_back(b);
+        }
+        for (ObjectRef c : o.children())
+            if (c.exists()) visit(*c.get());
+    };
+    for (ObjectRef r : roots)
+        if (r.exists()) visit(*r.get());
+
+    std::vector<std::string> faults;
+    auto say = [&](const Label& l, const std::string& what) {
+        std::ostringstream s;
+        std::string shown = l.text;
+        std::replace(shown.begin(), shown.end(), '\n', '|');
+        s << pathOf(*l.obj) << " \"" << shown << "\" " << l.rect << ": " << what;
+        faults.push_back(s.str());
+    };
+    const float minButton = std::min(kScreen.x, kScreen.y) / 13;
+    for (const auto& b : buttons)
+        if (b.obj->compareTag("Button") && b.rect.h() < minButton - 0.5f) {
+            std::ostringstream s;
+            s << pathOf(*b.obj) << " " << b.rect << ": button " << b.rect.h() << " px tall, below " << minButton;
+            faults.push_back(s.str());
+        }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        float mx = l.container ? std::max(4.0f, 0.05f * l.box.w()) : 8, my = l.container ? 1 : 8;
+        if (!l.box.contains(l.rect, mx, my)) {
+            std::ostringstream s;
+            s << "outside " << (l.container ? pathOf(*l.container) : std::string("the screen")) << " " << l.box;
+            say(l, s.str());
+        }
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (l.rect.overlaps(labels[j].rect)) say(l, "runs into " + pathOf(*labels[j].obj));
+        for (const auto& b : buttons) {
+            if (l.obj->isDescendantOf(b.obj->ref()) || b.obj == l.obj) continue;
+            // a cover or backdrop over the label's whole button hides it on purpose
+            if (b.rect.contains(l.container ? l.box : l.rect, -0.5f, -0.5f)) continue;
+            if (l.rect.overlaps(b.rect)) say(l, "runs into the button " + pathOf(*b.obj));
+        }
+    }
+    return faults;
+}
+
+void setText(World& w, const std::string& name, const std::string& text) {
+    if (ObjectRef r = w.find(name); r.exists())
+        if (auto* t = r->get<TextMesh>()) t->text = text;
+}
+
+struct Screens : test::WorldFixture {
+    Screens() {
+        installProfile(std::make_unique<MemoryProfile>());
+        ads::installNetwork(nullptr);
+        web::setHeadless(true);
+        analytics::clearTapped();
+        setLogSink([](const std::string&) {});
+        scenes::registerAll();
+        world.setScreenSize(kScreen);
+        ProfileStore& p = profile();
+        p.setInt(keys::firstStart, 1);  // a returning player: every button of the home page is there
+        p.setInt(keys::gold, 3950);
+        p.setInt(keys::weekDay, 1);
+        p.setInt(keys::giftDay, 999);
+        p.setInt(keys::newDay, 999);
+        p.setString(keys::Nickname, "Player4242");
+    }
+    ~Screens() {
+        device::clearLanguage();
+        setLogSink(nullptr);
+    }
+    std::vector<std::string> faults;
+    void check(const std::string& view, const std::string& lang, const std::vector<ObjectRef>& roots) {
+        for (auto& f : checkView(world, roots)) faults.push_back(lang + " " + view + ": " + f);
+    }
+    std::string report() const {
+        std::string s;
+        for (auto& f : faults) s += "  " + f + "\n";
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(InterfaceLayout, EveryMenuPageAndPopUpInEveryLanguage) {
+    Screens f;
+    World& w = f.world;
+    for (const char* lang : kLanguages) {
+        device::setLanguage(lang);
+        w.loadSceneNow("menu");
+        f.stepSeconds(1);
+        // the longest values the counters show in play
+        setText(w, "t_coins", "1234567");
+        setText(w, "t_score", "1500");
+        setText(w, "t_numSkin", "45 / 45");
+        setText(w, "t_costPet", "100000");
+        for (const char* lvl : {"t_lvl1", "t_lvl2", "t_lvl3", "t_lvl4"}) setText(w, lvl, "+100%");
+        ObjectRef cam = w.mainCamera();
+        ASSERT_TRUE(cam.exists());
+        auto show = [&](float x) { cam->setPosition(vec3(x, MainMenu::kCameraY, MainMenu::kCameraZ)); };
+        struct Page {
+            const char* name;
+            float x;
+        };
+        for (const Page& p : {Page{"homePage", 0}, Page{"upgradePage", 200}, Page{"skinPage", 300},
+                              Page{"weeklyPage", 400}, Page{"achievementPage", 500}, Page{"infoPage", 600}}) {
+            show(p.x);
+            f.check(p.name, lang, {w.find(p.name), cam});
+        }
+        show(0);
+        ObjectRef offer = w.find("rewardCrowdUp");
+        offer->setLocalPosition(vec3(0));
+        f.check("crowd offer", lang, {offer});
+        offer->setLocalPosition(vec3(0, 999, 0));
+        w.findComponent<RateUs>("8.RateGame")->ShowRateWindow();
+        f.check("rate prompt", lang, {w.find("8.RateGame")});
+        show(300);
+        ObjectRef plane = w.find("buyPlane");
+        plane->setLocalPosition(vec3(0));
+        f.check("buy panel", lang, {plane});
+    }
+    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
+}
+
+TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
+    Screens f;
+    World& w = f.world;
+    for (const char* lang : kLanguages) {
+        device::setLanguage(lang);
+        w.random().reseed(3);
+        w.loadSceneNow("game");
+        f.step(2);
+        ObjectRef cam = w.mainCamera(), gui = w.find("GUI");
+        ASSERT_TRUE(cam.exists() && gui.exists());
+        setText(w, "t_timer", "10:00");
+        // the rank board with long names and big crowds
+        for (const char* row : {"numHero", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9"}) {
+            ObjectRef r = w.find(row);
+            ASSERT_TRUE(r.exists()) << row;
+            if (auto* n = r->findChild("name")->get<TextMesh>()) n->text = "UltimateBos";
+            if (auto* c = r->findChild("count")->get<TextMesh>()) c->text = "1500";
+        }
+        std::vector<ObjectRef> hud;
+        for (ObjectRef c : cam->children()) hud.push_back(c);
+        f.check("hud", lang, hud);
+
+        // each panel as the match controller shows it: cloned at the camera or at "GUI"
+        struct PanelAt {
+            const char* name;
+            bool atGui;
+        };
+        const PanelAt panels[] = {{"halfTimeGo", false},
+                                  {"tapToContinue", false},
+                                  {"rewardCrowdGame", false},
+                                  {"EndLevel", true},
+                                  {"ExtraTime", true}};
+        std::vector<ObjectRef> templates;
+        for (const PanelAt& p : panels) {
+            ObjectRef templ;
+            w.forEachObject([&](SceneObject& o) {
+                if (o.name() == p.name && !o.activeInHierarchy()) templ = o.ref();
+            });
+            ASSERT_TRUE(templ.exists()) << p.name;
+            templates.push_back(templ);
+        }
+        for (size_t k = 0; k < templates.size(); ++k) {
+            const PanelAt& p = panels[k];
+            ObjectRef templ = templates[k];
+            ObjectRef at = p.atGui ? gui : cam;
+            ObjectRef c = w.clone(templ, at->position(), at->rotation(), at);
+            c->setActive(true);
+            c->setLocalRotation(quat(1, 0, 0, 0));
+            c->setLocalPosition(vec3(0));
+            setText(w, "t_yourCoins", "123456");
+            setText(w, "t_timerHalf", "59 sec");
+            f.check(p.name, lang, {c});
+            c->setActive(false);  // out of the next panel's way
+        }
+    }
+    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
+}
+
+TEST(InterfaceLayout, StartupScreenInEveryLanguage) {
+    Screens f;
+    World& w = f.world;
+    for (const char* lang : kLanguages) {
+        device::setLanguage(lang);
+        w.loadSceneNow(scenes::kStartup);
+        f.stepSeconds(1);  // the tagline shows up after a delay
+        ObjectRef screen = w.find("startScreen");
+        ASSERT_TRUE(screen.exists());
+        f.check("start-up", lang, {screen});
+    }
+    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
+}
