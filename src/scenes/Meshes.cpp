@@ -39,7 +39,7 @@ const std::vector<Look>& looks() {
         {"bush", {{"leaves", kLeafDark}, {"leavesLight", kLeaf}, {"berries", kRed}}},
         {"rock", {{"stone", kStone}, {"stoneDark", kStoneDark}}},
         {"flowers", {{"petals", kPetalPink}, {"stems", kLeafDark}, {"hearts", kPetalYellow}}},
-        {"grass_patch", {{"grass", 0x94de4a}, {"tufts", kGrassTuft}}},
+        {"grass_patch", {{"grass", 0x5fbf2e}, {"tufts", kGrassTuft}}},
         {"dirt_patch", {{"dirt", kDirt}, {"pebbles", kStoneDark}}},
         {"garden_bed", {{"planks", kWood}, {"posts", kWoodDark}}},
         {"soil", {{"soil", kSoil}, {"ridges", kSoilRidge}, {"sprouts", kLeafLight}}},
@@ -54,7 +54,7 @@ const std::vector<Look>& looks() {
         {"leader", {{"ring", kBotRing}}},
         {"farmer", {{"overalls", kOveralls}, {"shirt", kShirt}, {"skin", kSkinTone}, {"hat", kStraw}}},
         {"arrow", {{"arrow", kRed}}},
-        {"skin_stand", {{"top", kStandTop}, {"side", kStandSide}, {"trim", kWhite}}},
+        {"skin_stand", {{"top", kStandTop}, {"side", kStandSide}, {"trim", kGold}}},
         {"cube", {{"cube", kWhite}}},
     };
     return table;

@@ -70,7 +70,7 @@ inline constexpr uint32_t kBotRing = 0xffffff;
 inline constexpr uint32_t kBubble = 0x6fd8ff;
 
 // menu and start-up
-inline constexpr uint32_t kStandTop = 0xffd24a;
-inline constexpr uint32_t kStandSide = 0xff8a3d;
+inline constexpr uint32_t kStandTop = 0xfff4d6;
+inline constexpr uint32_t kStandSide = 0x7a5cff;
 
 }  // namespace pp::palette

@@ -4,8 +4,10 @@
 #include "menu/ExitButtonShow.h"
 #include "menu/FirstScene.h"
 #include "menu/wwwBlock.h"
+#include "profile/ProfileStore.h"
 #include "scene/Camera.h"
 #include "scene/SpriteRenderer.h"
+#include "scenes/Decor.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Scenes.h"
 #include "scenes/Translations.h"
@@ -56,6 +58,8 @@ void registerStartupScene() {
             label(tip, phrase::tagline().en, 0.22f, rgb(0x8d6e63));
             translated(tip, phrase::tagline());
             tip.add<ExitButtonShow>([](ExitButtonShow& e) { e.timer = 0.8f; });
+            // the worn skin leads a few pets across the screen
+            buildParade(b, screen.ref(), {-1.3f, -3.6f, 0}, 0.8f, profile().getInt("curSkin"));
         }
 
         // The connectivity probe; nothing waits for its answer.

@@ -41,8 +41,8 @@ render::MeshData pet() {
 render::MeshData petBackpack() {
     MeshBuilder m("pet_backpack");
     m.bendFixed(150).slot(0);
-    m.box({0, 0.17f, 0.04f}, {0.13f, 0.08f, 0.1f});
-    m.box({0, 0.13f, -0.07f}, {0.09f, 0.05f, 0.025f});
+    m.box({0, 0.13f, 0.1f}, {0.13f, 0.08f, 0.1f});
+    m.box({0, 0.1f, -0.01f}, {0.09f, 0.05f, 0.025f});
     return m.finish();
 }
 

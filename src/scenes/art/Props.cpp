@@ -16,19 +16,17 @@ constexpr float kPi = 3.14159265f;
 void food(Meshes& out) {
     {
         MeshBuilder m("carrot");
-        m.bendFixed(0).slot(0).translate({0, 0.13f, 0});
-        m.push().translate({0, -0.08f, -0.16f}).rotate(80, {1, 0, 0});
-        m.cylinder({0, 0, 0}, 0.11f, 0.0f, 0.42f, 6, true, false);
-        m.pop();
+        // standing on its tip, leaves up, so it reads from above
+        m.bendFixed(0).slot(0);
+        m.push().translate({0, -0.06f, 0}).rotate(12, {1, 0, 1});
+        m.cylinder({0, 0, 0}, 0, 0.11f, 0.3f, 6, false, true);
         m.slot(1);
         for (int i = 0; i < 3; ++i) {
-            m.push()
-                .translate({0, -0.08f, -0.16f})
-                .rotate(-30.0f + 30.0f * float(i), {0, 0, 1})
-                .rotate(-110, {1, 0, 0});
-            m.cylinder({0, 0, 0}, 0.04f, 0.0f, 0.22f, 3, false, false);
+            m.push().translate({0, 0.29f, 0}).rotate(120.0f * float(i), {0, 1, 0}).rotate(25, {1, 0, 0});
+            m.cylinder({0, 0, 0}, 0.04f, 0.0f, 0.2f, 3, false, false);
             m.pop();
         }
+        m.pop();
         out.push_back(m.finish());
     }
     {

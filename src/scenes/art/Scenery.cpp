@@ -43,13 +43,13 @@ render::MeshData fence(const std::string& name, float length, bool alongZ) {
     MeshBuilder m(name);
     m.bendFixed(0);
     if (alongZ) m.rotate(90, {0, 1, 0});
-    const float step = 1.5f;
+    const float step = 1.0f;
     int n = int(length / step);
     float start = -float(n) * step / 2;
     for (int i = 0; i <= n; ++i) {
         float x = start + step * float(i);
-        m.slot(0).box({x, 0.5f, 0}, {0.13f, 0.5f, 0.06f});
-        m.cylinder({x, 1.0f, 0}, 0.18f, 0, 0.2f, 4, false, false, 45);
+        m.slot(0).box({x, 0.5f, 0}, {0.2f, 0.5f, 0.06f});
+        m.cylinder({x, 1.0f, 0}, 0.28f, 0, 0.22f, 4, false, false, 45);
     }
     m.slot(1);
     for (float y : {0.3f, 0.75f}) m.box({0, y, -0.1f}, {length / 2, 0.07f, 0.04f});
@@ -109,7 +109,8 @@ void rock(Meshes& out) {
 void flowers(Meshes& out) {
     // petals 0, stems and leaves 1, flower hearts 2
     MeshBuilder m("flowers");
-    m.bendByHeight(0.0f, 0.6f);
+    m.bendByHeight(0.0f, 0.9f);
+    m.scale({1.5f, 1.5f, 1.5f});
     const float spots[6][3] = {{0, 0, 0.55f},       {0.3f, 0.2f, 0.45f},   {-0.28f, 0.15f, 0.5f},
                                {0.1f, -0.3f, 0.4f}, {-0.2f, -0.25f, 0.6f}, {0.35f, -0.15f, 0.35f}};
     m.slot(1).disc({0, 0.02f, 0}, 0.45f, 7, {1.0f, 0.8f, 1.1f, 0.9f, 1.0f, 0.85f, 1.05f});
@@ -117,7 +118,7 @@ void flowers(Meshes& out) {
         float x = s[0], z = s[1], h = s[2];
         m.slot(1).cylinder({x, 0, z}, 0.025f, 0.02f, h, 3, false, false);
         m.push().translate({x, h, z});
-        m.slot(0).sphere({0, 0, 0}, {0.12f, 0.03f, 0.12f}, 5, 2);
+        m.slot(0).sphere({0, 0, 0}, {0.14f, 0.035f, 0.14f}, 5, 2);
         m.slot(2).sphere({0, 0.015f, 0}, {0.04f, 0.03f, 0.04f}, 4, 2);
         m.pop();
     }
