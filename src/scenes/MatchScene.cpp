@@ -39,6 +39,7 @@
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scenes/BotNames.h"
+#include "scenes/Decor.h"
 #include "scenes/LabelFit.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
@@ -520,6 +521,7 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
         prop(patch, i % 2 ? "grass_patch" : "dirt_patch");
         patch.add<GrassDirtScale>();
     }
+    buildWoods(b, kHalfField);
 }
 
 // Boost spawn points and leader spawn points.

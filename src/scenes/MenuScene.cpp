@@ -186,10 +186,10 @@ void homePage(SceneBuilder& b) {
 
     // the worn skin on its stand, the skin shortcut and the play button
     ObjectBuilder stand = home.child("startSkin");
-    stand.at({0, 4.2f, 0.3f}).rot({0, 180, 0});
+    stand.at({0, 4.2f, 0.3f}).rot({0, 160, 0});
     ObjectBuilder plinth = home.child("plinth");
-    plinth.at({0, 3.5f, 0.5f});
-    sprite(plinth, "plinth", {2.2f, 0.5f}, rgb(0x8d6e63));
+    plinth.at({0, 4.2f, 0.3f}).scale(1.15f);
+    prop(plinth, "skin_stand");
     textButton(home, "b_skinchose", {0, 2.75f, 0}, {2.2f, 0.7f}, phrase::skins());
     textButton(home, "b_play", {0, 1.4f, 0}, {3.0f, 1.1f}, phrase::play());
 
@@ -250,7 +250,11 @@ void skinPage(SceneBuilder& b) {
     sprite(bgSlot.child("skinGoldBg").at(kHidden), "skin_plate", {3.6f, 3.6f}, rgb(0xffe082));
 
     ObjectBuilder place = sk.child("skinPlace");
-    place.at({0, 4.3f, 0.3f}).rot({0, 180, 0});
+    // shown as large as on the home page: the stand's scale times the clone's 0.66
+    place.at({0, 4.3f, 0.3f}).rot({0, 160, 0}).scale(2.0f);
+    ObjectBuilder podium = sk.child("podium");
+    podium.at({0, 4.3f, 0.3f}).scale(1.15f);
+    prop(podium, "skin_stand");
     iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left");
     iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right");
     textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select());
