@@ -53,7 +53,6 @@ const std::vector<Look>& looks() {
         {"crown", {{"gold", kCrownGold}, {"gems", kGem}}},
         {"leader", {{"ring", kBotRing}}},
         {"farmer", {{"overalls", kOveralls}, {"shirt", kShirt}, {"skin", kSkinTone}, {"hat", kStraw}}},
-        {"arrow", {{"arrow", kRed}}},
         {"skin_stand", {{"top", kStandTop}, {"side", kStandSide}, {"trim", kGold}}},
         {"cube", {{"cube", kWhite}}},
     };

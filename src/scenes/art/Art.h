@@ -10,7 +10,7 @@ using Meshes = std::vector<render::MeshData>;
 
 // Pets, the leader figures of the skins, their accessories and farmers.
 void buildCreatures(Meshes& out);
-// Food, boosts, the crown, the shield bubble, pointer arrows and the menu's stands.
+// Food, boosts, the crown, the shield bubble, leader rings and the menu's stands.
 void buildProps(Meshes& out);
 // Ground, fence, trees, bushes, rocks, flowers, ground patches and garden beds.
 void buildScenery(Meshes& out);

@@ -1,4 +1,4 @@
-// Food, boosts, the crown, the shield bubble, leader rings, pointer arrows and the menu's stands.
+// Food, boosts, the crown, the shield bubble, leader rings and the menu's stands.
 #include <cmath>
 #include <vector>
 
@@ -166,19 +166,6 @@ void rings(Meshes& out) {
     out.push_back(m.finish());
 }
 
-void arrow(Meshes& out) {
-    // A chunky 3D pointer, pointing +z, lying flat: slot 0 fill, slot 1 rim.
-    MeshBuilder m("arrow");
-    m.bendFixed(0);
-    std::vector<vec2> head = {{0, 0.5f}, {0.38f, 0.0f}, {-0.38f, 0.0f}};
-    std::vector<vec2> tail = {{-0.15f, 0.02f}, {0.15f, 0.02f}, {0.15f, -0.45f}, {-0.15f, -0.45f}};
-    m.push().rotate(90, {1, 0, 0});
-    m.slot(0).prism(head, 0.12f);
-    m.prism(tail, 0.12f);
-    m.pop();
-    out.push_back(m.finish());
-}
-
 void stand(Meshes& out) {
     // The menu's round stand a skin shows on: top slot 0, sides 1, trim 2. Its top is at y = 0.
     MeshBuilder m("skin_stand");
@@ -205,7 +192,6 @@ void buildProps(Meshes& out) {
     crown(out);
     bubble(out);
     rings(out);
-    arrow(out);
     stand(out);
     basics(out);
 }
