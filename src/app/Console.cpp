@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "app/Dump.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
@@ -229,6 +231,93 @@ const std::vector<Console::Command>& Console::commands() {
              c.runner_.world().input().vertical = float(std::clamp(v, -1.0, 1.0));
              return true;
          }},
+        // --- replaying a recorded session: input lines set what the next `frame` is fed
+        {"frame", 1, 1, "DT", "run one frame of DT seconds with the input set so far",
+         [](C& c, const Call& a) {
+             double dt;
+             if (!parseFloat(a.args[0], dt) || dt < 0 || dt > 10)
+                 return c.error("bad number " + inQuotes(a.args[0]) + " for frame (expected seconds 0..10)");
+             c.runner_.step(float(dt));
+             return true;
+         }},
+        {"restart", 2, 2, "SEED SCENE", "before the first frame: start SCENE afresh with the random seed SEED",
+         [](C& c, const Call& a) {
+             long long seed;
+             if (!c.number(a.args[0], seed, 0, std::numeric_limits<long long>::max(), "restart")) return false;
+             World& w = c.runner_.world();
+             if (w.time().frameCount > 0) return c.error("restart: only before the first frame");
+             if (!World::sceneExists(a.args[1])) return c.error("restart: no scene named " + inQuotes(a.args[1]));
+             // the app already started this very world from the script's first line
+             if (c.started_ && c.startSeed_ == uint64_t(seed) && c.startScene_ == a.args[1]) return true;
+             w.random().reseed(uint64_t(seed));
+             w.loadSceneNow(a.args[1]);
+             return true;
+         }},
+        {"screen", 2, 2, "W H", "set the screen size in pixels",
+         [](C& c, const Call& a) {
+             double wd, ht;
+             if (!parseFloat(a.args[0], wd) || !parseFloat(a.args[1], ht) || wd < 1 || ht < 1 || wd > 16384 ||
+                 ht > 16384)
+                 return c.error("screen: expected a width and a height of 1..16384 pixels, got " + inQuotes(a.rest));
+             c.runner_.world().setScreenSize(vec2(float(wd), float(ht)));
+             return true;
+         }},
+        {"input pointer", 2, 5, "X Y [down] [held] [up]", "the pointer for the next frame: where, and its state",
+         [](C& c, const Call& a) {
+             vec2 p;
+             if (!c.screenPoint(a, p)) return false;
+             bool down = false, held = false, up = false;
+             for (size_t i = 2; i < a.args.size(); ++i) {
+                 const std::string& f = a.args[i];
+                 if (f == "down")
+                     down = true;
+                 else if (f == "held")
+                     held = true;
+                 else if (f == "up")
+                     up = true;
+                 else
+                     return c.error("input pointer: unknown state " + inQuotes(f) + " (expected down, held or up)");
+             }
+             Input& in = c.runner_.world().input();
+             in.pointer = p;
+             in.pointerDown = down;
+             in.pointerHeld = held;
+             in.pointerUp = up;
+             return true;
+         }},
+        {"input keys", 2, 2, "H V", "direction keys held (-1, 0 or 1 each), kept until changed",
+         [](C& c, const Call& a) {
+             double h, v;
+             if (!parseFloat(a.args[0], h) || !parseFloat(a.args[1], v) || std::abs(h) > 1 || std::abs(v) > 1)
+                 return c.error("input keys: expected two numbers -1..1, got " + inQuotes(a.rest));
+             c.runner_.world().input().keyAxes = vec2(float(h), float(v));
+             return true;
+         }},
+        {"input text", 1, kAny, "\"TEXT\"", "text typed during the next frame (quoted; \\\" \\\\ \\xHH escapes)",
+         [](C& c, const Call& a) {
+             std::string text;
+             if (!Recorder::unquote(a.rest, text))
+                 return c.error("input text: expected text in double quotes, got " + inQuotes(a.rest));
+             c.runner_.world().input().typedText += text;
+             return true;
+         }},
+        {"input erase", 1, 1, "N", "Backspace pressed N times during the next frame",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args[0], n, 0, 10000, "input erase")) return false;
+             c.runner_.world().input().erased += int(n);
+             return true;
+         }},
+        {"input enter", 0, 0, "", "Enter pressed during the next frame",
+         [](C& c, const Call&) {
+             c.runner_.world().input().submitted = true;
+             return true;
+         }},
+        {"input escape", 0, 0, "", "Escape pressed during the next frame",
+         [](C& c, const Call&) {
+             c.runner_.world().input().cancelled = true;
+             return true;
+         }},
         {"load", 1, 1, "SCENE", "load a scene, then run one frame",
          [](C& c, const Call& a) {
              if (!World::sceneExists(a.args[0])) return c.error("load: no scene named " + inQuotes(a.args[0]));
@@ -276,6 +365,15 @@ const std::vector<Console::Command>& Console::commands() {
              World& w = c.runner_.world();
              SceneObject* o = a.rest == "@camera" ? w.mainCamera().get() : w.find(a.rest).get();
              c.answer(jsonLine(dumpObject(a.rest, o)));
+             return true;
+         }},
+        {"where", 1, kAny, "NAME", "answer NAME=X Y, the object's screen point in pixels (where a press on it goes)",
+         [](C& c, const Call& a) {
+             vec2 p;
+             if (!c.pointAt("where", a.rest, p)) return false;
+             char xy[64];
+             std::snprintf(xy, sizeof xy, "%.1f %.1f", double(p.x), double(p.y));
+             c.answer(a.rest + "=" + xy);
              return true;
          }},
         {"count-tag", 1, kAny, "TAG", "answer TAG=COUNT of active objects with that tag",

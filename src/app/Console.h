@@ -3,6 +3,7 @@
 // "script:LINE: ..." on `err`. A bad line never stops the run; it only marks it failed.
 // The commands are the rows of `Console::commands()` in Console.cpp; `help` lists them.
 // Object names may contain spaces (a trailing number on `until`/`hold` is the count).
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -39,6 +40,14 @@ public:
     // Runs lines until the stream ends or `quit`; the exit status: 0, or 1 after a failed line.
     int run(std::istream& in);
 
+    // The seed and scene the app started the world from, so that a script's `restart` line
+    // naming them has nothing left to do.
+    void setStart(uint64_t seed, const std::string& scene) {
+        started_ = true;
+        startSeed_ = seed;
+        startScene_ = scene;
+    }
+
     bool failed() const { return failed_; }
     bool quitRequested() const { return quit_; }
     // 1 after a failed line or a fault in game code during the run.
@@ -65,6 +74,9 @@ private:
     int line_ = 0;
     bool failed_ = false;
     bool quit_ = false;
+    bool started_ = false;
+    uint64_t startSeed_ = 0;
+    std::string startScene_;
 };
 
 }  // namespace pp::app

@@ -1,0 +1,99 @@
+// Recorded sessions: typed text survives the script exactly, the replay lines feed one frame
+// each as the window did, and bad replay lines say what is wrong and change nothing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Console.h"
+#include "app/Recorder.h"
+#include "app/Runner.h"
+#include "app/TestScene.h"
+#include "scene/World.h"
+
+using namespace pp;
+using namespace pp::app;
+
+TEST(Recorder, QuotedTextReadsBackExactly) {
+    for (std::string text : {std::string(""), std::string("Zo\xC3\xAB"), std::string("a \"b\" \\c"),
+                             std::string("\t\x01\x7f"), std::string("\xD0\x96 \xE6\x97\xA5"), std::string("ab\xC3")}) {
+        std::string back;
+        ASSERT_TRUE(Recorder::unquote(Recorder::quote(text), back)) << Recorder::quote(text);
+        EXPECT_EQ(back, text);
+        EXPECT_EQ(Recorder::quote(text).find('\n'), std::string::npos);
+    }
+    std::string out;
+    for (const char* bad : {"", "\"", "abc", "\"abc", "abc\"", "\"a\"b\"", "\"a\\q\"", "\"a\\x4\"", "\"a\\\""})
+        EXPECT_FALSE(Recorder::unquote(bad, out)) << bad;
+}
+
+namespace {
+struct Replay {
+    World world;
+    Runner runner{world, 1.0f / 60.0f};
+    std::ostringstream out, err;
+    Console console{runner, out, err};
+    Replay() {
+        world.makeCurrent();
+        registerSandboxScene();
+        world.setScreenSize({360, 640});
+        world.loadSceneNow(kSandboxScene);
+    }
+    bool run(const std::string& line) { return console.execute(line, 1); }
+};
+}  // namespace
+
+TEST(Recorder, ReplayLinesFeedTheNextFrameOnly) {
+    Replay r;
+    EXPECT_TRUE(r.run("input pointer 100 200.5 down held"));
+    EXPECT_TRUE(r.run("input keys 0 1"));
+    EXPECT_TRUE(r.run("input text \"Zo\xC3\xAB\""));
+    EXPECT_TRUE(r.run("input erase 2"));
+    EXPECT_TRUE(r.run("input enter"));
+    const Input& in = r.world.input();
+    EXPECT_TRUE(in.pointerDown && in.pointerHeld && !in.pointerUp);
+    EXPECT_EQ(in.pointer, vec2(100, 200.5f));
+    EXPECT_EQ(in.typedText, "Zo\xC3\xAB");
+    EXPECT_EQ(in.erased, 2);
+    EXPECT_TRUE(in.submitted);
+    EXPECT_TRUE(r.run("frame 0.0213"));
+    EXPECT_FLOAT_EQ(float(r.world.time().unscaledTime), 0.0213f);
+    // a frame's edges are gone after it; what is held stays
+    EXPECT_FALSE(in.pointerDown || in.submitted || in.erased || !in.typedText.empty());
+    EXPECT_TRUE(in.pointerHeld);
+    EXPECT_EQ(in.keyAxes, vec2(0, 1));
+    EXPECT_TRUE(r.run("screen 720 1280"));
+    EXPECT_EQ(r.world.screenSize(), vec2(720, 1280));
+    EXPECT_EQ(r.err.str(), "");
+}
+
+TEST(Recorder, BadReplayLinesAreRefusedWithAReason) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"frame -1", "bad number \"-1\" for frame"},
+        {"frame soon", "bad number \"soon\" for frame"},
+        {"input pointer 10 10 sideways", "unknown state \"sideways\""},
+        {"input pointer 9999 10", "outside the screen"},
+        {"input keys 2 0", "input keys: expected two numbers -1..1"},
+        {"input text Zoe", "expected text in double quotes"},
+        {"input erase -3", "bad number \"-3\" for input erase"},
+        {"screen 0 640", "screen: expected a width and a height"},
+        {"restart 5 nowhere", "restart: no scene named \"nowhere\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Replay r;
+        Input before = r.world.input();
+        EXPECT_FALSE(r.run(c.line));
+        EXPECT_NE(r.err.str().find(c.says), std::string::npos) << r.err.str();
+        EXPECT_EQ(r.world.input().pointer, before.pointer);
+        EXPECT_EQ(r.world.input().keyAxes, before.keyAxes);
+        EXPECT_EQ(r.world.time().frameCount, 0);
+    }
+    Replay r;
+    EXPECT_TRUE(r.run("frame 0.02"));
+    EXPECT_FALSE(r.run("restart 5 " + std::string(kSandboxScene)));
+    EXPECT_NE(r.err.str().find("restart: only before the first frame"), std::string::npos);
+}
