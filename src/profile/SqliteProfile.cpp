@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -437,12 +438,16 @@ void SqliteProfile::setString(std::string_view key, std::string_view value) {
 void SqliteProfile::persist(std::string_view key) {
     auto it = cache_.values().find(key);
     pending_.insert_or_assign(std::string(key), it->second);
-    if (db_) flush();  // on memory the change simply stays unsaved
+    // On memory, the file is tried again now and then rather than with every change.
+    if (db_ || std::chrono::steady_clock::now() >= nextReopen_) flush();
 }
 
 bool SqliteProfile::flush() {
     if (pending_.empty()) return true;
-    if (!db_) return false;
+    if (!db_ && !reopen()) {
+        nextReopen_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        return false;
+    }
     size_t waiting = pending_.size();
     std::string error;
     if (flushPending(error)) {
@@ -457,6 +462,27 @@ bool SqliteProfile::flush() {
     warnOnce("profile: cannot write to " + file_.string() + " (" + error + "); " + remedy() +
              "; changes are kept in memory and written with the next change or at exit");
     return false;
+}
+
+// A store running on memory tries its file again. What the file holds comes back, and every
+// change of this run goes over it; on failure the store stays as it was.
+bool SqliteProfile::reopen() {
+    std::error_code ec;
+    if (!file_.parent_path().empty()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) return false;
+    MemoryProfile kept = cache_;
+    std::string error;
+    if (tryOpen(error) != Outcome::Ok) {
+        cache_ = std::move(kept);
+        return false;
+    }
+    for (const auto& [key, value] : pending_) {
+        if (const int* i = std::get_if<int>(&value))
+            cache_.setInt(key, *i);
+        else
+            cache_.setString(key, std::get<std::string>(value));
+    }
+    return true;
 }
 
 // Writes every pending value in one durable transaction; on failure keeps them pending.

@@ -6,13 +6,15 @@
 //    line on stderr, and the game continues on a fresh file;
 //  - when the file cannot be opened for writing (read-only folder or side file, full disk, ...)
 //    the store keeps whatever it could read and runs on memory, saying once on stderr why, where
-//    and what to do; a write probe at open finds this before the first change is lost;
+//    and what to do; a write probe at open finds this before the first change is lost; the file
+//    is tried again every few seconds while changes wait, by flush() and at exit;
 //  - a write that fails later is kept in memory, reported once, and retried with the next write,
 //    by flush() and at exit; the exit names how many changed keys never reached the disk;
 //  - a stored number outside the signed 32-bit range (or a number stored as text under one of
 //    the game's integer keys) is read as the nearest 32-bit integer, with one line on stderr.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,6 +57,7 @@ private:
     void start();
     void openFiles();
     Outcome tryOpen(std::string& error);
+    bool reopen();
     bool probeWrite(sqlite3* db, std::string& error);
     void noteFailure(sqlite3* db, int rc);
     std::string remedy() const;
@@ -76,11 +79,12 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    bool warned_ = false;                // the current run of failures was reported
-    int failCode_ = 0;                   // SQLite result code of the last failure
-    int failErrno_ = 0;                  // the system's error number behind it, when known
-    std::string lastError_;              // its text, for the report at exit
-    std::vector<std::string> adjusted_;  // stored values read as something else, for one log line
+    std::chrono::steady_clock::time_point nextReopen_{};  // on memory: when to try the file again
+    bool warned_ = false;                                 // the current run of failures was reported
+    int failCode_ = 0;                                    // SQLite result code of the last failure
+    int failErrno_ = 0;                                   // the system's error number behind it, when known
+    std::string lastError_;                               // its text, for the report at exit
+    std::vector<std::string> adjusted_;                   // stored values read as something else, for one log line
     int adjustedCount_ = 0;
 };
 

@@ -264,7 +264,7 @@ private:
 
 // How the disk comes back after writes failed: the changes are kept and stored then, or named as
 // lost when the store goes.
-enum class Back { NextWrite, Flush, AtExit, Never, FullAtOpen };
+enum class Back { NextWrite, Flush, AtExit, Never, FullAtOpen, FullAtOpenThenFlush };
 
 struct DiskCase {
     const char* name;
@@ -284,13 +284,14 @@ TEST_P(ProfileFullDisk, KeepsChangesAndStoresThemOrNamesTheLoss) {
     const std::string big(64 * 1024, 'x');
     int rc = inChild(errFile, [&]() -> int {
         std::optional<FullDisk> full;
-        if (c.back == Back::FullAtOpen) full.emplace(2048);  // not even the first page fits
+        bool atOpen = c.back == Back::FullAtOpen || c.back == Back::FullAtOpenThenFlush;
+        if (atOpen) full.emplace(2048);  // not even the first page fits
         auto s = SqliteProfile::open(file);
         s->setInt("start", 1);
         if (!full) full.emplace(32 * 1024);  // the journal cannot grow past this; log lines still fit
         for (int i = 0; i < 20; ++i) s->setString("big" + std::to_string(i), big);
         if (s->flush()) return 20;
-        if (s->unsavedCount() != (c.back == Back::FullAtOpen ? 21 : 20)) return 21;
+        if (s->unsavedCount() != (atOpen ? 21 : 20)) return 21;
         if (s->getString("big19") != big) return 22;  // the game reads its own changes
         switch (c.back) {
             case Back::NextWrite:
@@ -299,6 +300,7 @@ TEST_P(ProfileFullDisk, KeepsChangesAndStoresThemOrNamesTheLoss) {
                 if (s->unsavedCount() != 0) return 23;
                 break;
             case Back::Flush:
+            case Back::FullAtOpenThenFlush:
                 full->lift();
                 if (!s->flush() || s->unsavedCount() != 0) return 24;
                 break;
@@ -332,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DiskCase{"Flush", Back::Flush, "the 20 change(s) kept in memory are stored"},
                       DiskCase{"AtExit", Back::AtExit, "the 20 change(s) kept in memory are stored"},
                       DiskCase{"Never", Back::Never, "20 changed key(s) could not be stored"},
-                      DiskCase{"FullAtOpen", Back::FullAtOpen, "21 changed key(s) could not be stored"}),
+                      DiskCase{"FullAtOpen", Back::FullAtOpen, "21 changed key(s) could not be stored"},
+                      DiskCase{"FullAtOpenThenFlush", Back::FullAtOpenThenFlush,
+                               "the 21 change(s) kept in memory are stored"}),
     [](const ::testing::TestParamInfo<DiskCase>& i) { return std::string(i.param.name); });
 
 // A run killed mid-game leaves profile.db-wal and -shm behind; here the -shm then lost its write
