@@ -85,7 +85,7 @@ bool Console::number(const std::string& text, long long& v, long long lo, long l
 bool Console::seconds(const std::string& text, double& v, const char* what) {
     if (!parseFloat(text, v) || v < 0 || v > 1e6)
         return error("bad number " + inQuotes(text) + " for " + what + " (expected seconds 0..1000000)");
-    if (runner_.framesFor(v) > kMaxFrames)
+    if (v / double(runner_.frameTime()) > double(kMaxFrames))
         return error("bad number " + inQuotes(text) + " for " + what + " (more than " + std::to_string(kMaxFrames) +
                      " frames)");
     return true;
