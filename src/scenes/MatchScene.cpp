@@ -418,7 +418,7 @@ Boosts buildBoosts(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
             c.isTrigger = true;
             c.radius = 0.7f;
         });
-        bo.add<AudioSource>([](AudioSource& a) { a.clip = "boost"; });
+        bo.add<AudioSource>([&](AudioSource& a) { a.clip = std::string("boost_") + kinds[i]; });  // its own sound
         bo.add<OnBoost>([&](OnBoost& o) {
             o.nameBoost = kinds[i];
             o.effect = burst;
