@@ -362,8 +362,12 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
 
 // The rank board on the interface plane and the crown over the leading crowd.
 void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectRef>& leaders) {
+    // the crown object follows the leader's feet; its model floats over the name label and turns
     ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
-    prop(crown, "crown");
+    ObjectBuilder crownModel = crown.child("model");
+    crownModel.at({0, 3.0f, 0}).scale(1.3f);
+    prop(crownModel, "crown");
+    crownModel.add<Animation>([](Animation& a) { a.clip = "spin"; });
     // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
     // of the screen wide; the rows sit 0.5 apart in the board's own units
     ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.41f, 1.095f, 2}).scale(0.12f);
@@ -488,7 +492,10 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
     for (Kind k : {Kind{"bush", 0x558b2f, 0.8f, true}, Kind{"tree", 0x2e7d32, 0.6f, true},
                    Kind{"rock", 0x9e9e9e, 0.7f, true}, Kind{"flowers", 0xf06292, 0.5f, false}}) {
         ObjectBuilder s = b.object(k.name, templates);
-        prop(s, k.name);
+        // its generator raises a clone 2 units, so the model stands that far below the object
+        ObjectBuilder model = s.child("model");
+        model.at({0, -2, 0});
+        prop(model, k.name);
         s.add<CircleCollider>([&](CircleCollider& c) {
             c.radius = k.radius;
             c.isTrigger = !k.solid;

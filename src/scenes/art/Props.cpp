@@ -153,13 +153,14 @@ void bubble(Meshes& out) {
 }
 
 void rings(Meshes& out) {
-    // A flat ring on the ground under a leader; the hero's is bright so the eye finds it first.
+    // A flat ring on the ground under a leader, above the ground patches; the hero's is bright so
+    // the eye finds it first.
     MeshBuilder m("leader");
     m.bendFixed(0).slot(0);
     const int n = 20;
     for (int i = 0; i < n; ++i) {
         float a0 = float(i) / n * 2 * kPi, a1 = float(i + 1) / n * 2 * kPi;
-        auto at = [](float a, float r) { return glm::vec3(std::cos(a) * r, 0.03f, std::sin(a) * r); };
+        auto at = [](float a, float r) { return glm::vec3(std::cos(a) * r, 0.1f, std::sin(a) * r); };
         m.tri(at(a0, 0.62f), at(a1, 0.8f), at(a0, 0.8f), {0, -1, 0});
         m.tri(at(a0, 0.62f), at(a1, 0.62f), at(a1, 0.8f), {0, -1, 0});
     }
