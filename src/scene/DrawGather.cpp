@@ -64,6 +64,37 @@ Frustum frustumOf(const glm::mat4& vp) {
     return f;
 }
 
+// An icon colour that stands out from the shape it sits on: a light icon on a light button turns dark.
+Rgba8 legibleOn(Rgba8 icon, const Color& under) {
+    float lumUnder = 0.3f * under.r + 0.59f * under.g + 0.11f * under.b;
+    float lumIcon = (0.3f * float(icon.r) + 0.59f * float(icon.g) + 0.11f * float(icon.b)) / 255.0f;
+    if (std::fabs(lumUnder - lumIcon) > 0.3f) return icon;
+    return lumUnder > 0.5f ? Rgba8{62, 39, 35, icon.a} : Rgba8{255, 255, 255, icon.a};
+}
+
+// Text on a shape of about its own brightness turns dark or light so that it reads.
+Color contrastOn(Color text, const Color& under) {
+    float lt = 0.3f * text.r + 0.59f * text.g + 0.11f * text.b;
+    float lu = 0.3f * under.r + 0.59f * under.g + 0.11f * under.b;
+    if (under.a < 0.5f || std::fabs(lt - lu) > 0.3f) return text;
+    return lu > 0.5f ? Color{0.16f, 0.1f, 0.08f, text.a} : Color{1, 1, 1, text.a};
+}
+
+// A caption sitting on a button or panel shrinks to fit inside it (long words in some languages).
+float fitToHolder(const SceneObject& label, const render::TextBlock& block, float em) {
+    SceneObject* holder = label.parent().get();
+    if (!holder || block.width <= 0) return em;
+    auto* sprite = holder->get<SpriteRenderer>();
+    if (!sprite || sprite->sprite.empty()) return em;
+    vec3 at = label.localPosition();
+    vec3 size = sprite->boundsSize;
+    if (std::fabs(at.x) > 0.25f * size.x || std::fabs(at.y) > 0.25f * size.y) return em;  // beside it, not on it
+    vec3 scale = label.localScale();
+    float roomW = 0.88f * size.x / std::max(0.01f, scale.x), roomH = 0.8f * size.y / std::max(0.01f, scale.y);
+    float lines = std::max(1.0f, block.height);
+    return std::min({em, roomW / block.width, roomH / lines});
+}
+
 constexpr float kFarAway = 400;  // objects parked this far from the camera are out of the game
 
 }  // namespace
@@ -106,9 +137,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     out.camera.position = camObj->position();
     if (auto* cam = camObj->get<Camera>()) {
         out.camera.background = rgba(cam->background);
-        // fog from about half the camera's useful reach (a match sees ~40 units of field)
-        out.camera.fogStart = 28;
-        out.camera.fogEnd = 75;
+        // fog only toward the far side of the field: what a player looks at keeps its colours
+        out.camera.fogStart = 38;
+        out.camera.fogEnd = 110;
     }
     const glm::mat4 vp = proj * view;
     const Frustum frustum = frustumOf(vp);
@@ -133,6 +164,15 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
         const glm::vec3 pos(m[3]);
         if (glm::distance(pos, camPos) > kFarAway) return;
         const Animation* anim = o.get<Animation>();
+        // everything this object adds is of the world or of the interface
+        struct PassMark {
+            std::vector<Quad>& quads;
+            size_t first;
+            uint8_t pass;
+            ~PassMark() {
+                for (size_t i = first; i < quads.size(); ++i) quads[i].pass = pass;
+            }
+        } mark{out.quads, out.quads.size(), uint8_t(o.layer() == World::kLayerUI ? 1 : 0)};
 
         for (auto& cp : o.components()) {
             Component* c = cp.get();
@@ -164,17 +204,23 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     item.instance.slots[s] = rgba(col);
                     if (s < int(std::max<size_t>(1, mr->materials.size())) && col.a < 0.99f) item.transparent = true;
                 }
-                uint32_t h = mix(o.ref().slot * 2654435761u + o.ref().gen);
-                item.instance.motion.x = now + unit(h) * 10;
                 if (anim && anim->enabled) {
-                    float sp = anim->speed;
-                    if (anim->clip == "walk")
-                        item.instance.motion.y = std::clamp(sp, 0.0f, 2.0f);
-                    else if (anim->clip == "spin" || anim->clip == "turn")
-                        item.instance.motion.w = 1.5f * sp;
-                    else if (anim->clip == "hover" || anim->clip == "bob") {
-                        item.instance.motion.z = 0.25f * sp;
-                        item.instance.motion.w = 1.8f * sp;
+                    // each object on its own phase, so a crowd does not step in lockstep
+                    uint32_t h = mix(o.ref().slot * 2654435761u + o.ref().gen);
+                    float t = now * std::max(0.0f, anim->speed) + unit(h) * 10;
+                    if (anim->clip == "walk") {
+                        // waddle: a sway that grows toward the head, and a small hop a step
+                        item.instance.motion.x = 0.16f * std::sin(t * 11);
+                        item.instance.model =
+                            item.instance.model *
+                            glm::translate(glm::mat4(1), glm::vec3(0, 0.07f * std::fabs(std::sin(t * 11)), 0));
+                    } else if (anim->clip == "spin" || anim->clip == "turn") {
+                        item.instance.model = item.instance.model * glm::rotate(glm::mat4(1), t * 1.5f, {0, 1, 0});
+                    } else if (anim->clip == "hover" || anim->clip == "bob") {
+                        item.instance.model =
+                            item.instance.model *
+                            glm::translate(glm::mat4(1), glm::vec3(0, 0.25f * (0.5f + 0.5f * std::sin(t * 3)), 0)) *
+                            glm::rotate(glm::mat4(1), t * 1.8f, {0, 1, 0});
                     }
                 }
                 out.meshes.push_back(item);
@@ -184,10 +230,14 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
             if (auto* cc = dynamic_cast<CircleCollider*>(c)) {
                 // a soft blob shadow on the ground under everything round that stands on it
                 if (cc->radius > 1.5f || std::fabs(pos.y) > 3) continue;
-                bool standing = o.get<MeshRenderer>() != nullptr;
+                auto drawnHere = [&](const SceneObject& x) {
+                    auto* mr = x.get<MeshRenderer>();
+                    return mr && mr->enabled && x.activeInHierarchy() &&
+                           glm::distance(x.position(), pos) < 3 * std::max(1.0f, cc->radius);
+                };
+                bool standing = drawnHere(o);
                 for (size_t k = 0; !standing && k < o.children().size(); ++k)
-                    if (auto* ch = o.children()[k].get(); ch && ch->activeInHierarchy())
-                        standing = ch->get<MeshRenderer>() != nullptr;
+                    if (auto* ch = o.children()[k].get()) standing = drawnHere(*ch);
                 if (!standing) continue;
                 float r = cc->radius * 1.35f * std::max(glm::length(glm::vec3(m[0])), 0.2f);
                 if (!frustum.inside(pos, r)) continue;
@@ -245,7 +295,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     ov.kind = style->overlay;
                     ov.param0 = 0.3f;
                     ov.param1 = 1;
-                    ov.color = withAlpha(style->overlayColor, color.a);
+                    ov.color = withAlpha(legibleOn(style->overlayColor, color), color.a);
                     ov.depth -= 0.001f;
                     ov.seq = seq++;
                     out.quads.push_back(ov);
@@ -254,13 +304,15 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     if (const auto* block = layout(style->overlayText)) {
                         float em = 1.1f * std::min(glm::length(ax), glm::length(ay));
                         render::appendText(*block, center - glm::vec3(m[2]) * 0.005f, glm::normalize(ax) * em,
-                                           glm::normalize(ay) * em, withAlpha(Rgba8{255, 255, 255, 255}, color.a),
-                                           q.order, q.depth - 0.001f, seq++, out.quads);
+                                           glm::normalize(ay) * em,
+                                           withAlpha(legibleOn(Rgba8{255, 255, 255, 255}, color), color.a), q.order,
+                                           q.depth - 0.001f, seq++, out.quads);
                     }
                 continue;
             }
 
             const std::string* text = nullptr;
+            std::string fieldText;  // an input field's text with its caret
             float em = 0;
             int order = 0;
             if (auto* tm = dynamic_cast<TextMesh*>(c)) {
@@ -269,7 +321,8 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                 color = tm->color;
                 order = tm->sortingOrder;
             } else if (auto* f = dynamic_cast<InputField*>(c)) {
-                text = &f->text;
+                fieldText = f->shownText();
+                text = &fieldText;
                 auto* sr = o.get<SpriteRenderer>();
                 em = sr ? sr->boundsSize.y * 0.55f : 0.3f;
                 color = Color{0.15f, 0.1f, 0.08f, 1};
@@ -279,12 +332,25 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                 if (text->empty() || color.a <= 0.002f) continue;
                 const render::TextBlock* block = layout(*text);
                 if (!block) continue;
+                em = fitToHolder(o, *block, em);
+                if (auto* holder = o.parent().get())
+                    if (auto* hs = holder->get<SpriteRenderer>(); hs && !hs->sprite.empty() && hs->enabled)
+                        color = contrastOn(color, hs->color);
+                {
+                    // nor may a label run off the sides of the screen
+                    float d = std::max(0.01f, depthOf(pos));
+                    float viewWidth = 2 * d / std::max(1e-4f, proj[0][0]);
+                    float width = block->width * em * glm::length(glm::vec3(m[0]));
+                    if (width > 0.94f * viewWidth) em *= 0.94f * viewWidth / width;
+                }
                 glm::vec3 right = glm::vec3(m[0]) * em, up = glm::vec3(m[1]) * em;
                 float reach = (block->width + block->height) * glm::length(right);
                 if (!frustum.inside(pos, reach)) continue;
                 glm::vec3 origin = pos;
                 if (dynamic_cast<InputField*>(c)) origin -= glm::vec3(m[2]) * 0.01f;  // over the field
-                render::appendText(*block, origin, right, up, rgba(color), order, depthOf(pos), seq++, out.quads);
+                // text at the very place of a shape reads over it
+                render::appendText(*block, origin, right, up, rgba(color), order, depthOf(origin) - 0.002f, seq++,
+                                   out.quads);
                 continue;
             }
 

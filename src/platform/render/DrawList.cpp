@@ -45,6 +45,7 @@ std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vect
 
 void sortQuads(std::vector<Quad>& quads) {
     std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) {
+        if (a.pass != b.pass) return a.pass < b.pass;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;

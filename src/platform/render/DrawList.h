@@ -20,8 +20,8 @@ Rgba8 toRgba8(float r, float g, float b, float a);
 struct MeshInstance {
     glm::mat4 model{1};
     Rgba8 slots[4];
-    // x: seconds of its own clock (phase included), y: waddle 0..1 (walk sway and bob),
-    // z: hover bob height, w: spin in radians a second about its up axis
+    // x: the waddle's sway this frame (its spin, hover and hop are in the matrix already); the
+    // rest is spare
     glm::vec4 motion{0};
 };
 
@@ -65,6 +65,7 @@ struct Quad {
     QuadKind kind = QuadKind::RoundBox;
     float param0 = 0, param1 = 1;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    uint8_t pass = 0;  // 0 the world, 1 the interface (over all of the world)
     int order = 0;     // sorting order: higher draws later
     float depth = 0;   // distance along the camera's view: farther draws first
     uint32_t seq = 0;  // gather order, the last tie-break
@@ -91,7 +92,8 @@ struct DrawList {
 // the instance records in batch order.
 std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances);
 
-// Back to front: by sorting order, then farther first, then gather order.
+// Back to front: the world before the interface, then by sorting order, then farther first,
+// then gather order.
 void sortQuads(std::vector<Quad>& quads);
 
 struct RenderStats {

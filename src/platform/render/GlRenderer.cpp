@@ -343,7 +343,11 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glDisable(GL_CULL_FACE);
+        // mesh triangles run counter-clockwise about their outward normals, which the left-handed
+        // view puts on the screen clockwise: their inner sides need no drawing
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
         for (const MeshBatch& b : batches) {
             if (b.transparent) {
                 glEnable(GL_BLEND);
@@ -369,6 +373,7 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
             stats_.instances += b.count;
         }
         glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);  // quads show from both sides
         drawQuads(list.quads, vp, true);
     }
     glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);

@@ -2,8 +2,8 @@
 
 namespace pp::render::shaders {
 
-// Instanced low-poly meshes: slot colours per instance, waddle/bob/spin from the instance's own
-// clock, soft sun with gentle toon bands, sky/ground ambient and fog toward the distance.
+// Instanced low-poly meshes: slot colours per instance, the waddle's sway weighted per vertex, soft sun with gentle
+// toon bands, sky/ground ambient and fog toward the distance.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,33 +22,19 @@ uniform vec3 uCamPos;
 out vec3 vNormal;
 out vec4 vColor;
 out float vDist;
-out float vHeight;
 void main() {
-    float slot = aSlotBend.x;
-    float bend = aSlotBend.y / 255.0;
-    vec4 c = slot < 0.5 ? iC0 : (slot < 1.5 ? iC1 : (slot < 2.5 ? iC2 : iC3));
+    // the slot's colour without branching: a one-hot pick
+    vec4 pick = vec4(equal(vec4(aSlotBend.x), vec4(0.0, 1.0, 2.0, 3.0)));
+    vec4 c = mat4(iC0, iC1, iC2, iC3) * pick;
+    // walking: a sway that grows toward the head (the vertex's bend weight)
     vec3 p = aPos;
+    p.x += iMotion.x * (aSlotBend.y / 255.0) * p.y;
     vec3 n = aNormal;
-    float t = iMotion.x;
-    // walking: sway about the forward axis, more toward the head, and a small hop per step
-    float w = iMotion.y;
-    float sway = sin(t * 11.0) * 0.16 * w * bend;
-    float cs = cos(sway), sn = sin(sway);
-    p.xy = mat2(cs, sn, -sn, cs) * p.xy;
-    n.xy = mat2(cs, sn, -sn, cs) * n.xy;
-    p.y += abs(sin(t * 11.0)) * 0.07 * w;
-    // spin about up, then hover
-    float a = t * iMotion.w;
-    float ca = cos(a), sa = sin(a);
-    p.xz = mat2(ca, -sa, sa, ca) * p.xz;
-    n.xz = mat2(ca, -sa, sa, ca) * n.xz;
-    p.y += iMotion.z * (0.5 + 0.5 * sin(t * 3.0));
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(p, 1.0);
     vNormal = mat3(m) * n;
     vColor = c;
     vDist = distance(world.xyz, uCamPos);
-    vHeight = world.y;
     gl_Position = uViewProj * world;
 }
 )";
@@ -58,7 +44,6 @@ precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
-in float vHeight;
 uniform vec3 uSunDir;
 uniform vec3 uFogColor;
 uniform vec2 uFog;

@@ -1,0 +1,197 @@
+// The renderer's pieces that need no window: back-to-front order, instancing batches, and the
+// draw list gathered from a small world (crowds batch, unknown meshes stand in, fills and fades
+// reach the quads, what is behind the camera is left out).
+#include <gtest/gtest.h>
+
+#include "../scene/SceneTestUtil.h"
+#include "platform/render/DrawList.h"
+#include "scene/Camera.h"
+#include "scene/DrawGather.h"
+#include "scene/Image.h"
+#include "scene/MeshRenderer.h"
+#include "scene/SpriteRenderer.h"
+#include "scenes/Meshes.h"
+#include "scenes/SpriteShapes.h"
+
+using namespace pp;
+using render::Quad;
+using render::QuadKind;
+
+namespace {
+
+Quad quad(int order, float depth, uint32_t seq) {
+    Quad q;
+    q.order = order;
+    q.depth = depth;
+    q.seq = seq;
+    return q;
+}
+
+}  // namespace
+
+TEST(DrawList, QuadsGoBackToFrontBySortingOrderThenDepthThenGatherOrder) {
+    struct Case {
+        const char* what;
+        std::vector<Quad> in;
+        std::vector<uint32_t> expectedSeq;
+    };
+    const Case cases[] = {
+        {"farther first", {quad(0, 1, 0), quad(0, 5, 1), quad(0, 3, 2)}, {1, 2, 0}},
+        {"order beats depth", {quad(2, 9, 0), quad(0, 1, 1), quad(1, 50, 2)}, {1, 2, 0}},
+        {"equal keys keep gather order", {quad(0, 2, 0), quad(0, 2, 1), quad(0, 2, 2)}, {0, 1, 2}},
+        {"negative orders (shadows) first", {quad(0, 1, 0), quad(-1000, 0.5f, 1)}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Quad> q = c.in;
+        render::sortQuads(q);
+        std::vector<uint32_t> got;
+        for (auto& x : q) got.push_back(x.seq);
+        EXPECT_EQ(got, c.expectedSeq) << c.what;
+    }
+}
+
+TEST(DrawList, BatchesOneDrawPerMeshWithOpaqueBeforeSeeThrough) {
+    std::vector<render::MeshItem> items;
+    for (int i = 0; i < 300; ++i) {  // three crowds of one pet mesh, interleaved, plus props
+        render::MeshItem it;
+        it.mesh = 7;
+        it.instance.motion.x = float(i);
+        items.push_back(it);
+        if (i % 50 == 0) {
+            render::MeshItem prop;
+            prop.mesh = 2;
+            items.push_back(prop);
+            prop.mesh = 7;
+            prop.transparent = true;  // a shield bubble on the same mesh id stays apart
+            items.push_back(prop);
+        }
+    }
+    std::vector<render::MeshInstance> inst;
+    auto batches = render::batchMeshes(items, inst);
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_FALSE(batches[0].transparent);
+    EXPECT_FALSE(batches[1].transparent);
+    EXPECT_TRUE(batches[2].transparent);
+    EXPECT_EQ(batches[0].mesh, 2u);
+    EXPECT_EQ(batches[1].mesh, 7u);
+    EXPECT_EQ(batches[1].count, 300u);
+    EXPECT_EQ(inst.size(), items.size());
+    // each batch's range holds its own instances, in the order they were gathered
+    for (uint32_t k = 0; k < batches[1].count; ++k) EXPECT_EQ(inst[batches[1].first + k].motion.x, float(k));
+}
+
+namespace {
+
+struct GatherFixture : test::WorldFixture {
+    std::vector<std::string> unknown;
+    DrawGather gather{[this](const std::string& name, bool& known) {
+                          known = name == "pet_body";
+                          if (!known) unknown.push_back(name);
+                          return known ? 5u : 0u;
+                      },
+                      scenes::spriteShape, scenes::effectLook};
+    render::DrawList list;
+
+    GatherFixture() {
+        ObjectRef cam = world.create("Main Camera");
+        obj(cam).setTag("MainCamera");
+        obj(cam).setPosition({0, 10, -10});
+        obj(cam).setEulerAngles({45, 0, 0});
+        obj(cam).add<Camera>();
+    }
+    ObjectRef meshAt(const std::string& mesh, vec3 at, Color c = {}) {
+        ObjectRef r = world.create(mesh);
+        obj(r).setPosition(at);
+        auto& m = obj(r).add<MeshRenderer>();
+        m.mesh = mesh;
+        m.materials = {Material{"body", c}};
+        return r;
+    }
+    ObjectRef sprite(const std::string& name, vec3 at, Color c, int order = 0) {
+        ObjectRef r = world.create(name);
+        obj(r).setPosition(at);
+        auto& s = obj(r).add<SpriteRenderer>();
+        s.sprite = name;
+        s.color = c;
+        s.sortingOrder = order;
+        s.boundsSize = vec3(1, 1, 0.01f);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(DrawGather, ACrowdIsOneBatchAndUnknownMeshesStandInAsBoxes) {
+    GatherFixture f;
+    for (int i = 0; i < 60; ++i) f.meshAt("pet_body", {float(i % 10) - 5, 0, float(i / 10)});
+    f.meshAt("no_such_mesh", {0, 0, 2});
+    f.meshAt("pet_body", {0, 0, -40});  // behind the camera: not drawn
+    f.gather.gather(f.world, f.list);
+    ASSERT_TRUE(f.list.hasCamera);
+    EXPECT_EQ(f.list.meshes.size(), 61u);
+    std::vector<render::MeshInstance> inst;
+    auto batches = render::batchMeshes(f.list.meshes, inst);
+    EXPECT_EQ(batches.size(), 2u);  // the crowd and the stand-in box
+    EXPECT_EQ(f.unknown, std::vector<std::string>{"no_such_mesh"});
+}
+
+TEST(DrawGather, SpritesCarryShapeColourFillAndOrder) {
+    GatherFixture f;
+    f.sprite("button", {0, 0, 0}, Color{1, 0.7f, 0, 1}, 3);
+    f.sprite("coin", {1, 0, 0}, Color{1, 1, 1, 0.5f});
+    f.sprite("invisible", {2, 0, 0}, Color{1, 1, 1, 0});  // fully faded: nothing drawn
+    ObjectRef ring = f.world.create("ring");
+    auto& im = f.obj(ring).add<Image>();
+    im.sprite = "circleGI";
+    im.fillAmount = 0.25f;
+    f.gather.gather(f.world, f.list);
+    ASSERT_EQ(f.list.quads.size(), 3u);
+    // order 3 goes last
+    EXPECT_EQ(f.list.quads.back().kind, QuadKind::RoundBox);
+    EXPECT_EQ(f.list.quads.back().color, (render::Rgba8{255, 179, 0, 255}));
+    bool sawRing = false, sawCoin = false;
+    for (const Quad& q : f.list.quads) {
+        if (q.kind == QuadKind::Ring) {
+            sawRing = true;
+            EXPECT_NEAR(q.param1, 0.25f, 1e-6);
+        }
+        if (q.kind == QuadKind::Coin) {
+            sawCoin = true;
+            EXPECT_EQ(q.color.a, 128);
+        }
+    }
+    EXPECT_TRUE(sawRing);
+    EXPECT_TRUE(sawCoin);
+}
+
+TEST(DrawGather, NoCameraDrawsNoWorld) {
+    test::WorldFixture w;
+    DrawGather g{nullptr, scenes::spriteShape, scenes::effectLook};
+    ObjectRef r = w.world.create("x");
+    w.obj(r).add<MeshRenderer>().mesh = "pet_body";
+    render::DrawList list;
+    g.gather(w.world, list);
+    EXPECT_FALSE(list.hasCamera);
+    EXPECT_TRUE(list.meshes.empty());
+}
+
+// The renderer culls the inner sides of meshes: every triangle must be wound the same way
+// relative to its outward normal, or faces of the game's art would vanish.
+TEST(DrawList, EveryGameMeshIsWoundTheWayCullingExpects) {
+    for (const render::MeshData& m : scenes::buildMeshes()) {
+        int wrong = 0, total = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const auto& a = m.vertices[m.indices[i]];
+            const auto& b = m.vertices[m.indices[i + 1]];
+            const auto& c = m.vertices[m.indices[i + 2]];
+            glm::vec3 pa(a.px, a.py, a.pz), pb(b.px, b.py, b.pz), pc(c.px, c.py, c.pz);
+            glm::vec3 face = glm::cross(pb - pa, pc - pa);
+            if (glm::length(face) < 1e-9f) continue;  // a degenerate sliver shows nothing either way
+            ++total;
+            // counter-clockwise about the outward normal (which the left-handed view puts on the
+            // screen clockwise)
+            if (glm::dot(face, glm::vec3(a.nx, a.ny, a.nz)) < 0) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << m.name << ": " << wrong << " of " << total << " triangles face inward";
+    }
+}
