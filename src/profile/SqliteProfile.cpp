@@ -109,7 +109,7 @@ void SqliteProfile::openFiles() {
         failErrno_ = ec.value();
         lastError_ = ec.message();
         warnOnce("profile: cannot create folder " + parent.string() + " (" + ec.message() + "); " + remedy() +
-                 "; progress of this run is kept in memory only");
+                 "; progress is kept in memory and stored once the file can be written");
         return;
     }
 
@@ -123,7 +123,7 @@ void SqliteProfile::openFiles() {
             lastError_ = error;
             warnOnce("profile: " + name + " is unreadable (" + error + ") and cannot be moved aside (" + moveError +
                      "); fix the permissions of the folder " + file_.parent_path().string() +
-                     "; progress of this run is kept in memory only");
+                     "; progress is kept in memory and stored once the file can be written");
             return;
         }
         std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
@@ -133,7 +133,7 @@ void SqliteProfile::openFiles() {
         // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
         lastError_ = error;
         warnOnce("profile: cannot open " + name + " (" + error + "); " + remedy() +
-                 "; progress of this run is kept in memory only");
+                 "; progress is kept in memory and stored once the file can be written");
         return;
     }
 
@@ -141,7 +141,7 @@ void SqliteProfile::openFiles() {
     if (cache_.values().empty()) loadReadOnly();
     lastError_ = error;
     warnOnce("profile: cannot open " + name + " for writing (" + error + "); " + remedy() +
-             "; progress of this run is kept in memory only");
+             "; progress is kept in memory and stored once the file can be written");
 }
 
 SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
