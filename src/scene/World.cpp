@@ -716,12 +716,15 @@ void World::syncBodiesAfter() {
         SceneObject* o = resolve(r);
         if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_ || !o->bodyOnPlane_) continue;
         physics::BodyId id{o->bodyIndex_, o->bodyGen_};
-        if (o->bodyDriven_) {
+        const bool driven = o->bodyDriven_;
+        if (driven) {
             physics_->setVelocity(id, vec2(0));  // the move is done: no drift afterwards
             o->bodyDriven_ = false;
         }
         vec2 bp = physics_->position(id);
-        if (bp != o->bodySynced_) {
+        // A driven body held where it stood (against a wall) still takes its object back: left
+        // alone, the object would run further ahead each frame until the gap reads as a jump.
+        if (bp != o->bodySynced_ || driven) {
             vec3 p = o->position();
             o->setPosition(vec3(bp.x, p.y, bp.y));
             o->bodySynced_ = bp;

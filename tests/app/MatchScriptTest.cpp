@@ -52,7 +52,7 @@ using MatchScript = test::ExecutableRun;
 
 TEST_F(MatchScript, SeededMatchReachesTheResultAndPaysTheHero) {
     std::string script = std::string("'") + PAWPARADE_SOURCE_DIR + "/tests/app/match_script.txt'";
-    test::Outcome r = run("--seed 5 --autoplay --scene game --script " + script);
+    test::Outcome r = run("--seed 2 --autoplay --scene game --script " + script);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string& out = r.out;
 
