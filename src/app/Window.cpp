@@ -120,7 +120,9 @@ void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {
 
 void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
     auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
-    if (self && action == GLFW_PRESS) self->keyPresses_.push_back(key);
+    // a held Backspace repeats, as in any text field
+    if (self && (action == GLFW_PRESS || (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE)))
+        self->keyPresses_.push_back(key);
 }
 
 void Window::onChar(GLFWwindow* w, unsigned int cp) {

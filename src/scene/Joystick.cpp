@@ -91,7 +91,21 @@ void Joystick::onUpdate() {
 
 // Late, after the camera has followed the hero: the base keeps to the press's screen point.
 void Joystick::onLateUpdate() {
-    if (dragging_ && world().mainCamera().exists()) placeBase();
+    ObjectRef cam = world().mainCamera();
+    if (!cam.exists()) return;
+    if (dragging_) placeBase();
+    // the faces turn to the camera; the knob's face sits where the knob's offset points in
+    // the camera's own plane, so it stays inside the round rim
+    quat facing = cam->rotation();
+    vec3 base = gameObject().position();
+    if (SceneObject* r = rim.get()) {
+        r->setRotation(facing);
+        r->setPosition(base);
+    }
+    if (SceneObject* f = knobFace.get()) {
+        f->setRotation(facing);
+        f->setPosition(base + facing * vec3(shown_.x * radius, shown_.y * radius, -0.01f));
+    }
 }
 
 }  // namespace pp

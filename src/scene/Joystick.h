@@ -16,11 +16,15 @@ class Joystick : public ComponentOf<Joystick> {
 public:
     static constexpr const char* kName = "Joystick";
     ObjectRef knob;
+    // What a player sees, optional: a rim and a knob face turned to the camera, so they look
+    // round through a tilted camera (base and knob themselves stay in the x-y plane)
+    ObjectRef rim, knobFace;
     float radius = 0.5f;         // world units of the knob's reach
     float deadZone = 0.15f;      // fraction of the radius that still reads as centred
     float screenRadius = 0.08f;  // the reach on the screen, as a fraction of its height
     void fields(FieldVisitor& v) override {
-        v("knob", knob)("radius", radius)("deadZone", deadZone)("screenRadius", screenRadius);
+        v("knob", knob)("rim", rim)("knobFace", knobFace)("radius", radius)("deadZone", deadZone)("screenRadius",
+                                                                                                  screenRadius);
     }
     void onUpdate() override;
     void onLateUpdate() override;

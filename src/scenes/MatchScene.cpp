@@ -280,6 +280,24 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
         j.knob = knob.ref();
         j.radius = 0.5f;
     });
+    // drawn over the field while a thumb holds it: a pale rim and a solid knob, both facing
+    // the camera
+    ObjectBuilder rim = joy.child("rim");
+    rim.add<SpriteRenderer>([](SpriteRenderer& s) {
+        s.sprite = "ring";
+        s.color = Color{1, 1, 1, 0.55f};
+        s.boundsSize = vec3(1.3f, 1.3f, 0.01f);
+        s.sortingOrder = 40;
+    });
+    ObjectBuilder face = joy.child("knobFace");
+    face.add<SpriteRenderer>([](SpriteRenderer& s) {
+        s.sprite = "informer";
+        s.color = Color{1, 0.84f, 0.31f, 0.95f};
+        s.boundsSize = vec3(0.5f, 0.5f, 0.01f);
+        s.sortingOrder = 41;
+    });
+    joy.obj().get<Joystick>()->rim = rim.ref();
+    joy.obj().get<Joystick>()->knobFace = face.ref();
     ui.joystick = joy.ref();
     ui.knob = knob.ref();
 
