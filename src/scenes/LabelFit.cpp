@@ -67,4 +67,9 @@ ObjectBuilder& fitLabel(ObjectBuilder& label, float maxWidth, float maxHeight) {
     return label;
 }
 
+ObjectBuilder& fitCaption(ObjectBuilder& label, vec2 buttonSize) {
+    if (auto* t = label.obj().get<TextMesh>()) t->characterSize = kCaptionSize * buttonSize.y;
+    return fitLabel(label, kCaptionWidth * buttonSize.x, kCaptionHeight * buttonSize.y);
+}
+
 }  // namespace pp::scenes

@@ -20,6 +20,12 @@ TextExtent measureText(const std::string& text);
 // The largest character size up to `size` at which `text` fits `maxWidth` x `maxHeight`.
 float fittedSize(const std::string& text, float size, float maxWidth, float maxHeight);
 
+// A button's caption: this character size per unit of button height at most, and kept inside
+// this share of the button's width and height.
+inline constexpr float kCaptionSize = 0.3f, kCaptionWidth = 0.84f, kCaptionHeight = 0.8f;
+// Sizes a button's caption afresh for its button (after its text or translation changed).
+ObjectBuilder& fitCaption(ObjectBuilder& label, vec2 buttonSize);
+
 // Shrinks the label's character size so its text, as translated for the device language, fits
 // the box. The label needs its TextMesh (and its translation, if any) already.
 ObjectBuilder& fitLabel(ObjectBuilder& label, float maxWidth, float maxHeight);

@@ -128,22 +128,23 @@ struct LeaderParts {
 LeaderParts countBox(ObjectBuilder& leader) {
     LeaderParts p;
     ObjectBuilder box = leader.child("countBox");
-    box.at({0, 2, 0});
+    // tipped back to face the camera looking down on the field, so the count reads at a glance
+    box.at({0, 2, 0}).rot({std::atan2(18.0f, 15.5f) * 57.29578f, 0, 0});
     box.add<CountPetsBox>();
     box.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "count_bg";
-        s.boundsSize = vec3(1, 0.4f, 0.01f);
+        s.boundsSize = vec3(1.5f, 0.7f, 0.01f);
     });
     ObjectBuilder score = box.child("scoreBox");
     score.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "score_bg"; });
     ObjectBuilder count = box.child("count");
-    label(count, "0", 0.3f);
+    label(count, "0", 0.26f);  // four digits fit the box
     count.add<OnTextLayer>();
     ObjectBuilder name = box.child("name");
-    name.at({0, 0.45f, 0});
+    name.at({0, 0.7f, 0});
     label(name, "", 0.2f);
     name.add<OnTextLayer>();
-    box.child("boostIco", [](ObjectBuilder& o) { o.at({0.7f, 0, 0}).add<SpriteRenderer>(); });
+    box.child("boostIco", [](ObjectBuilder& o) { o.at({1.05f, 0, 0}).add<SpriteRenderer>(); });
     box.child("shieldEffect", [](ObjectBuilder& o) {
         // a bubble around the whole leader, hanging from the box over its head
         o.at({0, -0.95f, 0}).scale(2.3f);
@@ -195,24 +196,34 @@ struct Panel {
     ObjectBuilder face;
 };
 
+// Where a panel's face sits on the interface plane (half extents 0.65 x 1.15 on a portrait
+// screen) and where its title goes on it.
+struct PanelShape {
+    vec2 size{1.2f, 1.6f};
+    float y = 0;
+    float titleY = 0.55f;
+    vec2 titleBox{1.04f, 0.34f};
+};
+// A strip below the rank board, for what shows while the match runs on or waits for a tap.
+constexpr PanelShape kBanner{{1.2f, 0.4f}, 0.3f, 0.07f, {1.04f, 0.18f}};
+
 Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const Phrase* title, Color color,
-            float depth) {
+            float depth, const PanelShape& shape = {}) {
     ObjectBuilder p = b.object(name, templates);
     p.layer(5);
     ObjectBuilder face = p.child("face");
-    face.layer(5).at({0, 0, depth});
+    face.layer(5).at({0, shape.y, depth});
     face.add<SpriteRenderer>([&](SpriteRenderer& s) {
         s.sprite = "panel";
         s.color = color;
-        s.boundsSize = vec3(1.2f, 1.6f, 0.01f);
+        s.boundsSize = vec3(shape.size, 0.01f);
     });
     if (title) {
-        // across the panel's top, clear of its buttons
         ObjectBuilder t = face.child("title");
-        t.layer(5).at({0, 0.55f, -0.01f});
+        t.layer(5).at({0, shape.titleY, -0.01f});
         label(t, title->en, 0.09f);
         translated(t, *title);
-        fitLabel(t, 1.04f, 0.34f);
+        fitLabel(t, shape.titleBox.x, shape.titleBox.y);
     }
     return Panel{p.ref(), face};
 }
@@ -223,7 +234,7 @@ ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at
     if (ObjectRef l = b.obj().findChild("label"); l.exists()) {
         ObjectBuilder lb(b.obj().world(), l);
         translated(lb, text);
-        fitLabel(lb, kCaptionWidth * size.x, kCaptionHeight * size.y);
+        fitCaption(lb, size);
     }
     return b;
 }
@@ -328,17 +339,20 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     constexpr float kAtCamera = 2.0f;
     Panels out;
     {
-        Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238, 0.6f), kAtCamera);
+        // the match still runs: a strip, not a screen-filling panel
+        Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238, 0.6f), kAtCamera, kBanner);
         ObjectBuilder s = p.face.child("t_timerHalf");
-        s.layer(5).at({0, 0.2f, -0.01f});
-        label(s, "5 sec", 0.1f);
+        s.layer(5).at({0, -0.1f, -0.01f});
+        label(s, "5 sec", 0.065f);
         out.halfTimeGo = p.root;
     }
-    out.tapToContinue =
-        panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238, 0.7f), kAtCamera).root;
+    // the tap prompt stays up under the crowd offer that follows it: the two share the screen
+    out.tapToContinue = panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238, 0.7f), kAtCamera,
+                              PanelShape{{1.2f, 0.4f}, 0.3f, 0, {1.04f, 0.34f}})
+                            .root;
     {
-        Panel p =
-            panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f, 0.9f), kAtCamera);
+        Panel p = panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f, 0.9f), kAtCamera,
+                        PanelShape{{1.2f, 0.9f}, -0.35f, 0.3f, {1.04f, 0.26f}});
         matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
         matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.rewardCrowdGame = p.root;
@@ -401,11 +415,11 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         });
         row.child("name", [](ObjectBuilder& o) {
             o.layer(5).at({0.38f, 0, -0.01f});  // up to 11 letters
-            label(o, "", 0.15f);
+            label(o, "", 0.165f);
         });
         row.child("count", [](ObjectBuilder& o) {
             o.layer(5).at({-1.35f, 0, -0.01f});
-            label(o, "0", 0.15f);
+            label(o, "0", 0.165f);
         });
         rows.push_back(row.ref());
     }

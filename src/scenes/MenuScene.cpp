@@ -69,7 +69,7 @@ ObjectBuilder textButton(ObjectBuilder parent, const std::string& name, vec3 at,
     if (ObjectRef l = b.obj().findChild("label"); l.exists()) {
         ObjectBuilder lb(b.obj().world(), l);
         translated(lb, p);
-        fitLabel(lb, kCaptionWidth * size.x, kCaptionHeight * size.y);
+        fitCaption(lb, size);
     }
     return b;
 }
@@ -140,7 +140,8 @@ void bars(ObjectBuilder cam) {
     // tab bar at the bottom: upgrades, home, skins; home lit at start
     ObjectBuilder down = cam.child("downPanel");
     down.layer(5).at({0, -4.55f, kBarDepth});
-    sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0x3e2723, 0.8f));
+    // a mid tone: dark captions read on the dimmed tabs (nearly clear) and on the lit one (white)
+    sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
     textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
         .obj()
         .get<SpriteRenderer>()
@@ -156,10 +157,11 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder top = cam.child("topPanel");
     top.layer(5).at({0, 4.75f, kBarDepth});
     sprite(top.child("bar").layer(5).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
-    sprite(top.child("petIcon").layer(5).at({-2.5f, 0, 0}), "paw", {0.45f, 0.45f});
-    text(top, "t_score", {-1.7f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
-    sprite(top.child("coinIcon").layer(5).at({0.9f, 0, 0}), "coin", {0.45f, 0.45f});
-    text(top, "t_coins", {1.8f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+    // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
+    sprite(top.child("petIcon").layer(5).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
+    text(top, "t_score", {-1.6f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
+    sprite(top.child("coinIcon").layer(5).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
+    text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
 }
 
 // ---------------------------------------------------------------- pages
@@ -180,9 +182,9 @@ void homePage(SceneBuilder& b) {
     informer(home, "achMark", "i_ach", {-2.0f, 5.25f, -0.03f});
 
     // right column: the gold video on top; the daily gift moves up into its place on a first visit
-    textButton(home, "b_video", {2.45f, 7.0f, 0}, {1.1f, 0.66f}, phrase::freeGold());
-    textButton(home, "b_daily", {2.45f, 6.28f, 0}, {1.1f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
-    textButton(home, "b_instagram", {2.45f, 5.2f, 0}, {1.1f, 0.9f}, phrase::followForGold());
+    textButton(home, "b_video", {2.35f, 7.0f, 0}, {1.6f, 0.66f}, phrase::freeGold());
+    textButton(home, "b_daily", {2.35f, 6.28f, 0}, {1.6f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
+    textButton(home, "b_instagram", {2.35f, 5.2f, 0}, {1.6f, 0.9f}, phrase::followForGold());
 
     // the worn skin on its stand, the skin shortcut and the play button
     ObjectBuilder stand = home.child("startSkin");

@@ -68,8 +68,8 @@ ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec
     if (!text.empty()) {
         ObjectBuilder t = b.child("label");
         t.layer(5).at({0, 0, -0.01f});
-        label(t, text, size.y * 0.35f, Color{0.1f, 0.1f, 0.1f, 1});
-        fitLabel(t, kCaptionWidth * size.x, kCaptionHeight * size.y);
+        label(t, text, kCaptionSize * size.y, Color{0.1f, 0.1f, 0.1f, 1});
+        fitCaption(t, size);
     }
     return b;
 }

@@ -17,8 +17,6 @@ ObjectBuilder& prop(ObjectBuilder& o, const std::string& mesh, vec3 size);
 ObjectBuilder& label(ObjectBuilder& o, const std::string& text, float size = 0.1f, Color color = {1, 1, 1, 1});
 // A flat button panel on the interface layer: a box collider to be hit by pointer rays, a
 // sprite, and a label. Tagged "Button" unless told otherwise.
-// A caption keeps inside this share of its button's width and height.
-inline constexpr float kCaptionWidth = 0.84f, kCaptionHeight = 0.8f;
 ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& text,
                      const std::string& tag = "Button", bool activatesLater = true);
 

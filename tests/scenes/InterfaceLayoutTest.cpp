@@ -89,6 +89,7 @@ struct Label {
     const SceneObject* obj;
     std::string text;
     Rect rect;
+    float emPixels = 0;
     const SceneObject* container = nullptr;  // nearest ancestor drawn as a sprite
     Rect box;                                // its rectangle, or the screen's
 };
@@ -96,15 +97,20 @@ struct Button {
     const SceneObject* obj;
     Rect rect;
 };
+using Picture = Button;  // an icon, plate or background without a collider
 
 // Checks what the camera sees of the objects below `roots`, for one view in one language.
 std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots) {
     std::vector<Label> labels;
     std::vector<Button> buttons;
+    std::vector<Picture> pictures;
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         if (auto* t = o.get<TextMesh>(); t && !t->text.empty() && t->color.a > 0.01f) {
             Label l{&o, t->text, labelOnScreen(w, o, *t)};
+            glm::mat4 m = o.localToWorld();
+            vec3 up = vec3(m[1]) * (2 * t->characterSize);
+            l.emPixels = glm::length(w.worldToScreen(o.position() + up) - w.worldToScreen(o.position()));
             if (l.rect.onScreen()) {
                 for (ObjectRef p = o.parent(); p.exists() && !l.container; p = p->parent())
                     if (auto* s = p->get<SpriteRenderer>(); s && s->boundsSize.x > 0) {
@@ -115,9 +121,9 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
                 labels.push_back(l);
             }
         }
-        if (auto* s = o.get<SpriteRenderer>(); s && o.get<BoxCollider>()) {
+        if (auto* s = o.get<SpriteRenderer>(); s && s->color.a > 0.01f) {
             Button b{&o, spriteOnScreen(w, o, *s)};
-            if (b.rect.onScreen()) buttons.push_back(b);
+            if (b.rect.onScreen()) (o.get<BoxCollider>() ? buttons : pictures).push_back(b);
         }
         for (ObjectRef c : o.children())
             if (c.exists()) visit(*c.get());
@@ -140,8 +146,11 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
             s << pathOf(*b.obj) << " " << b.rect << ": button " << b.rect.h() << " px tall, below " << minButton;
             faults.push_back(s.str());
         }
+    // below this a phone's text turns to smudges (capitals about 14 px of a 720 px wide screen)
+    const float minEm = std::min(kScreen.x, kScreen.y) / 36;
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
+        if (l.emPixels < minEm) say(l, "too small to read: " + std::to_string(int(l.emPixels)) + " px an em");
         float mx = l.container ? std::max(4.0f, 0.05f * l.box.w()) : 8, my = l.container ? 1 : 8;
         if (!l.box.contains(l.rect, mx, my)) {
             std::ostringstream s;
@@ -155,6 +164,13 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
             // a cover or backdrop over the label's whole button hides it on purpose
             if (b.rect.contains(l.container ? l.box : l.rect, -0.5f, -0.5f)) continue;
             if (l.rect.overlaps(b.rect)) say(l, "runs into the button " + pathOf(*b.obj));
+        }
+        for (const auto& p : pictures) {
+            // what the label sits on (a plate, a background) holds it whole
+            if (l.obj->isDescendantOf(p.obj->ref()) || p.obj->isDescendantOf(l.obj->ref())) continue;
+            if (p.rect.contains(l.rect, -0.5f, -0.5f)) continue;
+            if (p.rect.w() * p.rect.h() > 0.4f * kScreen.x * kScreen.y) continue;  // a page's backdrop
+            if (l.rect.overlaps(p.rect, 2)) say(l, "runs into the picture " + pathOf(*p.obj));
         }
     }
     return faults;
@@ -280,10 +296,12 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
             ASSERT_TRUE(templ.exists()) << p.name;
             templates.push_back(templ);
         }
+        std::vector<ObjectRef> shown;
         for (size_t k = 0; k < templates.size(); ++k) {
             const PanelAt& p = panels[k];
             ObjectRef templ = templates[k];
             ObjectRef at = p.atGui ? gui : cam;
+            for (ObjectRef s : shown) s->setActive(false);  // one panel at a time
             ObjectRef c = w.clone(templ, at->position(), at->rotation(), at);
             c->setActive(true);
             c->setLocalRotation(quat(1, 0, 0, 0));
@@ -291,8 +309,11 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
             setText(w, "t_yourCoins", "123456");
             setText(w, "t_timerHalf", "59 sec");
             f.check(p.name, lang, {c});
-            c->setActive(false);  // out of the next panel's way
+            shown.push_back(c);
         }
+        // the tap prompt stays up while the crowd offer that follows it is open
+        f.check("tap prompt under the crowd offer", lang, {shown[1], shown[2]});
+        for (ObjectRef c : shown) c->setActive(false);
     }
     EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
 }

@@ -209,6 +209,7 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndGrows) {
         i += len;
     }
     EXPECT_GT(img.height, 64) << "grew";
+    EXPECT_GT(img.generation, 0u) << "and said that earlier uv are stale";
     EXPECT_EQ(img.width, 256);
     EXPECT_GT(img.revision, rev);
     EXPECT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * img.height);

@@ -34,7 +34,7 @@ void GlyphAtlas::reset() {
     regions_.clear();
     std::fill(image_.pixels.begin(), image_.pixels.end(), 0);
     regions_.push_back(std::make_unique<Region>(image_.width, 0, image_.height));
-    ++generation_;
+    ++image_.generation;
     ++image_.revision;
 }
 
@@ -44,7 +44,7 @@ void GlyphAtlas::grow() {
     image_.pixels.resize(static_cast<size_t>(image_.width) * newH, 0);
     image_.height = newH;
     regions_.push_back(std::make_unique<Region>(image_.width, oldH, newH - oldH));
-    ++generation_;
+    ++image_.generation;
     ++image_.revision;
 }
 

@@ -24,7 +24,9 @@ public:
     static constexpr int kPadding = 6;      // distance field margin in pixels
     static constexpr int kPlaceholderFont = -1;
 
-    explicit GlyphAtlas(int width = 1024, int startHeight = 256, int maxHeight = 4096);
+    // The default holds a few hundred glyphs before it first grows: six languages' labels and
+    // the names in a match.
+    explicit GlyphAtlas(int width = 1024, int startHeight = 1024, int maxHeight = 4096);
     ~GlyphAtlas();
 
     // The glyph's place, rasterising it on first use; nullptr when the atlas is full (the caller
@@ -35,7 +37,7 @@ public:
 
     const GlyphAtlasImage& image() const { return image_; }
     // Changes whenever uv coordinates handed out earlier stop being valid (growth or reset).
-    uint32_t generation() const { return generation_; }
+    uint32_t generation() const { return image_.generation; }
     size_t glyphCount() const { return glyphs_.size(); }
     // Every glyph's rectangle, for checks.
     std::vector<AtlasGlyph> entries() const;
@@ -48,7 +50,6 @@ private:
 
     GlyphAtlasImage image_;
     int maxHeight_;
-    uint32_t generation_ = 0;
     std::vector<std::unique_ptr<Region>> regions_;
     std::map<std::pair<int, uint32_t>, AtlasGlyph> glyphs_;
 };

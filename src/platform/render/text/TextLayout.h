@@ -30,6 +30,8 @@ struct GlyphAtlasImage {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // width * height, row 0 at the top
     uint32_t revision = 0;        // grows whenever pixels change
+    uint32_t generation = 0;      // grows when uv handed out before stop being valid (the atlas
+                                  // grew or started afresh): lay cached blocks out again
 };
 
 class TextEngine {
