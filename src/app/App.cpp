@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Balance.h"
 #include "app/Console.h"
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -62,6 +63,19 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.help) {
         out << usage() << std::flush;
         return 0;
+    }
+    if (o.jobs && !o.balance) {
+        err << "pawparade: --jobs goes with --balance\n" << usage() << std::flush;
+        return 2;
+    }
+    if (o.balance) {  // many matches, each in a process of this executable
+        std::error_code ec;
+        auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            err << "pawparade: --balance cannot find its own executable: " << ec.message() << std::endl;
+            return 2;
+        }
+        return runBalance(o, self.string(), out, err);
     }
     if (!o.headless) err << "pawparade: the window build is not available yet; running headless" << std::endl;
     keepRunLocal(o, true);

@@ -6,6 +6,7 @@
 #include "app/Runner.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "match/OnBoost.h"
 #include "menu/MainMenu.h"
 #include "scene/TextMesh.h"
 #include "services/analytics/Analytics.h"
@@ -13,19 +14,40 @@
 namespace pp::app {
 
 namespace {
-constexpr int kPressGap = 20;  // frames between two presses, like a person's
-constexpr float kSight = 18;   // what the camera shows around the hero
-constexpr float kFieldEdge = 44;
+
+constexpr int kPressGap = 20;         // frames between two presses, like a person's
+constexpr float kReaction = 0.2f;     // seconds from seeing a thing to the thumb moving
+constexpr int kLookEvery = 3;         // frames between two looks at the screen
+constexpr float kFieldEdge = 40;      // nearer the fence than this is too near
+constexpr float kHeroSpeed = 5.2f;    // about how fast the hero walks
+constexpr float kBotSpeed = 4.6f;     // about how fast other leaders walk
+constexpr float kFarmerSpeed = 1.3f;  // a walking farmer
+constexpr float kPi = 3.14159265f;
+constexpr float kTurnRate = 350;  // degrees a second the hero turns
+constexpr float kKeepAway = 8;    // from a stronger leader
+constexpr float kAwayWeight = 0.15f;
+constexpr float kLongestChase = 6;  // seconds after which a fleeing crowd is let go
+constexpr float kChaseRest = 4;     // and for how long
 
 bool onScreen(World& w, vec3 p) {
     vec2 s = w.worldToScreen(p);
     vec2 size = w.screenSize();
     return s.x >= 0 && s.y >= 0 && s.x <= size.x && s.y <= size.y;
 }
+
+vec2 ground(vec3 p) { return vec2(p.x, p.z); }
+
+vec2 unit(vec2 v) {
+    float l = glm::length(v);
+    return l > 1e-5f ? v / l : vec2(0);
+}
+
+std::string bedName(int n) { return "gradkaEmpty (" + std::to_string(n) + ")"; }
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::ostream& out) : out_(out) {
     analytics::setObserver([this](const analytics::Event& e) {
+        if (e.name == "gp_farmerKill") farmerCaught_ = true;
         if (e.name != "level_finish") return;
         for (auto& [k, v] : e.params)
             if (k == "time")
@@ -85,6 +107,7 @@ void AutoPlayer::useMenu(World& w, Runner& runner) {
 
 void AutoPlayer::playMatch(World& w, Runner& runner) {
     matchSeen_ = true;
+    ++frames_;
     auto* ms = w.findComponent<MainSystem>("_MainSystem");
     if (auto* hero = w.findComponent<Controll>("Hero")) lastCrowd_ = hero->countPet;
 
@@ -92,21 +115,17 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
         w.input().horizontal = w.input().vertical = 0;
         // the place label fills on the panel's first step
         if (++resultFrames_ < 3) return;
-        if (!reported_) {
-            reported_ = true;
-            std::string place = "-";
-            if (ObjectRef panel = w.find("EndLevel"); panel.exists())
-                if (ObjectRef label = panel->findChild("place"); label.exists())
-                    if (auto* t = label->get<TextMesh>()) place = t->text;
-            out_ << "result place=" << place << " gold=" << ms->receiveGold << " crowd=" << lastCrowd_
-                 << " time=" << finishTime_ << std::endl;
-        }
+        if (!reported_) report(w);
         if (cooldown_ > 0) return;
         // back to the menu when there is one; a match played on its own ends the run here
         if (World::sceneExists("menu") && pressIfReady(w, "b_toMainMenu")) return;
         if (!World::sceneExists("menu")) runner.requestStop();
         return;
     }
+    recordCrowd(w);
+    // the last frame's time: what a person lived through since the last call
+    clock_ += w.time().unscaledDeltaTime;
+    sinceSteer_ += w.time().deltaTime;
 
     if (cooldown_ == 0) {
         if (ms->tutorBool == 0) {
@@ -123,77 +142,264 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
             return;
         }
     }
-    steer(w);
+    if (++lookFrame_ >= kLookEvery) {
+        lookFrame_ = 0;
+        look(w);
+        steer(w, sinceSteer_);
+        sinceSteer_ = 0;
+    }
 }
 
-void AutoPlayer::steer(World& w) {
+void AutoPlayer::recordCrowd(World& w) {
+    auto* ms = w.findComponent<MainSystem>("_MainSystem");
+    auto* hero = w.findComponent<Controll>("Hero");
+    if (!ms || !hero) return;
+    for (int i = 0; i < 4; ++i)
+        if (crowdAt_[i] < 0 && ms->timerMetrica >= float(kCrowdMarks[i])) crowdAt_[i] = hero->countPet;
+}
+
+void AutoPlayer::report(World& w) {
+    reported_ = true;
+    auto* ms = w.findComponent<MainSystem>("_MainSystem");
+    std::string place = "-";
+    if (ObjectRef panel = w.find("EndLevel"); panel.exists())
+        if (ObjectRef label = panel->findChild("place"); label.exists())
+            if (auto* t = label->get<TextMesh>()) place = t->text;
+    out_ << "result place=" << place << " gold=" << ms->receiveGold << " crowd=" << lastCrowd_
+         << " time=" << finishTime_ << std::endl;
+    bool heroLeft = w.find("Hero").exists();
+    const char* end = heroLeft ? "time" : farmerCaught_ ? "farmer" : "bot";
+    // the clock's last frame can fall a hair short of the full length
+    if (heroLeft)
+        for (int i = 0; i < 4; ++i)
+            if (crowdAt_[i] < 0 && finishTime_ + 1 >= kCrowdMarks[i]) crowdAt_[i] = lastCrowd_;
+    out_ << "match end=" << end << " at=" << finishTime_;
+    for (int i = 0; i < 4; ++i) {
+        out_ << " crowd" << kCrowdMarks[i] << "=";
+        if (crowdAt_[i] < 0)
+            out_ << "-";
+        else
+            out_ << crowdAt_[i];
+    }
+    out_ << " frames=" << frames_ << std::endl;
+}
+
+void AutoPlayer::look(World& w) {
+    ObjectRef heroRef = w.find("Hero");
+    if (!heroRef.exists()) return;
+    Look s;
+    s.at = clock_;
+    s.hero = ground(heroRef->position());
+    s.facing = unit(ground(heroRef->forward()));
+    if (auto* hero = heroRef->get<Controll>()) s.mine = hero->countPet;
+
+    for (ObjectRef r : w.findWithTag("MainMinion")) {
+        if (r == heroRef || !onScreen(w, r->position())) continue;
+        if (auto* c = r->get<Controll>()) s.leaders.push_back({ground(r->position()), c->countPet, c->iShield >= 0});
+    }
+    // a farmer is seen walking when it has moved since the last look
+    std::vector<std::pair<ObjectRef, vec2>> last;
+    for (ObjectRef f : w.findWithTag("Farmer")) {
+        vec2 at = ground(f->position());
+        bool known = false, awake = false;
+        for (auto& [ref, was] : farmerLast_)
+            if (ref == f) {
+                known = true;
+                awake = glm::length(at - was) > 0.005f;
+            }
+        last.push_back({f, at});
+        if (!onScreen(w, f->position())) continue;
+        s.farmers.push_back({at, awake});
+        if (!known) {
+            bool remembered = false;
+            for (vec2 post : farmerPosts_) remembered = remembered || glm::length(post - at) < 3;
+            if (!remembered) farmerPosts_.push_back(at);
+        }
+    }
+    farmerLast_ = std::move(last);
+    for (ObjectRef f : w.findWithTag("Food"))
+        if (onScreen(w, f->position())) s.food.push_back(ground(f->position()));
+    w.forEachObject([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.get<OnBoost>() && onScreen(w, o.position()))
+            s.boosts.push_back(ground(o.position()));
+    });
+    for (int n = 0; n < 24; ++n)
+        if (ObjectRef bed = w.find(bedName(n)); bed.exists() && onScreen(w, bed->position())) bedSeen_[n] = clock_;
+
+    looks_.push_back(std::move(s));
+    // keep what is needed to react a little late, and no more
+    while (looks_.size() > 2 && looks_[1].at <= clock_ - kReaction) looks_.pop_front();
+}
+
+// Where the player wants to go, as a direction: a weaker crowd, a boost, food, or a garden bed
+// not seen for a while.
+vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
+    const vec2 p = s.hero;
+    const int margin = std::max(2, s.mine / 8);  // a crowd about as big may grow past ours
+    auto unsafe = [&](vec2 q) {
+        if (std::abs(q.x) > kFieldEdge - 2 || std::abs(q.y) > kFieldEdge - 2) return true;
+        for (auto& l : s.leaders)
+            if (l.count >= s.mine - margin / 2 && glm::length(l.at - q) < 7) return true;
+        for (auto& f : s.farmers)
+            if (glm::length(f.at - q) < (f.awake ? 9.0f : 6.0f)) return true;
+        return false;
+    };
+    float best = 0;
+    vec2 goal(0);
+    bool preyGoal = false;
+    chasing = false;
+    for (auto& l : s.leaders) {
+        if (l.shielded || l.count > s.mine - margin || chaseBan_ > 0) continue;
+        float d = glm::length(l.at - p);
+        float value = 3.0f / (1 + d * 0.15f);
+        if (!unsafe(l.at) && value > best) {
+            best = value;
+            goal = l.at - p;
+            preyGoal = true;
+        }
+    }
+    for (vec2 b : s.boosts) {
+        float d = glm::length(b - p);
+        float value = 2.0f / (1 + d * 0.15f);
+        if (!unsafe(b) && value > best) {
+            best = value;
+            goal = b - p;
+            preyGoal = false;
+        }
+    }
+    for (vec2 f : s.food) {
+        int near = 0;
+        for (vec2 g : s.food) near += glm::length(g - f) < 2.5f;
+        float d = glm::length(f - p);
+        float value = (0.6f + 0.1f * float(std::min(near, 8))) / (1 + d * 0.2f);
+        if (!unsafe(f) && value > best) {
+            best = value;
+            goal = f - p;
+            preyGoal = false;
+        }
+    }
+    if (best > 0) {
+        bed_ = -1;
+        chasing = preyGoal;
+        return goal;
+    }
+    // nothing worth taking in view: the bed longest out of sight, away from the farmers' posts
+    ObjectRef bed = bed_ >= 0 ? w.find(bedName(bed_)) : ObjectRef();
+    if (!bed.exists() || glm::length(ground(bed->position()) - p) < 3) {
+        float bestScore = -1e9f;
+        for (int n = 0; n < 24; ++n) {
+            ObjectRef b = w.find(bedName(n));
+            if (!b.exists()) continue;
+            vec2 at = ground(b->position());
+            float score = (clock_ - bedSeen_[n]) - glm::length(at - p) * 0.3f;
+            for (vec2 post : farmerPosts_)
+                if (glm::length(post - at) < 16) score -= 100;
+            if (n == bed_) score -= 1000;
+            if (score > bestScore) {
+                bestScore = score;
+                bed = b;
+                bed_ = n;
+            }
+        }
+    }
+    return bed.exists() ? ground(bed->position()) - p : vec2(0);
+}
+
+void AutoPlayer::steer(World& w, float dt) {
     Input& in = w.input();
     ObjectRef heroRef = w.find("Hero");
-    if (!heroRef.exists()) {
+    if (!heroRef.exists() || looks_.empty()) {
         in.horizontal = in.vertical = 0;
         return;
     }
-    auto* hero = heroRef->get<Controll>();
-    vec3 p = heroRef->position();
-    int mine = hero ? hero->countPet : 0;
-    vec2 pull(0), push(0);
-    auto planar = [&](vec3 q) { return vec2(q.x - p.x, q.z - p.z); };
+    // react to what was seen a moment ago
+    const Look* seen = &looks_.front();
+    for (auto& l : looks_)
+        if (l.at <= clock_ - kReaction) seen = &l;
+    const Look& s = *seen;
+    const vec2 p = s.hero;
+    const int margin = std::max(2, s.mine / 8);
 
-    for (ObjectRef r : w.findWithTag("MainMinion")) {
-        if (r == heroRef) continue;
-        auto* c = r->get<Controll>();
-        if (!c) continue;
-        vec2 d = planar(r->position());
-        float dist = glm::length(d);
-        if (dist > kSight || dist < 1e-3f) continue;
-        if (c->countPet >= mine) {
-            push -= d / (dist * dist) * 6.0f;  // stronger or equal: keep away
-        } else if (c->iShield < 0) {
-            pull +=
-                d / dist * (2.0f + float(mine - c->countPet) / float(std::max(1, mine))) / std::max(1.0f, dist * 0.3f);
+    // stuck against scenery or the fence: walk aside for a moment
+    vec2 now = ground(heroRef->position());
+    dodge_ = std::max(0.0f, dodge_ - dt);
+    if (dt > 0) {
+        stuckClock_ += dt;
+        if (stuckClock_ >= 1) {
+            if (glm::length(now - stuckFrom_) < 1.0f) {
+                vec2 left(-heading_.y, heading_.x);
+                RaycastHit l = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(left.x, 0, left.y), 4, false);
+                RaycastHit r = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(-left.x, 0, -left.y), 4, false);
+                dodgeDir_ = !l.hit || (r.hit && l.distance >= r.distance) ? left : -left;
+                dodge_ = 0.7f;
+            }
+            stuckFrom_ = now;
+            stuckClock_ = 0;
         }
     }
-    ObjectRef nearestFood;
-    float best = kSight;
-    for (ObjectRef f : w.findWithTag("Food")) {
-        float dist = glm::length(planar(f->position()));
-        if (dist < best) {
-            best = dist;
-            nearestFood = f;
-        }
+    bool chasing = false;
+    vec2 goal = unit(goalFor(s, w, chasing));
+    // a crowd that keeps running away is let go for a while
+    chaseBan_ = std::max(0.0f, chaseBan_ - dt);
+    chaseClock_ = chasing ? chaseClock_ + dt : 0;
+    if (chaseClock_ > kLongestChase) {
+        chaseClock_ = 0;
+        chaseBan_ = kChaseRest;
     }
-    if (nearestFood.exists()) {
-        vec2 d = planar(nearestFood->position());
-        pull += d / std::max(0.5f, glm::length(d)) * 1.5f;
-    }
-    // farmers: a player sees them coming; the level tags them
-    for (ObjectRef f : w.findWithTag("Farmer")) {
-        vec2 d = planar(f->position());
-        float dist = glm::length(d);
-        if (dist < 10 && dist > 1e-3f) push -= d / (dist * dist) * 10.0f;
-    }
-    // the fence
-    if (p.x > kFieldEdge) push.x -= 2;
-    if (p.x < -kFieldEdge) push.x += 2;
-    if (p.z > kFieldEdge) push.y -= 2;
-    if (p.z < -kFieldEdge) push.y += 2;
 
-    vec2 dir = pull + push;
-    if (glm::length(dir) < 0.2f) {
-        // nothing in sight: head for the next garden bed
-        wanderClock_ -= w.time().unscaledDeltaTime;
-        ObjectRef bed = w.find("gradkaEmpty (" + std::to_string(wanderBed_) + ")");
-        if (wanderClock_ < 0 || !bed.exists() || glm::length(planar(bed->position())) < 3) {
-            wanderBed_ = (wanderBed_ + 7) % 24;
-            wanderClock_ = 8;
-            bed = w.find("gradkaEmpty (" + std::to_string(wanderBed_) + ")");
+    float bestScore = -1e9f;
+    vec2 best = heading_;
+    constexpr int kHeadings = 24;
+    for (int i = 0; i < kHeadings; ++i) {
+        float a = float(i) / kHeadings * 2 * kPi;
+        vec2 h(std::cos(a), std::sin(a));
+        float score = glm::dot(h, goal) + 0.25f * glm::dot(h, heading_);
+        if (dodge_ > 0) score += 2 * glm::dot(h, dodgeDir_);
+        for (float t : {0.4f, 0.9f, 1.6f, 2.5f}) {  // where each heading leads
+            // the hero turns toward h at about 350 degrees a second, walking on meanwhile
+            float turn = std::acos(std::clamp(glm::dot(h, s.facing), -1.0f, 1.0f)) / (kTurnRate * kPi / 180);
+            vec2 at = p + (s.facing * (0.3f * std::min(t, turn)) + h * std::max(0.0f, t - turn)) * kHeroSpeed;
+            for (auto& l : s.leaders) {
+                bool strong = l.count >= s.mine;
+                if (!strong && l.count < s.mine - margin) continue;
+                // a stronger leader nearby comes for us
+                vec2 q = l.at;
+                if (glm::length(p - q) < 9) q += unit(p - q) * (kBotSpeed * t);
+                // out of reach of its chase, which starts at about 7 units
+                float r = strong ? kKeepAway : 3.5f;
+                float gap = glm::length(at - q);
+                float d = std::max(0.0f, r - gap);
+                score -= kAwayWeight * d * d;
+                if (strong) score -= 2 * std::max(0.0f, 3 - gap);  // within its reach
+            }
+            for (auto& f : s.farmers) {
+                vec2 q = f.at;
+                if (f.awake) q += unit(p - q) * (kFarmerSpeed * t);
+                float r = f.awake ? 7.0f : 4.0f;
+                float d = std::max(0.0f, r - glm::length(at - q));
+                score -= 0.4f * d * d;
+            }
+            for (vec2 post : farmerPosts_) {  // a farmer wakes when it comes into view
+                float d = std::max(0.0f, 10 - glm::length(at - post));
+                score -= 0.03f * d * d;
+            }
+            float ex = std::max(0.0f, std::abs(at.x) - kFieldEdge), ez = std::max(0.0f, std::abs(at.y) - kFieldEdge);
+            score -= 0.3f * (ex * ex + ez * ez);
         }
-        if (bed.exists()) dir = planar(bed->position());
+        // scenery right ahead
+        RaycastHit hit = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(h.x, 0, h.y), 2.0f, false);
+        if (hit.hit && hit.object.exists()) {
+            const std::string& tag = hit.object->tag();
+            if (tag != "Minion" && tag != "MainMinion" && tag != "Food") score -= 1.0f;
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = h;
+        }
     }
-    float len = glm::length(dir);
-    if (len < 1e-4f) return;  // keep the last heading
-    in.horizontal = dir.x / len;
-    in.vertical = dir.y / len;
+    heading_ = best;
+    in.horizontal = best.x;
+    in.vertical = best.y;
 }
 
 }  // namespace pp::app

@@ -31,7 +31,8 @@ bool parseFloat(const std::string& text, double& out) {
 std::string usage() {
     return "usage: pawparade [--headless] [--autoplay] [--frame-time S] [--seed N] [--screen WxH]\n"
            "                 [--data-dir DIR] [--script FILE|-] [--scene NAME] [--frames N] [--seconds S]\n"
-           "                 [--probe-address URL]\n";
+           "                 [--probe-address URL]\n"
+           "       pawparade --balance N [--jobs J] [--seed S] [--data-dir DIR]   (N seeded autoplayed matches)\n";
 }
 
 namespace {
@@ -83,7 +84,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             continue;
         }
         static const char* const withValue[] = {"--frame-time", "--seed",   "--screen",  "--data-dir",     "--script",
-                                                "--scene",      "--frames", "--seconds", "--probe-address"};
+                                                "--scene",      "--frames", "--seconds", "--probe-address",
+                                                "--balance",    "--jobs"};
         bool known = false;
         for (auto* n : withValue) known = known || name == n;
         if (!known) return fail("unknown option \"" + args[i] + "\"");
@@ -121,6 +123,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!parseFloat(value, d) || d < 0 || d > kMaxSeconds)
                 return fail("--seconds: expected seconds 0..1000000, got \"" + value + "\"");
             o.seconds = d;
+        } else if (name == "--balance") {
+            if (!parseInt(value, n) || n < 1 || n > 1000000)
+                return fail("--balance: expected a number of matches 1..1000000, got \"" + value + "\"");
+            o.balance = n;
+        } else if (name == "--jobs") {
+            if (!parseInt(value, n) || n < 1 || n > 1024)
+                return fail("--jobs: expected a number of processes 1..1024, got \"" + value + "\"");
+            o.jobs = int(n);
         } else if (name == "--probe-address") {
             if (!web::isOpenableUrl(value))
                 return fail("--probe-address: expected an http:// or https:// address, got \"" + value + "\"");

@@ -1,0 +1,372 @@
+#include "app/Balance.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "app/AutoPlayer.h"
+
+extern char** environ;
+
+namespace pp::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPlaces[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "-"};
+const char* const kEnds[] = {"time", "bot", "farmer"};
+constexpr int kPlaceCount = 7;
+
+// "key=value" words of one line, in order
+std::map<std::string, std::string> words(const std::string& line) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        auto eq = w.find('=');
+        if (eq != std::string::npos) out[w.substr(0, eq)] = w.substr(eq + 1);
+    }
+    return out;
+}
+
+bool intWord(const std::map<std::string, std::string>& m, const std::string& key, long long& v) {
+    auto it = m.find(key);
+    return it != m.end() && parseInt(it->second, v);
+}
+
+int placeIndex(const std::string& p) {
+    for (int i = 0; i < kPlaceCount; ++i)
+        if (p == kPlaces[i]) return i;
+    return kPlaceCount - 1;
+}
+
+// Quartiles by linear interpolation between the sorted values.
+struct Spread {
+    size_t n = 0;
+    double q1 = 0, median = 0, q3 = 0;
+};
+
+Spread spread(std::vector<double> v) {
+    Spread s;
+    s.n = v.size();
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) {
+        double pos = q * double(v.size() - 1);
+        size_t lo = size_t(pos);
+        size_t hi = std::min(lo + 1, v.size() - 1);
+        return v[lo] + (v[hi] - v[lo]) * (pos - double(lo));
+    };
+    s.q1 = at(0.25);
+    s.median = at(0.5);
+    s.q3 = at(0.75);
+    return s;
+}
+
+std::string num(double v, int decimals = 1) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string spreadJson(const Spread& s) {
+    if (s.n == 0) return "{\"n\":0}";
+    return "{\"n\":" + std::to_string(s.n) + ",\"q1\":" + num(s.q1) + ",\"median\":" + num(s.median) +
+           ",\"q3\":" + num(s.q3) + "}";
+}
+
+std::string spreadText(const Spread& s) {
+    if (s.n == 0) return "-";
+    return num(s.median) + " (" + num(s.q1) + ".." + num(s.q3) + ")";
+}
+
+// Copies the profile files of `from` (if any) into `to`.
+bool copyProfile(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (ec) {
+        error = "cannot make \"" + to.string() + "\": " + ec.message();
+        return false;
+    }
+    if (from.empty() || !fs::is_directory(from)) return true;
+    for (auto& e : fs::directory_iterator(from, ec)) {
+        std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name.rfind("profile.db", 0) != 0) continue;
+        fs::copy_file(e.path(), to / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy \"" + e.path().string() + "\": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string firstLine(const std::string& text, const std::string& startingWith) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(startingWith, 0) == 0) return line;
+    return {};
+}
+
+struct Child {
+    pid_t pid = -1;
+    size_t index = 0;
+    fs::path dir;
+};
+
+// Starts one match process with its output going to files in `dir`.
+pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, std::string& error) {
+    std::vector<std::string> args = {
+        exe,          "--headless",           "--scene", "game", "--autoplay", "--seed", std::to_string(seed),
+        "--data-dir", (dir / "data").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = "cannot start \"" + exe + "\": " + std::strerror(rc);
+        return -1;
+    }
+    return pid;
+}
+
+}  // namespace
+
+bool parseMatchOutput(const std::string& text, MatchOutcome& m, std::string& error) {
+    std::string result = firstLine(text, "result "), match = firstLine(text, "match ");
+    if (result.empty() || match.empty()) {
+        error = result.empty() ? "no result line" : "no match line";
+        return false;
+    }
+    auto r = words(result), k = words(match);
+    long long gold, crowd, time, at, frames;
+    if (!r.count("place") || !intWord(r, "gold", gold) || !intWord(r, "crowd", crowd) || !intWord(r, "time", time)) {
+        error = "malformed result line \"" + result + "\"";
+        return false;
+    }
+    bool endKnown = false;
+    for (auto* e : kEnds) endKnown = endKnown || k["end"] == e;
+    if (!endKnown || !intWord(k, "at", at) || !intWord(k, "frames", frames)) {
+        error = "malformed match line \"" + match + "\"";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::string key = "crowd" + std::to_string(AutoPlayer::kCrowdMarks[i]);
+        long long v;
+        if (k[key] == "-")
+            m.crowdAt[i] = -1;
+        else if (intWord(k, key, v) && v >= 0)
+            m.crowdAt[i] = int(v);
+        else {
+            error = "malformed match line \"" + match + "\"";
+            return false;
+        }
+    }
+    m.place = r["place"];
+    m.gold = int(gold);
+    m.crowd = int(crowd);
+    m.time = int(time);
+    m.end = k["end"];
+    m.at = int(at);
+    m.frames = long(frames);
+    return true;
+}
+
+void printSummary(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
+    const auto& ms = run.matches;
+    int places[kPlaceCount] = {};
+    std::vector<int> placeList;
+    std::map<std::string, std::vector<double>> endsAt;
+    std::vector<double> gold, crowd[4];
+    double goldTotal = 0, simSeconds = 0;
+    for (auto& m : ms) {
+        int p = placeIndex(m.place);
+        ++places[p];
+        placeList.push_back(p);
+        endsAt[m.end].push_back(m.at);
+        gold.push_back(m.gold);
+        goldTotal += m.gold;
+        for (int i = 0; i < 4; ++i)
+            if (m.crowdAt[i] >= 0) crowd[i].push_back(m.crowdAt[i]);
+        simSeconds += double(m.frames) * run.frameTime;
+    }
+    std::sort(placeList.begin(), placeList.end());
+    std::string medianPlace = placeList.empty() ? "-" : kPlaces[placeList[(placeList.size() - 1) / 2]];
+    size_t beaten = endsAt["bot"].size() + endsAt["farmer"].size();
+    double beatenRate = ms.empty() ? 0 : double(beaten) / double(ms.size());
+    Spread goldSpread = spread(gold);
+    double goldMean = ms.empty() ? 0 : goldTotal / double(ms.size());
+    double matchesPerSecond = run.wallSeconds > 0 ? double(ms.size()) / run.wallSeconds : 0;
+    double simPerWall = run.wallSeconds > 0 ? simSeconds / run.wallSeconds : 0;
+
+    // the table
+    long long last = run.firstSeed + (long long)(ms.size() + run.failures.size()) - 1;
+    out << "balance: " << ms.size() << " matches, seeds " << run.firstSeed << ".." << last << ", " << run.jobs
+        << " jobs, " << profileNote << "\n";
+    out << "place    ";
+    for (auto* p : kPlaces) out << " " << std::string(5 - std::min<size_t>(5, std::string(p).size()), ' ') << p;
+    out << "   median\nmatches  ";
+    for (int n : places) {
+        std::string t = std::to_string(n);
+        out << " " << std::string(5 - std::min<size_t>(5, t.size()), ' ') << t;
+    }
+    out << "   " << medianPlace << "\n";
+    for (auto* e : kEnds) {
+        auto& v = endsAt[e];
+        std::string count = std::to_string(v.size());
+        out << (std::string(e) == "time" ? "ended     " : "          ") << e
+            << std::string(8 - std::string(e).size(), ' ') << std::string(5 - std::min<size_t>(5, count.size()), ' ')
+            << count;
+        if (!v.empty()) out << "   at " << spreadText(spread(v)) << " s";
+        out << "\n";
+    }
+    out << "beaten    " << num(100 * beatenRate) << "% of matches\n";
+    out << "crowd     ";
+    for (int i = 0; i < 4; ++i)
+        out << AutoPlayer::kCrowdMarks[i] << " s: " << spreadText(spread(crowd[i])) << (i < 3 ? "; " : "\n");
+    out << "gold      " << spreadText(goldSpread) << ", mean " << num(goldMean) << ", total " << num(goldTotal, 0)
+        << "\n";
+    out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(matchesPerSecond, 2) << " matches/s, "
+        << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.jobs), 0)
+        << " per job)\n";
+    for (auto& f : run.failures) out << "failed    " << f << "\n";
+
+    // the JSON line: everything but "wall" depends only on the matches
+    std::ostringstream j;
+    j << "{\"matches\":" << ms.size() << ",\"firstSeed\":" << run.firstSeed << ",\"failed\":" << run.failures.size()
+      << ",\"places\":{";
+    for (int i = 0; i < kPlaceCount; ++i) j << (i ? "," : "") << "\"" << kPlaces[i] << "\":" << places[i];
+    j << "},\"medianPlace\":\"" << medianPlace << "\",\"beatenRate\":" << num(beatenRate, 3) << ",\"ended\":{";
+    for (int i = 0; i < 3; ++i)
+        j << (i ? "," : "") << "\"" << kEnds[i] << "\":" << spreadJson(spread(endsAt[kEnds[i]]));
+    j << "},\"crowd\":{";
+    for (int i = 0; i < 4; ++i)
+        j << (i ? "," : "") << "\"" << AutoPlayer::kCrowdMarks[i] << "\":" << spreadJson(spread(crowd[i]));
+    j << "},\"gold\":{\"total\":" << num(goldTotal, 0) << ",\"mean\":" << num(goldMean)
+      << ",\"spread\":" << spreadJson(goldSpread) << "},\"simulatedSeconds\":" << num(simSeconds)
+      << ",\"wall\":{\"seconds\":" << num(run.wallSeconds, 3) << ",\"jobs\":" << run.jobs
+      << ",\"matchesPerSecond\":" << num(matchesPerSecond, 3)
+      << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall)
+      << ",\"perJob\":" << num(simPerWall / std::max(1, run.jobs)) << "}}";
+    out << j.str() << std::endl;
+}
+
+int runBalance(const Options& o, const std::string& exe, std::ostream& out, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    (void)o;
+    (void)exe;
+    (void)out;
+    err << "pawparade: --balance needs processes, which this build has not" << std::endl;
+    return 2;
+#else
+    const long long n = *o.balance;
+    const long long first = o.seed ? (long long)*o.seed : 1;
+    int jobs = o.jobs ? *o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = int(std::min<long long>(jobs, n));
+    fs::path profile = o.dataDir;
+    std::string profileNote = "a fresh profile";
+    if (!profile.empty()) {
+        if (fs::exists(profile) && !fs::is_directory(profile)) {
+            err << "pawparade: --data-dir \"" << o.dataDir << "\" is not a folder" << std::endl;
+            return 2;
+        }
+        if (fs::exists(profile / "profile.db")) profileNote = "profile copied from " + o.dataDir;
+    }
+    std::error_code ec;
+    fs::path scratch = fs::temp_directory_path(ec) / ("pawparade-balance-" + std::to_string(::getpid()));
+    fs::remove_all(scratch, ec);
+    if (!fs::create_directories(scratch, ec)) {
+        err << "pawparade: cannot make a scratch folder \"" << scratch.string() << "\"" << std::endl;
+        return 1;
+    }
+
+    BalanceRun run;
+    run.firstSeed = first;
+    run.jobs = jobs;
+    run.frameTime = Options{}.frameTime;
+    std::vector<MatchOutcome> outcomes(static_cast<size_t>(n));
+    std::vector<std::string> failed(static_cast<size_t>(n));
+    auto start = std::chrono::steady_clock::now();
+    std::vector<Child> running;
+    size_t next = 0;
+    auto finish = [&](const Child& c, int status) {
+        MatchOutcome& m = outcomes[c.index];
+        m.seed = first + (long long)c.index;
+        std::string error;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+            error = "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        else
+            parseMatchOutput(readFile(c.dir / "out.txt"), m, error);
+        if (!error.empty()) {
+            std::string why = firstLine(readFile(c.dir / "err.txt"), "pawparade:");
+            failed[c.index] = "seed " + std::to_string(m.seed) + ": " + error + (why.empty() ? "" : " (" + why + ")");
+        }
+        fs::remove_all(c.dir, ec);
+    };
+    while (next < size_t(n) || !running.empty()) {
+        while (next < size_t(n) && running.size() < size_t(jobs)) {
+            Child c;
+            c.index = next++;
+            long long seed = first + (long long)c.index;
+            c.dir = scratch / std::to_string(seed);
+            std::string error;
+            if (copyProfile(profile, c.dir / "data", error)) c.pid = spawnMatch(exe, seed, c.dir, error);
+            if (c.pid < 0) {
+                failed[c.index] = "seed " + std::to_string(seed) + ": " + error;
+                fs::remove_all(c.dir, ec);
+                continue;
+            }
+            running.push_back(c);
+        }
+        if (running.empty()) continue;
+        int status = 0;
+        pid_t done = ::waitpid(-1, &status, 0);
+        if (done < 0) break;  // no children left to wait for
+        auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
+        if (it == running.end()) continue;
+        finish(*it, status);
+        running.erase(it);
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::remove_all(scratch, ec);
+    for (size_t i = 0; i < size_t(n); ++i) {
+        if (failed[i].empty())
+            run.matches.push_back(outcomes[i]);
+        else
+            run.failures.push_back(failed[i]);
+    }
+    printSummary(run, profileNote, out);
+    return run.failures.empty() ? 0 : 1;
+#endif
+}
+
+}  // namespace pp::app
