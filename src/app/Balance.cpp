@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -290,6 +291,16 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
 #else
     const long long n = *o.balance;
     const long long first = o.seed ? (long long)*o.seed : 1;
+    if (!o.script.empty() || !o.scene.empty() || o.frames || o.seconds || o.autoplay) {
+        err << "pawparade: --balance plays whole autoplayed matches of its own; it takes no --script, --scene, "
+               "--frames, --seconds or --autoplay"
+            << std::endl;
+        return 2;
+    }
+    if (first > std::numeric_limits<long long>::max() - n) {
+        err << "pawparade: --seed " << first << " leaves no room for " << n << " seeds after it" << std::endl;
+        return 2;
+    }
     int jobs = o.jobs ? *o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     jobs = int(std::min<long long>(jobs, n));
     fs::path profile = o.dataDir;

@@ -2,6 +2,7 @@
 // the real executable (the same seeds give the same summary, the profile folder stays as it was).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -155,6 +156,21 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
     EXPECT_NE(one.out.find("seeds 21..23"), std::string::npos) << one.out;
     EXPECT_EQ(test::readAll(dir / "data" / "profile.db"), profile);
     EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+}
+
+TEST_F(BalanceRunEndToEnd, RefusesWhatABalancingRunCannotTake) {
+    for (const char* args : {"--balance 2 --scene game", "--balance 2 --autoplay", "--balance 2 --frames 10",
+                             "--balance 2 --seed 9223372036854775807", "--jobs 2"}) {
+        test::Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("pawparade: "), std::string::npos) << args;
+        EXPECT_EQ(r.out.find("balance:"), std::string::npos) << args;
+    }
+    // a --data-dir that is a file
+    std::ofstream(dir / "file") << "x";
+    test::Outcome r = run("--balance 1 --data-dir '" + (dir / "file").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
 }
 
 }  // namespace
