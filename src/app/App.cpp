@@ -8,14 +8,18 @@
 
 #include "app/Balance.h"
 #include "app/Console.h"
+#include "app/DesktopLoop.h"
+#include "app/Recorder.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
 #include "base/Log.h"
 #include "menu/CheckInternet.h"
 #include "platform/WebOpener.h"
+#include "platform/render/text/TextLayout.h"
 #include "profile/SqliteProfile.h"
 #include "scene/World.h"
+#include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/JsonlSink.h"
 
@@ -77,12 +81,41 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return runBalance(o, self.string(), out, err);
     }
-    if (!o.headless) err << "pawparade: the window build is not available yet; running headless" << std::endl;
-    keepRunLocal(o, true);
+    if (o.headless && !o.screenshot.empty()) {
+        err << "pawparade: --screenshot needs the window (a headless run draws nothing)" << std::endl;
+        return 2;
+    }
+    if (o.headless && !o.record.empty()) {
+        err << "pawparade: --record records a windowed session (a headless run is a script already)" << std::endl;
+        return 2;
+    }
+    // The window, unless asked for a headless run; without a display, the headless autoplay match.
+    std::unique_ptr<DesktopLoop> desktop;
+    Options run = o;
+    if (!o.headless) {
+        std::string why, textProblem;
+        auto text = render::createTextEngine(&textProblem);
+        if (!textProblem.empty()) logError("text: " + textProblem);
+        desktop = std::make_unique<DesktopLoop>(scenes::buildMeshes, std::move(text));
+        if (!desktop->open(o.screenWidth, o.screenHeight, true, why)) {
+            err << "pawparade: " << why << "; playing a headless autoplay match instead" << std::endl;
+            desktop.reset();
+            run.headless = true;
+            run.autoplay = true;
+            if (!o.screenshot.empty()) return 2;
+        }
+    }
+    keepRunLocal(run, !desktop);
 
     scenes::registerAll();
     registerSandboxScene();
     std::string scene = o.scene;
+    // a recorded session starts from the seed and scene its first line names
+    uint64_t recordedSeed = 0;
+    std::string recordedScene;
+    bool replay = !o.script.empty() && o.script != "-" && Recorder::readStart(o.script, recordedSeed, recordedScene) &&
+                  World::sceneExists(recordedScene);
+    if (replay) scene = recordedScene;
     if (scene.empty()) scene = World::sceneExists(scenes::kStartup) ? scenes::kStartup : kSandboxScene;
     if (!World::sceneExists(scene)) {
         err << "pawparade: no scene named \"" << scene << "\"" << std::endl;
@@ -97,24 +130,59 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         World world;
         world.makeCurrent();
         world.setScreenSize(vec2(float(o.screenWidth), float(o.screenHeight)));
-        uint64_t seed = o.seed
-                            ? *o.seed
+        uint64_t seed = replay   ? recordedSeed
+                        : o.seed ? *o.seed
                             : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
         world.random().reseed(seed);
-        logInfo("pawparade: headless, scene \"" + scene + "\", seed " + std::to_string(seed));
+        logInfo(std::string("pawparade: ") + (desktop ? "window" : "headless") + ", scene \"" + scene + "\", seed " +
+                std::to_string(seed));
         world.loadSceneNow(scene);
 
         Runner runner(world, o.frameTime);
         bool piloted = false;
-        if (o.autoplay) {
+        if (run.autoplay) {
             if (auto& pilot = installedAutopilot()) {
                 runner.autopilot = [&runner, pilot](World& w) { pilot(w, runner); };
                 piloted = true;
             }
         }
 
-        if (!o.script.empty()) {
+        if (desktop) {
+            desktop->attach(runner);
+            DesktopLoop::Limits limits;
+            limits.screenshot = o.screenshot;
+            if (o.frames || o.seconds) limits.frames = limitFrames(o, runner, piloted);
             Console console(runner, out, err);
+            console.setStart(seed, scene);
+            Recorder recorder;
+            if (!o.record.empty()) {
+                std::string why;
+                if (recorder.open(o.record, why)) {
+                    recorder.begin(world, seed, scene);
+                    desktop->recorder = &recorder;
+                } else {
+                    err << "pawparade: --record: " << why << std::endl;
+                    status = 1;
+                }
+            }
+            std::ifstream file;
+            std::istream* script = nullptr;
+            if (o.script == "-") {
+                script = &std::cin;
+            } else if (!o.script.empty()) {
+                file.open(o.script);
+                if (!file) {
+                    err << "pawparade: cannot read script \"" << o.script << "\"" << std::endl;
+                    status = 1;
+                } else {
+                    script = &file;
+                }
+            }
+            if (status == 0) status = desktop->run(limits, script ? &console : nullptr, script);
+            desktop->recorder = nullptr;
+        } else if (!o.script.empty()) {
+            Console console(runner, out, err);
+            console.setStart(seed, scene);
             if (o.script == "-") {
                 status = console.run(std::cin);
             } else {

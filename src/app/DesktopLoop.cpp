@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -11,9 +12,11 @@
 
 #include "app/Console.h"
 #include "base/Log.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "platform/render/PlaceholderText.h"
 #include "platform/render/Png.h"
 #include "platform/render/TextQuads.h"
+#include "scenes/Sounds.h"
 #include "scenes/SpriteShapes.h"
 
 namespace pp::app {
@@ -30,6 +33,10 @@ struct LineQueue {
     std::deque<std::string> lines;
     bool ended = false;
 };
+
+// SIGTERM or SIGINT close the window as its close button does: the session ends cleanly.
+volatile std::sig_atomic_t stopSignal = 0;
+void onStopSignal(int) { stopSignal = 1; }
 
 }  // namespace
 
@@ -51,17 +58,28 @@ DesktopLoop::~DesktopLoop() = default;
 bool DesktopLoop::open(int width, int height, bool visible, std::string& error) {
     openedAt_ = nowMs();
     if (!window_.open(width, height, "pawparade", visible, error)) return false;
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
     if (!renderer_.init()) {
         error = "renderer: " + renderer_.error();
         return false;
     }
     if (meshSource_) renderer_.addMeshes(meshSource_());
+    sound_ = audio::openAudio();
+    for (auto& [name, clip] : scenes::synthesiseSounds()) sound_->addClip(name, clip);
+    soundGather_ = std::make_unique<AudioGather>(*sound_);
     return true;
 }
 
 void DesktopLoop::attach(Runner& runner) {
     runner_ = &runner;
-    runner.afterFrame = [this] { draw(); };
+    // Frames a script steps run as fast as the game can; the window shows about 30 of them a
+    // second (a screenshot draws the frame it takes).
+    runner.afterFrame = [this] {
+        soundGather_->gather(runner_->world());
+        double t = nowMs();
+        if (t - lastDrawMs_ >= 33) draw();
+    };
     runner.screenshot = [this](const std::string& file, std::string& err) { return screenshot(file, err); };
     runner.renderStats = [this] { return renderer_.stats().json(); };
     int fw, fh;
@@ -72,29 +90,48 @@ void DesktopLoop::attach(Runner& runner) {
 void DesktopLoop::feedInput() {
     Input& in = runner_->world().input();
     Window::Pointer p = window_.takePointer();
-    in.pointer = vec2(p.x, p.y);
+    // a pointer off the window is held at its edge: the game only knows its own screen
+    vec2 screen = runner_->world().screenSize();
+    in.pointer = glm::clamp(vec2(p.x, p.y), vec2(0), screen);
     in.pointerDown = p.pressed;
     in.pointerHeld = p.held || (p.pressed && !p.released);
     in.pointerUp = p.released;
     in.typedText += window_.takeTyped();
-    for (int key : window_.takeKeyPresses())
+    for (int key : window_.takeKeyPresses()) {
         if (key == GLFW_KEY_F3) showStats = !showStats;
+        if (key == GLFW_KEY_BACKSPACE) ++in.erased;
+        if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) in.submitted = true;
+        if (key == GLFW_KEY_ESCAPE) in.cancelled = true;
+    }
+    // direction keys: WASD and the arrows, opposite keys cancel
+    auto held = [this](int a, int b) { return window_.keyDown(a) || window_.keyDown(b) ? 1.0f : 0.0f; };
+    in.keyAxes = vec2(held(GLFW_KEY_D, GLFW_KEY_RIGHT) - held(GLFW_KEY_A, GLFW_KEY_LEFT),
+                      held(GLFW_KEY_W, GLFW_KEY_UP) - held(GLFW_KEY_S, GLFW_KEY_DOWN));
 }
 
 bool DesktopLoop::frame(float dt) {
     window_.poll();
-    if (window_.closeRequested()) return false;
+    if (window_.closeRequested() || stopSignal) return false;
     if (window_.minimised()) {
-        // frozen where it was: no game time passes until the window comes back
+        // frozen where it was: no game time passes and nothing is heard until the window comes back
+        sound_->pause();
         glfwWaitEventsTimeout(0.1);
         return true;
     }
+    sound_->resume();
     int fw, fh;
     window_.framebufferSize(fw, fh);
     if (fw > 0 && fh > 0) runner_->world().setScreenSize(vec2(float(fw), float(fh)));
     feedInput();
     if (!(dt > 0)) dt = 0;
+    auto hook = std::move(runner_->afterFrame);
+    runner_->afterFrame = nullptr;
+    if (recorder) recorder->frame(runner_->world(), std::min(dt, 0.1f));
     runner_->step(std::min(dt, 0.1f));
+    runner_->afterFrame = std::move(hook);
+    if (recorder) recorder->afterFrame(runner_->world());
+    soundGather_->gather(runner_->world());
+    draw();
     return true;
 }
 
@@ -113,9 +150,10 @@ void DesktopLoop::addStatsOverlay() {
     bg.axisY = {0, em * 0.9f, 0};
     bg.color = render::Rgba8{0, 0, 0, 150};
     bg.param0 = 0;
+    bg.order = 100;  // over everything, the video card too
     list_.screenQuads.push_back(bg);
     render::appendText(*b, {screen.x * 0.5f, em * 1.0f, 0}, {em, 0, 0}, {0, -em, 0}, render::Rgba8{255, 255, 255, 255},
-                       0, 0, 0, list_.screenQuads);
+                       101, 0, 0, list_.screenQuads);
 }
 
 void DesktopLoop::draw() {
@@ -128,11 +166,12 @@ void DesktopLoop::draw() {
     renderer_.render(list_, fw, fh, &text_->atlas());
     window_.swap();
     drawn_ = true;
+    lastDrawMs_ = nowMs();
     if (firstFrameMs_ < 0) firstFrameMs_ = nowMs() - openedAt_;
 }
 
 bool DesktopLoop::screenshot(const std::string& path, std::string& error) {
-    if (!drawn_) draw();
+    draw();  // the world as it is now, not the last frame shown
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!renderer_.readPixels(w, h, px)) {
@@ -172,6 +211,7 @@ int DesktopLoop::run(const Limits& limits, Console* console, std::istream* scrip
                 ended = queue->ended;
             }
             for (const std::string& line : ready) {
+                if (recorder) recorder->consoleLine(line);
                 console->execute(line, ++lineNo);
                 if (console->quitRequested()) break;
             }

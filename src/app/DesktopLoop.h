@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/Window.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
+#include "scene/AudioGather.h"
 #include "scene/DrawGather.h"
 
 namespace pp::app {
@@ -50,7 +53,8 @@ public:
     render::GlRenderer& renderer() { return renderer_; }
     double firstFrameMs() const { return firstFrameMs_; }  // from open() to the first frame shown
 
-    bool showStats = false;  // F3
+    bool showStats = false;        // F3
+    Recorder* recorder = nullptr;  // writes what each real-time frame is fed (--record)
 
 private:
     void feedInput();
@@ -62,9 +66,12 @@ private:
     Window window_;
     render::GlRenderer renderer_;
     std::unique_ptr<DrawGather> gather_;
+    std::unique_ptr<audio::AudioOut> sound_ = std::make_unique<audio::SilentAudio>();
+    std::unique_ptr<AudioGather> soundGather_ = std::make_unique<AudioGather>(*sound_);
     render::DrawList list_;
     bool drawn_ = false;
     double openedAt_ = 0, firstFrameMs_ = -1;
+    double lastDrawMs_ = -1e9;
     double simMs_ = 0;  // the last frame's simulation time, for the stats line
 };
 

@@ -32,6 +32,8 @@ std::string usage() {
     return "usage: pawparade [--headless] [--autoplay] [--frame-time S] [--seed N] [--screen WxH]\n"
            "                 [--data-dir DIR] [--script FILE|-] [--scene NAME] [--frames N] [--seconds S]\n"
            "                 [--probe-address URL]\n"
+           "                 [--screenshot FILE]   (a windowed run: a PNG after --frames/--seconds)\n"
+           "                 [--record FILE]       (a windowed run: the session as a script to replay headless)\n"
            "       pawparade --balance N [--jobs J] [--seed S] [--data-dir DIR]   (N seeded autoplayed matches)\n";
 }
 
@@ -85,7 +87,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         static const char* const withValue[] = {"--frame-time", "--seed",   "--screen",  "--data-dir",     "--script",
                                                 "--scene",      "--frames", "--seconds", "--probe-address",
-                                                "--balance",    "--jobs"};
+                                                "--balance",    "--jobs", "--screenshot", "--record"};
         bool known = false;
         for (auto* n : withValue) known = known || name == n;
         if (!known) return fail("unknown option \"" + args[i] + "\"");
@@ -123,6 +125,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!parseFloat(value, d) || d < 0 || d > kMaxSeconds)
                 return fail("--seconds: expected seconds 0..1000000, got \"" + value + "\"");
             o.seconds = d;
+        } else if (name == "--screenshot") {
+            if (value.empty()) return fail("--screenshot: expected a PNG file name");
+            o.screenshot = value;
+        } else if (name == "--record") {
+            if (value.empty()) return fail("--record: expected a file name");
+            o.record = value;
         } else if (name == "--balance") {
             if (!parseInt(value, n) || n < 1 || n > 1000000)
                 return fail("--balance: expected a number of matches 1..1000000, got \"" + value + "\"");

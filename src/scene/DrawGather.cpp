@@ -270,6 +270,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
             if (style) {
                 auto* r = static_cast<Renderer*>(c);
                 if (style->hidden || color.a <= 0.002f) continue;
+                if (style->tintsWhite && color.r > 0.99f && color.g > 0.99f && color.b > 0.99f)
+                    color = Color{style->tint.r / 255.0f, style->tint.g / 255.0f, style->tint.b / 255.0f,
+                                  color.a * style->tint.a / 255.0f};
                 glm::vec3 center = glm::vec3(m * glm::vec4(r->boundsCenter, 1));
                 glm::vec3 ax = glm::vec3(m[0]) * (0.5f * r->boundsSize.x);
                 glm::vec3 ay = glm::vec3(m[1]) * (0.5f * r->boundsSize.y);
@@ -365,7 +368,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     card.center = {screen.x * 0.5f, screen.y * 0.5f, 0};
                     card.axisX = {screen.x * 0.5f, 0, 0};
                     card.axisY = {0, screen.y * 0.5f, 0};
-                    card.color = Rgba8{20, 22, 30, 245};
+                    card.color = Rgba8{20, 22, 30, 255};  // a video covers the game
                     card.kind = QuadKind::RoundBox;
                     card.param0 = 0;
                     card.seq = seq++;
@@ -376,6 +379,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     play.axisY = {0, -side, 0};
                     play.kind = QuadKind::Arrow;
                     play.color = Rgba8{255, 255, 255, 200};
+                    play.order = 1;
                     play.seq = seq++;
                     out.screenQuads.push_back(play);
                     px = std::max(24.0f, screen.y * 0.03f);
@@ -383,7 +387,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     up = {0, -px, 0};
                     if (const auto* block = layout(ui->text))
                         render::appendText(*block, {screen.x * 0.5f, screen.y * 0.5f + side * 1.8f, 0}, right, up,
-                                           Rgba8{255, 255, 255, 255}, 0, 0, seq++, out.screenQuads);
+                                           Rgba8{255, 255, 255, 255}, 2, 0, seq++, out.screenQuads);
                 } else if (o.name() == "adClose") {
                     float side = std::max(48.0f, 0.16f * std::min(screen.x, screen.y));
                     Quad btn;
@@ -392,15 +396,16 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     btn.axisY = {0, side * 0.36f, 0};
                     btn.color = Rgba8{250, 250, 250, 235};
                     btn.kind = QuadKind::Circle;
+                    btn.order = 10;  // over the card, whichever was made first
                     btn.seq = seq++;
                     out.screenQuads.push_back(btn);
                     px = side * 0.45f;
                     if (const auto* block = layout(ui->text.empty() ? "X" : ui->text))
-                        render::appendText(*block, btn.center, {px, 0, 0}, {0, -px, 0}, Rgba8{30, 30, 30, 255}, 0, 0,
+                        render::appendText(*block, btn.center, {px, 0, 0}, {0, -px, 0}, Rgba8{30, 30, 30, 255}, 11, 0,
                                            seq++, out.screenQuads);
                 } else if (const auto* block = layout(ui->text)) {
                     vec2 sp = world.worldToScreen(pos);
-                    render::appendText(*block, {sp.x, sp.y, 0}, right, up, rgba(ui->color), 0, 0, seq++,
+                    render::appendText(*block, {sp.x, sp.y, 0}, right, up, rgba(ui->color), 5, 0, seq++,
                                        out.screenQuads);
                 }
                 continue;
@@ -454,6 +459,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     });
 
     render::sortQuads(out.quads);
+    render::sortQuads(out.screenQuads);
 
     // forget bursts whose objects are gone
     if (frame_ % 120 == 0)

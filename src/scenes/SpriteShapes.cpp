@@ -66,8 +66,12 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["ring"] = of(QuadKind::Ring, 0.28f, 1);
         t["circleGI"] = of(QuadKind::Ring, 0.3f, 1);
         t["informer"] = of(QuadKind::Circle);
-        t["coin"] = of(QuadKind::Coin);
-        t["priceCoin"] = of(QuadKind::Coin);
+        ShapeStyle coin = of(QuadKind::Coin);
+        coin.tintsWhite = true;
+        coin.tint = kGold;
+        t["coin"] = coin;
+        t["priceCoin"] = coin;
+        t["coinIcon"] = coin;
         t["paw"] = of(QuadKind::Paw);
         t["petIcon"] = of(QuadKind::Paw);
         t["logo_paw"] = of(QuadKind::Paw);

@@ -18,10 +18,9 @@ layout(location = 9) in vec4 iC2;
 layout(location = 10) in vec4 iC3;
 layout(location = 11) in vec4 iMotion;
 uniform mat4 uViewProj;
-uniform vec3 uCamPos;
 out vec3 vNormal;
 out vec4 vColor;
-out float vDist;
+out vec3 vWorld;  // fog is per pixel: the ground's triangles are large
 void main() {
     // the slot's colour without branching: a one-hot pick
     vec4 pick = vec4(equal(vec4(aSlotBend.x), vec4(0.0, 1.0, 2.0, 3.0)));
@@ -34,7 +33,7 @@ void main() {
     vec4 world = m * vec4(p, 1.0);
     vNormal = mat3(m) * n;
     vColor = c;
-    vDist = distance(world.xyz, uCamPos);
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -43,7 +42,8 @@ const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
-in float vDist;
+in highp vec3 vWorld;
+uniform highp vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -55,7 +55,7 @@ void main() {
     vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.62;
     vec3 col = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * 0.62);
-    float fog = smoothstep(uFog.x, uFog.y, vDist) * 0.65;
+    float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos)) * 0.65;
     fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
 }
 )";
@@ -165,7 +165,8 @@ void main() {
         d = sdBox(p, vHalf, vParams.y * m) / m;
         // a raised look: lighter top, darker lower rim
         shade = 1.0 + 0.10 * l.y;
-        if (d > -0.12 && l.y < 0.0) shade *= 0.86;
+        float rim = smoothstep(-0.15, -0.09, d) * smoothstep(-0.15, -0.55, l.y);
+        shade *= 1.0 - 0.15 * rim;
     } else if (kind == 1) {
         d = length(q) - 1.0;
         shade = 1.0 + 0.08 * l.y;

@@ -19,6 +19,8 @@ struct ShapeStyle {
     bool hidden = false;        // draws nothing (a placeholder sprite name)
     bool flipX = false;         // mirrored (an arrow pointing left)
     std::string overlayText;    // a glyph drawn over the shape (an icon's letter)
+    bool tintsWhite = false;    // a sprite left white takes `tint` (a coin is gold)
+    Rgba8 tint;
 };
 
 using ShapeLookup = std::function<ShapeStyle(const std::string& spriteName)>;
