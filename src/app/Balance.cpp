@@ -257,8 +257,8 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
     out << "gold      " << spreadText(goldSpread) << ", mean " << num(goldMean) << ", total " << num(goldTotal, 0)
         << "\n";
     out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(matchesPerSecond, 2) << " matches/s, "
-        << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.jobs), 0)
-        << " per job)\n";
+        << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.cores), 0)
+        << " per core on " << run.cores << ")\n";
     for (auto& f : run.failures) out << "failed    " << f << "\n";
 
     // the JSON line: everything but "wall" depends only on the matches
@@ -276,8 +276,8 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
       << ",\"spread\":" << spreadJson(goldSpread) << "},\"simulatedSeconds\":" << num(simSeconds)
       << ",\"wall\":{\"seconds\":" << num(run.wallSeconds, 3) << ",\"jobs\":" << run.jobs
       << ",\"matchesPerSecond\":" << num(matchesPerSecond, 3)
-      << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall)
-      << ",\"perJob\":" << num(simPerWall / std::max(1, run.jobs)) << "}}";
+      << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall) << ",\"cores\":" << run.cores
+      << ",\"perCore\":" << num(simPerWall / std::max(1, run.cores)) << "}}";
     out << j.str() << std::endl;
 }
 
@@ -323,6 +323,7 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
     BalanceRun run;
     run.firstSeed = first;
     run.jobs = jobs;
+    run.cores = std::min(jobs, int(std::max(1u, std::thread::hardware_concurrency())));
     run.frameTime = Options{}.frameTime;
     std::vector<MatchOutcome> outcomes(static_cast<size_t>(n));
     std::vector<std::string> failed(static_cast<size_t>(n));

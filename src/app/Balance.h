@@ -34,6 +34,7 @@ struct BalanceRun {
     // wall-clock figures: they differ from run to run
     double wallSeconds = 0;
     int jobs = 1;
+    int cores = 1;  // of them running at once: the jobs, at most one a core
 };
 
 // The table for people, then the JSON line. Everything but the JSON's "wall" member (and the
