@@ -117,6 +117,10 @@ const render::EffectLook& DrawGather::effect(const std::string& name) {
 
 const render::TextBlock* DrawGather::layout(const std::string& text) {
     if (!text_ || text.empty()) return nullptr;
+    if (text_->atlas().generation != atlasGeneration_) {  // the atlas grew: cached uv are stale
+        layouts_.clear();
+        atlasGeneration_ = text_->atlas().generation;
+    }
     auto it = layouts_.find(text);
     if (it != layouts_.end()) return &it->second;
     if (layouts_.size() > 4096) layouts_.clear();  // a run of ever-new strings (timers) stays bounded

@@ -50,6 +50,7 @@ private:
     std::unordered_map<std::string, render::ShapeStyle> shapeCache_;
     std::unordered_map<std::string, render::EffectLook> effectCache_;
     std::unordered_map<std::string, render::TextBlock> layouts_;
+    uint32_t atlasGeneration_ = 0;
     std::unordered_map<ObjectRef, Burst> bursts_;
     uint32_t frame_ = 0;
 };

@@ -789,10 +789,17 @@ ObjectRef World::mainCamera() const {
 }
 
 namespace {
+// Scenes are laid out for a 9:16 portrait screen. A wider screen keeps the vertical field of
+// view and shows more to the sides; a narrower one keeps the 9:16 width in view and shows more
+// above and below, so nothing laid out for the phone is cut off.
+constexpr float kDesignAspect = 9.0f / 16.0f;
+
 glm::mat4 projectionOf(const Camera& c, vec2 screen) {
-    float aspect = screen.y > 0 ? screen.x / screen.y : 1;
+    float aspect = screen.y > 0 && screen.x > 0 ? screen.x / screen.y : 1;
+    float fov = glm::radians(c.fieldOfView);
+    if (aspect < kDesignAspect) fov = 2 * std::atan(std::tan(fov / 2) * kDesignAspect / aspect);
     // left-handed: +z forward, +x right, which GL's clip space shows unflipped
-    return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClip, c.farClip);
+    return glm::perspectiveLH_NO(fov, aspect, c.nearClip, c.farClip);
 }
 glm::mat4 viewOf(const SceneObject& cam) {
     return glm::inverse(glm::translate(glm::mat4(1), cam.position()) * glm::mat4_cast(cam.rotation()));

@@ -48,7 +48,7 @@ struct Rect {
     bool contains(const Rect& o, float mx, float my) const {
         return o.x0 >= x0 + mx && o.x1 <= x1 - mx && o.y0 >= y0 + my && o.y1 <= y1 - my;
     }
-    bool onScreen() const { return x1 > 0 && y1 > 0 && x0 < kScreen.x && y0 < kScreen.y; }
+    bool onScreen(vec2 s) const { return x1 > 0 && y1 > 0 && x0 < s.x && y0 < s.y; }
 };
 
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
@@ -101,6 +101,11 @@ using Picture = Button;  // an icon, plate or background without a collider
 
 // Checks what the camera sees of the objects below `roots`, for one view in one language.
 std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots) {
+    const vec2 screen = w.screenSize();
+    // the part of the screen the interface is laid out in: all of a portrait screen, the middle
+    // 9:16 of a landscape window (which shows the same interface, only smaller)
+    const bool portrait = screen.x <= screen.y;
+    const vec2 ui = portrait ? screen : vec2(screen.y * 9 / 16, screen.y);
     std::vector<Label> labels;
     std::vector<Button> buttons;
     std::vector<Picture> pictures;
@@ -111,19 +116,19 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
             glm::mat4 m = o.localToWorld();
             vec3 up = vec3(m[1]) * (2 * t->characterSize);
             l.emPixels = glm::length(w.worldToScreen(o.position() + up) - w.worldToScreen(o.position()));
-            if (l.rect.onScreen()) {
+            if (l.rect.onScreen(screen)) {
                 for (ObjectRef p = o.parent(); p.exists() && !l.container; p = p->parent())
                     if (auto* s = p->get<SpriteRenderer>(); s && s->boundsSize.x > 0) {
                         l.container = p.get();
                         l.box = spriteOnScreen(w, *p.get(), *s);
                     }
-                if (!l.container) l.box = Rect{0, 0, kScreen.x, kScreen.y};
+                if (!l.container) l.box = Rect{0, 0, screen.x, screen.y};
                 labels.push_back(l);
             }
         }
         if (auto* s = o.get<SpriteRenderer>(); s && s->color.a > 0.01f) {
             Button b{&o, spriteOnScreen(w, o, *s)};
-            if (b.rect.onScreen()) (o.get<BoxCollider>() ? buttons : pictures).push_back(b);
+            if (b.rect.onScreen(screen)) (o.get<BoxCollider>() ? buttons : pictures).push_back(b);
         }
         for (ObjectRef c : o.children())
             if (c.exists()) visit(*c.get());
@@ -139,18 +144,19 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
         s << pathOf(*l.obj) << " \"" << shown << "\" " << l.rect << ": " << what;
         faults.push_back(s.str());
     };
-    const float minButton = std::min(kScreen.x, kScreen.y) / 13;
+    const float minButton = std::min(screen.x, screen.y) / 13;
     for (const auto& b : buttons)
-        if (b.obj->compareTag("Button") && b.rect.h() < minButton - 0.5f) {
+        if (portrait && b.obj->compareTag("Button") && b.rect.h() < minButton - 0.5f) {
             std::ostringstream s;
             s << pathOf(*b.obj) << " " << b.rect << ": button " << b.rect.h() << " px tall, below " << minButton;
             faults.push_back(s.str());
         }
     // below this a phone's text turns to smudges (capitals about 14 px of a 720 px wide screen)
-    const float minEm = std::min(kScreen.x, kScreen.y) / 36;
+    const float minEm = std::min(screen.x, screen.y) / 36;
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
-        if (l.emPixels < minEm) say(l, "too small to read: " + std::to_string(int(l.emPixels)) + " px an em");
+        if (portrait && l.emPixels < minEm)
+            say(l, "too small to read: " + std::to_string(int(l.emPixels)) + " px an em");
         float mx = l.container ? std::max(4.0f, 0.05f * l.box.w()) : 8, my = l.container ? 1 : 8;
         if (!l.box.contains(l.rect, mx, my)) {
             std::ostringstream s;
@@ -169,7 +175,7 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
             // what the label sits on (a plate, a background) holds it whole
             if (l.obj->isDescendantOf(p.obj->ref()) || p.obj->isDescendantOf(l.obj->ref())) continue;
             if (p.rect.contains(l.rect, -0.5f, -0.5f)) continue;
-            if (p.rect.w() * p.rect.h() > 0.4f * kScreen.x * kScreen.y) continue;  // a page's backdrop
+            if (p.rect.w() * p.rect.h() > 0.4f * ui.x * ui.y) continue;  // a page's backdrop
             if (l.rect.overlaps(p.rect, 2)) say(l, "runs into the picture " + pathOf(*p.obj));
         }
     }
@@ -182,14 +188,14 @@ void setText(World& w, const std::string& name, const std::string& text) {
 }
 
 struct Screens : test::WorldFixture {
-    Screens() {
+    explicit Screens(vec2 screen = kScreen) {
         installProfile(std::make_unique<MemoryProfile>());
         ads::installNetwork(nullptr);
         web::setHeadless(true);
         analytics::clearTapped();
         setLogSink([](const std::string&) {});
         scenes::registerAll();
-        world.setScreenSize(kScreen);
+        world.setScreenSize(screen);
         ProfileStore& p = profile();
         p.setInt(keys::firstStart, 1);  // a returning player: every button of the home page is there
         p.setInt(keys::gold, 3950);
@@ -213,12 +219,9 @@ struct Screens : test::WorldFixture {
     }
 };
 
-}  // namespace
-
-TEST(InterfaceLayout, EveryMenuPageAndPopUpInEveryLanguage) {
-    Screens f;
+void menuScreens(Screens& f, const std::vector<const char*>& languages) {
     World& w = f.world;
-    for (const char* lang : kLanguages) {
+    for (const char* lang : languages) {
         device::setLanguage(lang);
         w.loadSceneNow("menu");
         f.stepSeconds(1);
@@ -252,13 +255,11 @@ TEST(InterfaceLayout, EveryMenuPageAndPopUpInEveryLanguage) {
         plane->setLocalPosition(vec3(0));
         f.check("buy panel", lang, {plane});
     }
-    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
 }
 
-TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
-    Screens f;
+void matchScreens(Screens& f, const std::vector<const char*>& languages) {
     World& w = f.world;
-    for (const char* lang : kLanguages) {
+    for (const char* lang : languages) {
         device::setLanguage(lang);
         w.random().reseed(3);
         w.loadSceneNow("game");
@@ -274,7 +275,8 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
             if (auto* c = r->findChild("count")->get<TextMesh>()) c->text = "1500";
         }
         std::vector<ObjectRef> hud;
-        for (ObjectRef c : cam->children()) hud.push_back(c);
+        for (ObjectRef c : cam->children())
+            if (c->name() != "arrowRoot") hud.push_back(c);  // pointers that roam the edges, over anything
         f.check("hud", lang, hud);
 
         // each panel as the match controller shows it: cloned at the camera or at "GUI"
@@ -315,7 +317,31 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
         f.check("tap prompt under the crowd offer", lang, {shown[1], shown[2]});
         for (ObjectRef c : shown) c->setActive(false);
     }
+}
+
+}  // namespace
+
+TEST(InterfaceLayout, EveryMenuPageAndPopUpInEveryLanguage) {
+    Screens f;
+    menuScreens(f, std::vector<const char*>(std::begin(kLanguages), std::end(kLanguages)));
     EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
+}
+
+TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
+    Screens f;
+    matchScreens(f, std::vector<const char*>(std::begin(kLanguages), std::end(kLanguages)));
+    EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
+}
+
+// A taller phone and a landscape window show the whole interface: nothing is cut off at the sides.
+TEST(InterfaceLayout, TallPhonesAndLandscapeWindowsShowTheWholeInterface) {
+    for (vec2 screen : {vec2(720, 1560), vec2(1080, 2400), vec2(1280, 720)}) {
+        Screens f(screen);
+        menuScreens(f, {"en", "fr", "vi"});
+        matchScreens(f, {"en", "fr", "vi"});
+        EXPECT_TRUE(f.faults.empty()) << screen.x << "x" << screen.y << ": " << f.faults.size() << " layout faults:\n"
+                                      << f.report();
+    }
 }
 
 TEST(InterfaceLayout, StartupScreenInEveryLanguage) {

@@ -1,0 +1,60 @@
+// The draw gather keeps laid-out labels between frames; once the glyph atlas grows, the labels it
+// kept must be laid out again, or they would sample the wrong rows of the bigger atlas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../../scene/SceneTestUtil.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/text/ShapingTextEngine.h"
+#include "scene/Camera.h"
+#include "scene/DrawGather.h"
+#include "scene/TextMesh.h"
+#include "scenes/SpriteShapes.h"
+
+using namespace pp;
+
+namespace {
+std::vector<render::Quad> glyphs(const render::DrawList& list) {
+    std::vector<render::Quad> out;
+    for (const auto* qs : {&list.quads, &list.screenQuads})
+        for (const auto& q : *qs)
+            if (q.kind == render::QuadKind::Glyph) out.push_back(q);
+    return out;
+}
+}  // namespace
+
+TEST(DrawGatherText, LabelsKeptAcrossFramesFollowTheAtlasWhenItGrows) {
+    test::WorldFixture f;
+    ObjectRef cam = f.world.create("Main Camera");
+    f.obj(cam).setTag("MainCamera");
+    f.obj(cam).setPosition({0, 0, -10});
+    f.obj(cam).add<Camera>();
+    ObjectRef label = f.world.create("label");
+    auto& t = f.obj(label).add<TextMesh>();
+    t.text = "Wq";
+    t.characterSize = 0.5f;
+
+    auto engine =
+        render::ShapingTextEngine::createDefault(nullptr, std::make_unique<render::GlyphAtlas>(256, 64, 2048));
+    DrawGather gather{nullptr, scenes::spriteShape, scenes::effectLook, engine.get()};
+    render::DrawList list;
+    gather.gather(f.world, list);
+    ASSERT_EQ(glyphs(list).size(), 2u);
+
+    // other text fills the atlas until it grows
+    uint32_t generation = engine->atlas().generation;
+    for (char c = 'A'; c <= 'Z' && engine->atlas().generation == generation; ++c)
+        for (char d : {'a', 'e', 'o', '1'}) engine->layout(std::string(1, c) + d + "ÉÖÑ");
+    ASSERT_NE(engine->atlas().generation, generation);
+
+    list.clear();
+    gather.gather(f.world, list);
+    auto drawn = glyphs(list);
+    auto fresh = engine->layout("Wq");
+    ASSERT_EQ(drawn.size(), fresh.quads.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_FLOAT_EQ(drawn[i].v0, fresh.quads[i].v0) << i;
+        EXPECT_FLOAT_EQ(drawn[i].v1, fresh.quads[i].v1) << i;
+    }
+}
