@@ -139,7 +139,7 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
         state.SkipWithError(m.problem.c_str());
         return;
     }
-    double sim = 0, draw = 0, cpu = 0;
+    double sim = 0, draw = 0, cpu = 0, gather = 0;
     long frames = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -151,6 +151,7 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
         sim += ms(t1 - t0);
         draw += ms(t2 - t1);
         cpu += m.loop.stats().frameMs;
+        gather += m.loop.gatherMs();
         ++frames;
     }
     const render::RenderStats& s = m.loop.stats();
@@ -163,7 +164,8 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
     state.counters["sim_ms"] = sim / f;
     state.counters["draw_ms"] = draw / f;       // wall time until the GPU (llvmpipe) is done
     state.counters["render_cpu_ms"] = cpu / f;  // the renderer's own CPU time
-    state.counters["render_cpu_over_sim"] = cpu / std::max(1e-9, sim);
+    state.counters["gather_ms"] = gather / f;   // the draw list from the world
+    state.counters["render_cpu_over_sim"] = (cpu + gather) / std::max(1e-9, sim);
 }
 
 void BM_TypicalMatchFrame(benchmark::State& state) { measure(state, 2, 60, 60, false); }

@@ -161,7 +161,9 @@ void DesktopLoop::draw() {
     int fw, fh;
     window_.framebufferSize(fw, fh);
     if (fw <= 0 || fh <= 0) return;
+    double t0 = nowMs();
     gather_->gather(runner_->world(), list_);
+    gatherMs_ = nowMs() - t0;
     if (showStats) addStatsOverlay();
     renderer_.render(list_, fw, fh, &text_->atlas());
     window_.swap();

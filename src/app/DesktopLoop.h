@@ -52,6 +52,7 @@ public:
     Window& window() { return window_; }
     render::GlRenderer& renderer() { return renderer_; }
     double firstFrameMs() const { return firstFrameMs_; }  // from open() to the first frame shown
+    double gatherMs() const { return gatherMs_; }          // the last draw list's gathering
 
     bool showStats = false;        // F3
     Recorder* recorder = nullptr;  // writes what each real-time frame is fed (--record)
@@ -72,6 +73,7 @@ private:
     bool drawn_ = false;
     double openedAt_ = 0, firstFrameMs_ = -1;
     double lastDrawMs_ = -1e9;
+    double gatherMs_ = 0;
     double simMs_ = 0;  // the last frame's simulation time, for the stats line
 };
 

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace pp::app {
 
@@ -15,14 +16,21 @@ int openWindows = 0;
 Window::~Window() {
     if (!window_) return;
     glfwDestroyWindow(window_);
-    if (--openWindows == 0) glfwTerminate();
+    --openWindows;
+    // GLFW stays initialised until the process ends: opening the display again after a
+    // terminate fails now and then under Mesa
 }
 
 bool Window::open(int w, int h, const std::string& title, bool visible, std::string& error) {
     glfwSetErrorCallback(onError);
-    if (openWindows == 0 && !glfwInit()) {
-        error = "no display (" + glfwProblem + ")";
-        return false;
+    static bool initialised = false;
+    if (!initialised) {
+        if (!glfwInit()) {
+            error = "no display (" + glfwProblem + ")";
+            return false;
+        }
+        initialised = true;
+        std::atexit(glfwTerminate);
     }
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -49,7 +57,6 @@ bool Window::open(int w, int h, const std::string& title, bool visible, std::str
     window_ = glfwCreateWindow(w, h, title.c_str(), nullptr, nullptr);
     if (!window_) {
         error = "cannot open an OpenGL ES 3.0 window (" + glfwProblem + ")";
-        if (openWindows == 0) glfwTerminate();
         return false;
     }
     ++openWindows;

@@ -12,10 +12,18 @@
 
 namespace pp::render {
 
-static_assert(sizeof(MeshInstance) == 96, "instance records are uploaded as they are");
 static_assert(sizeof(MeshVertex) == 28, "mesh vertices are uploaded as they are");
 
 namespace {
+
+// What the GPU reads per instance: 80 bytes in five attributes (rows of the affine matrix).
+struct GpuInstance {
+    float rows[3][4];
+    uint32_t slots[4];  // RGBA bytes
+    float sway;
+    float spare[3];
+};
+static_assert(sizeof(GpuInstance) == 80);
 
 struct QuadVertex {
     float x, y, z;
@@ -150,7 +158,7 @@ bool GlRenderer::init() {
     glVertexAttribPointer(2, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, slot));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.meshIbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    for (GLuint loc = 3; loc <= 11; ++loc) {
+    for (GLuint loc = 3; loc <= 7; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
     }
@@ -330,8 +338,16 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
         glm::mat4 vp = list.camera.projection * list.camera.view;
         // meshes: opaque first (depth written), then see-through ones blended
         std::vector<MeshBatch> batches = batchMeshes(list.meshes, instances_);
-        upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, instances_.data(),
-               instances_.size() * sizeof(MeshInstance));
+        gpuInstances_.resize(instances_.size() * sizeof(GpuInstance));
+        auto* gi = reinterpret_cast<GpuInstance*>(gpuInstances_.data());
+        for (size_t i = 0; i < instances_.size(); ++i) {
+            const MeshInstance& in = instances_[i];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) gi[i].rows[r][c] = in.model[c][r];
+            std::memcpy(gi[i].slots, in.slots, sizeof gi[i].slots);
+            gi[i].sway = in.motion.x;
+        }
+        upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, gpuInstances_.data(), gpuInstances_.size());
         glUseProgram(g.meshProgram);
         glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3fv(g.mCamPos, 1, glm::value_ptr(list.camera.position));
@@ -358,14 +374,12 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
                 glDepthMask(GL_TRUE);
             }
             const GpuMesh& m = meshes_[b.mesh < meshes_.size() ? b.mesh : kFallbackMesh];
-            size_t base = size_t(b.first) * sizeof(MeshInstance);
-            const GLsizei stride = sizeof(MeshInstance);
-            for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(c) * 16));
-            for (int c = 0; c < 4; ++c)
-                glVertexAttribPointer(GLuint(7 + c), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                      (void*)(base + offsetof(MeshInstance, slots) + size_t(c) * 4));
-            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(MeshInstance, motion)));
+            size_t base = size_t(b.first) * sizeof(GpuInstance);
+            const GLsizei stride = sizeof(GpuInstance);
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(r) * 16));
+            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, stride, (void*)(base + offsetof(GpuInstance, slots)));
+            glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(GpuInstance, sway)));
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
                                     (void*)(size_t(m.firstIndex) * 4), GLsizei(b.count));
             ++stats_.drawCalls;

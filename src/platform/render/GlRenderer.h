@@ -57,6 +57,7 @@ private:
     std::vector<GpuMesh> meshes_;
     bool meshesDirty_ = false;
     std::vector<MeshInstance> instances_;
+    std::vector<uint8_t> gpuInstances_;  // the same, packed as the shader reads them
     std::vector<float> quadVerts_;
     RenderStats stats_;
     uint32_t atlasRevision_ = ~0u;

@@ -8,30 +8,25 @@ const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aSlotBend;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec4 iC0;
-layout(location = 8) in vec4 iC1;
-layout(location = 9) in vec4 iC2;
-layout(location = 10) in vec4 iC3;
-layout(location = 11) in vec4 iMotion;
+// per instance, packed so that each vertex fetches little: the affine matrix's rows, the four
+// slot colours as RGBA bytes, the waddle's sway
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in uvec4 iSlots;
+layout(location = 7) in float iSway;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;  // fog is per pixel: the ground's triangles are large
 void main() {
-    // the slot's colour without branching: a one-hot pick
-    vec4 pick = vec4(equal(vec4(aSlotBend.x), vec4(0.0, 1.0, 2.0, 3.0)));
-    vec4 c = mat4(iC0, iC1, iC2, iC3) * pick;
+    uint rgba = iSlots[int(aSlotBend.x) & 3];
+    vec4 c = vec4(uvec4(rgba, rgba >> 8u, rgba >> 16u, rgba >> 24u) & 255u) / 255.0;
     // walking: a sway that grows toward the head (the vertex's bend weight)
-    vec3 p = aPos;
-    p.x += iMotion.x * (aSlotBend.y / 255.0) * p.y;
-    vec3 n = aNormal;
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 world = m * vec4(p, 1.0);
-    vNormal = mat3(m) * n;
+    vec4 p = vec4(aPos, 1.0);
+    p.x += iSway * (aSlotBend.y / 255.0) * p.y;
+    vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vNormal = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
     vColor = c;
     vWorld = world.xyz;
     gl_Position = uViewProj * world;
