@@ -570,11 +570,11 @@ void buildSpawnPoints(SceneBuilder& b) {
         float r = 8.0f + float((i * 11) % 36);
         b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
     }
-    // Fair starts: every two points at least 24 apart, so no crowd is caught before its leader
-    // has moved, and none where the camera would show a farmer's post at the start (checked
-    // for portrait to 3:4 screens with 3 units to spare).
-    const vec2 starts[] = {{0, 0},    {-24, 0},  {7, -23},   {24, 0},  {-40, -18},
-                           {25, -39}, {-21, 24}, {-23, -35}, {22, 29}, {40, -19}};
+    // Fair starts: every two points at least 26 apart (a bot needs seconds to reach a hero that
+    // has not moved yet), and none where the camera would show a farmer at the start, on
+    // screens from 9:20 to 3:4. The centre is not one: tall screens see the north post from it.
+    const vec2 starts[] = {{-42, -22}, {-25, -42}, {-24, 42}, {-21, 13}, {-16, -17},
+                           {10, -17},  {20, -41},  {20, 14},  {24, 41},  {39, -21}};
     for (vec2 at : starts) b.object("spawn").tag("Respawn").at({at.x, 0, at.y});
 }
 

@@ -30,12 +30,13 @@ TEST(SpawnLayout, LeadersStartApartAndOutOfAFarmersSight) {
     for (ObjectRef fa : f.world.findWithTag("Farmer")) farmers.push_back(fa->position());
     ASSERT_EQ(farmers.size(), 5u);
     SceneObject& cam = *f.world.mainCamera().get();
-    for (vec2 screen : {vec2(720, 1280), vec2(1080, 2340), vec2(1536, 2048)}) {
+    // the design's 9:16, tall phones up to 9:20 (which see farther ahead) and a 3:4 tablet
+    for (vec2 screen : {vec2(720, 1280), vec2(1080, 2340), vec2(1080, 2400), vec2(1536, 2048)}) {
         f.world.setScreenSize(screen);
         for (vec3 s : starts) {
             cam.setPosition(s + CameraMovement::kOffset);  // where the camera settles over that start
             for (vec3 farmer : farmers) {
-                // the farmer's whole figure, feet to head and a step around
+                // the farmer's whole figure, feet to head and its width around
                 for (vec3 part :
                      {vec3(0), vec3(0, 2, 0), vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 0, 1), vec3(0, 0, -1)}) {
                     vec2 p = f.world.worldToScreen(farmer + part);
