@@ -43,22 +43,49 @@ std::string shell(const std::string& cmd) {
 
 void pause(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-// The game in a window of its own, driven by a console script on a pipe and by X events.
+// The game in a window of its own on a virtual display of its own (so tests running side by
+// side never take each other's keyboard), driven by a console script on a pipe and by X events.
 class WindowSession : public ::testing::Test {
 protected:
     fs::path dir;
+    pid_t display = -1;  // the Xvfb server
+    std::string displayName;
     pid_t pid = -1;
     int script = -1;
     std::string window;
     size_t answered = 0;  // answer lines read so far
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under xvfb-run)";
-        if (shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is missing (scripts/setup.sh installs it)";
+        if (shell("command -v xdotool").empty() || shell("command -v Xvfb").empty())
+            GTEST_SKIP() << "xdotool or Xvfb is missing (scripts/setup.sh installs them)";
         dir = fs::temp_directory_path() / ("pp_window_" + std::to_string(getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        startDisplay();
+    }
+
+    // Xvfb picks a free display number and writes it to a pipe once it accepts clients.
+    void startDisplay() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        display = fork();
+        if (display == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        displayName = ":" + std::string(buf, size_t(n));
+        while (!displayName.empty() && displayName.back() == '\n') displayName.pop_back();
     }
     void TearDown() override {
         if (script >= 0) close(script);
@@ -69,6 +96,10 @@ protected:
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
+        }
+        if (display > 0) {
+            kill(display, SIGTERM);
+            waitpid(display, nullptr, 0);
         }
         if (!dir.empty()) fs::remove_all(dir);
     }
@@ -89,7 +120,8 @@ protected:
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
-            setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card here: a device that plays to nowhere
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("DISPLAY", displayName.c_str(), 1);  // no sound card here: a device that plays to nowhere
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -98,9 +130,9 @@ protected:
         }
         script = open(fifo.c_str(), O_WRONLY);
         ASSERT_GE(script, 0);
-        window = shell("timeout 20 xdotool search --sync --onlyvisible --name '^pawparade$' | head -1");
+        window = shell(xdotool() + "search --sync --onlyvisible --name '^pawparade$' | head -1");
         ASSERT_FALSE(window.empty()) << readFile(dir / "err.txt");
-        shell("xdotool windowfocus --sync " + window);
+        shell(xdotool() + "windowfocus --sync " + window);
         pause(0.3);
     }
 
@@ -108,8 +140,9 @@ protected:
     // letter off the keyboard map is typed through a key xdotool maps for a moment, so it types
     // slowly enough for the game to read each one before the map changes back.
     void x(const std::string& args, bool text = false) {
-        shell(std::string(text ? "LC_ALL=C.UTF-8 " : "") + "xdotool " + args);
+        shell(std::string(text ? "LC_ALL=C.UTF-8 " : "") + xdotool() + args);
     }
+    std::string xdotool() const { return "DISPLAY=" + displayName + " timeout 20 xdotool "; }
     void mouse(int px, int py) {
         x("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
     }
