@@ -275,8 +275,11 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     x("key --delay 20 --repeat 20 BackSpace");
     pause(0.2);
     EXPECT_NE(ask("dump InputField").find("\"text\":\"\""), std::string::npos);
-    // each shorter name was stored on its way down, the emptied field never
-    EXPECT_EQ(ask("profile get Nickname"), before.substr(0, std::string("Nickname=").size() + 1));
+    // each shorter name was stored on its way down (how far depends on how many presses a frame
+    // took), the emptied field never
+    std::string kept = ask("profile get Nickname");
+    EXPECT_GT(kept.size(), std::string("Nickname=").size());
+    EXPECT_EQ(before.rfind(kept, 0), 0u) << kept;
     x("type --delay 120 'Zo\xC3\xAB'", true);
     x("key Return");
     pause(0.3);
