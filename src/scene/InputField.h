@@ -15,7 +15,9 @@ public:
     int characterLimit = 16;
     bool focused = false;
     vec2 size{3.2f, 0.6f};  // the pressable area in local units when no sprite gives one
-    void fields(FieldVisitor& v) override { v("text", text)("characterLimit", characterLimit)("focused", focused); }
+    void fields(FieldVisitor& v) override {
+        v("text", text)("characterLimit", characterLimit)("focused", focused)("size", size);
+    }
     void onUpdate() override;
 
     static constexpr float kBlink = 0.53f;  // seconds the caret is shown, then hidden

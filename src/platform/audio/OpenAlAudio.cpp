@@ -5,6 +5,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Log.h"
 #include "platform/audio/SilentAudio.h"
@@ -58,7 +59,7 @@ public:
     VoiceId play(const std::string& clip, float gain, float pitch, bool loop) override {
         auto it = buffers_.find(clip);
         if (it == buffers_.end()) {
-            if (unknown_.emplace(clip, true).second) logError("audio: no sound named \"" + clip + "\"");
+            if (unknown_.insert(clip).second) logError("audio: no sound named \"" + clip + "\"");
             return 0;
         }
         Source& s = freeSource();
@@ -175,7 +176,7 @@ private:
     ALCcontext* context_;
     std::array<Source, kSources> sources_{};
     std::unordered_map<std::string, ALuint> buffers_;
-    std::unordered_map<std::string, bool> unknown_;
+    std::unordered_set<std::string> unknown_;  // named once each in the log
     uint64_t clock_ = 0;
     bool paused_ = false;
 };
