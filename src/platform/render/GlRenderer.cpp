@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -119,7 +120,9 @@ struct GlRenderer::Impl {
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     size_t quadCap = 0, quadIndexQuads = 0;
     GLuint atlas = 0;
-    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;        // the finished frame (read back, shown)
+    GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;  // drawn into when multisampling, then resolved
+    int samples = 0;
     int targetW = 0, targetH = 0;
     bool ready = false;
 };
@@ -243,6 +246,22 @@ void GlRenderer::ensureTarget(int w, int h) {
         glGenFramebuffers(1, &g.fbo);
         glGenRenderbuffers(1, &g.colorRb);
         glGenRenderbuffers(1, &g.depthRb);
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        int want = samples_;
+        if (want < 0) {
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            std::string r = name ? name : "";
+            bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                            r.find("SwiftShader") != std::string::npos;
+            want = software ? 0 : 4;
+        }
+        g.samples = std::min(want, int(maxSamples));
+        if (g.samples > 1) {
+            glGenFramebuffers(1, &g.msFbo);
+            glGenRenderbuffers(1, &g.msColorRb);
+            glGenRenderbuffers(1, &g.msDepthRb);
+        }
     }
     glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -251,6 +270,16 @@ void GlRenderer::ensureTarget(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
+    if (g.samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msColorRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msDepthRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.msColorRb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.msDepthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) g.samples = 0;  // draw unsampled
+    }
     g.targetW = w;
     g.targetH = h;
 }
@@ -316,7 +345,7 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
     if (!g.ready || width <= 0 || height <= 0) return;
     uploadMeshes();
     ensureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.samples > 1 ? g.msFbo : g.fbo);
     glViewport(0, 0, width, height);
     Rgba8 bg = list.camera.background;
     glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1);
@@ -393,6 +422,11 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
     glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
     drawQuads(list.screenQuads, ortho, false);
 
+    if (g.samples > 1) {  // resolve the samples into the finished frame
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     if (present) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -38,6 +38,9 @@ public:
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
     const RenderStats& stats() const { return stats_; }
+    // Samples a pixel for smooth mesh edges (0 or 1: none; -1: 4 on a GPU, none on a software
+    // renderer, where they cost about four times the frame); takes effect before the first frame.
+    void setSamples(int n) { samples_ = n; }
 
 private:
     struct GpuMesh {
@@ -61,6 +64,7 @@ private:
     std::vector<float> quadVerts_;
     RenderStats stats_;
     uint32_t atlasRevision_ = ~0u;
+    int samples_ = -1;
 };
 
 // A unit box with its base at y 0 (the fallback for unknown mesh names).
