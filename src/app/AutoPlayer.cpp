@@ -30,6 +30,7 @@ constexpr float kLongestChase = 6;  // seconds after which a fleeing crowd is le
 constexpr float kChaseRest = 4;     // and for how long
 
 bool onScreen(World& w, vec3 p) {
+    if (!w.mainCamera().exists()) return false;  // no camera shows nothing
     vec2 s = w.worldToScreen(p);
     vec2 size = w.screenSize();
     return s.x >= 0 && s.y >= 0 && s.x <= size.x && s.y <= size.y;
