@@ -10,6 +10,7 @@
 #include "scene/Image.h"
 #include "scene/MeshRenderer.h"
 #include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
 #include "scenes/Meshes.h"
 #include "scenes/SpriteShapes.h"
 
@@ -193,5 +194,66 @@ TEST(DrawList, EveryGameMeshIsWoundTheWayCullingExpects) {
             if (glm::dot(face, glm::vec3(a.nx, a.ny, a.nz)) < 0) ++wrong;
         }
         EXPECT_EQ(wrong, 0) << m.name << ": " << wrong << " of " << total << " triangles face inward";
+    }
+}
+
+namespace {
+
+// Every character a box 0.6 em wide: enough to see where labels go and how big they are.
+struct BoxText : render::TextEngine {
+    render::GlyphAtlasImage image;
+    render::TextBlock layout(const std::string& utf8, render::TextAlign) override {
+        render::TextBlock b;
+        float w = 0.6f * float(utf8.size());
+        for (size_t i = 0; i < utf8.size(); ++i)
+            b.quads.push_back({-w / 2 + 0.6f * float(i), -0.35f, -w / 2 + 0.6f * float(i + 1), 0.35f, 0, 1, 1, 0});
+        b.width = w;
+        b.height = 1;
+        return b;
+    }
+    const render::GlyphAtlasImage& atlas() const override { return image; }
+};
+
+}  // namespace
+
+TEST(DrawGather, ACaptionShrinksIntoItsButtonAndReadsOnIt) {
+    struct Case {
+        const char* caption;
+        Color button, text;
+        bool shrinks, turnsDark;
+    };
+    const Case cases[] = {
+        {"Play", Color{1, 0.7f, 0, 1}, Color{0.1f, 0.1f, 0.1f, 1}, false, false},
+        {"Paramètres du son et de la musique", Color{1, 0.7f, 0, 1}, Color{0.1f, 0.1f, 0.1f, 1}, true, false},
+        {"Home", Color{1, 1, 1, 1}, Color{1, 1, 1, 1}, false, true},  // white on white
+    };
+    for (const Case& c : cases) {
+        GatherFixture f;
+        BoxText text;
+        f.gather.setTextEngine(&text);
+        ObjectRef button = f.sprite("button", {0, 0, 0}, c.button);
+        f.obj(button).get<SpriteRenderer>()->boundsSize = vec3(2, 0.7f, 0.01f);
+        ObjectRef label = f.world.create("label", button);
+        f.obj(label).setLocalPosition({0, 0, -0.01f});
+        auto& t = f.obj(label).add<TextMesh>();
+        t.text = c.caption;
+        t.characterSize = 0.2f;  // natural em 0.4
+        t.color = c.text;
+        f.gather.gather(f.world, f.list);
+        float x0 = 1e9f, x1 = -1e9f;
+        render::Rgba8 colour;
+        for (const Quad& q : f.list.quads)
+            if (q.kind == QuadKind::Glyph) {
+                x0 = std::min(x0, q.center.x - glm::length(q.axisX));
+                x1 = std::max(x1, q.center.x + glm::length(q.axisX));
+                colour = q.color;
+            }
+        ASSERT_LT(x0, x1) << c.caption;
+        EXPECT_LE(x1 - x0, 2.0f * 0.9f) << c.caption << ": the caption runs off its button";
+        float natural = 0.6f * 0.4f * float(std::string(c.caption).size());
+        EXPECT_EQ(x1 - x0 < natural * 0.99f, c.shrinks) << c.caption;
+        EXPECT_EQ(colour.r < 100, c.turnsDark || c.text.r < 0.5f) << c.caption;
+        // and the caption draws over its button
+        EXPECT_EQ(f.list.quads.front().kind, QuadKind::RoundBox) << c.caption;
     }
 }
