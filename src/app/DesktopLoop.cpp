@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -188,16 +189,23 @@ int DesktopLoop::run(const Limits& limits, Console* console, std::istream* scrip
     std::shared_ptr<LineQueue> queue;
     if (console && script) {
         queue = std::make_shared<LineQueue>();
-        // detached: a reader blocked on a terminal must not keep the game from exiting
-        std::thread([queue, script] {
-            std::string line;
-            while (std::getline(*script, line)) {
-                std::lock_guard<std::mutex> lock(queue->mutex);
-                queue->lines.push_back(line);
-            }
-            std::lock_guard<std::mutex> lock(queue->mutex);
+        if (script != &std::cin) {
+            // a file is read at once: the reader must not outlive the stream its caller owns
+            for (std::string line; std::getline(*script, line);) queue->lines.push_back(line);
             queue->ended = true;
-        }).detach();
+        } else {
+            // standard input on its own thread, detached: a reader blocked on a terminal must
+            // not keep the game from exiting
+            std::thread([queue, script] {
+                std::string line;
+                while (std::getline(*script, line)) {
+                    std::lock_guard<std::mutex> lock(queue->mutex);
+                    queue->lines.push_back(line);
+                }
+                std::lock_guard<std::mutex> lock(queue->mutex);
+                queue->ended = true;
+            }).detach();
+        }
     }
     int lineNo = 0;
     long framesLeft = limits.frames;
