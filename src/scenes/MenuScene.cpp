@@ -5,7 +5,9 @@
 // Visible page plane (z = 0): about 6.5 wide and 11.5 tall, y from -1.9 to 9.6. The bars take
 // its top and bottom edge; page content stays within y 0..8.5. Pop-up panels sit in front of
 // everything, with a backdrop collider that keeps presses from reaching what lies behind.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "match/CoinsEffect.h"
 #include "menu/AchiveItem.h"
@@ -150,6 +152,14 @@ void bars(ObjectBuilder cam) {
         Color{1, 1, 1, 1};
     textButton(down, "b_skinmode", {1.95f, 0, 0}, {1.8f, 0.9f}, phrase::skins()).obj().get<SpriteRenderer>()->color =
         kTabDim;
+    // the three tabs read alike: one caption size, the smallest any of them needs
+    std::vector<TextMesh*> tabCaptions;
+    for (const char* tab : {"b_upgrademode", "b_playmode", "b_skinmode"})
+        if (ObjectRef l = down.obj().findChild(tab)->findChild("label"); l.exists())
+            if (auto* t = l->get<TextMesh>()) tabCaptions.push_back(t);
+    float tabSize = 1e9f;
+    for (auto* t : tabCaptions) tabSize = std::min(tabSize, t->characterSize);
+    for (auto* t : tabCaptions) t->characterSize = tabSize;
     informer(down, "upgradeMark", "i_upgrade", {-1.2f, 0.35f, -0.03f});
     informer(down, "skinMark", "i_skinmode", {2.7f, 0.35f, -0.03f});
 
