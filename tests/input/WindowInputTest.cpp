@@ -121,7 +121,13 @@ protected:
             dup2(out, 1);
             dup2(err, 2);
             setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("DISPLAY", displayName.c_str(), 1);  // no sound card here: a device that plays to nowhere
+            setenv("DISPLAY", displayName.c_str(), 1);
+            // Under the leak checker: Mesa's software GL keeps allocations it never frees (its
+            // JIT code has no module to name for a suppression); the game's own code is
+            // checked for leaks by the headless runs.
+            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(),
+                   1);  // no sound card here: a device that plays to nowhere
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
