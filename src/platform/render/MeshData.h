@@ -9,10 +9,10 @@
 namespace pp::render {
 
 struct MeshVertex {
-    float px, py, pz;       // position, object space (y up, +z forward)
-    float nx, ny, nz;       // normal (flat shading: per-face normals)
-    uint8_t slot = 0;       // material slot 0..3; colour comes from the draw's materials
-    uint8_t bend = 0;       // 0..255: how much the vertex sways when the object waddles (feet 0, head 255)
+    float px, py, pz;  // position, object space (y up, +z forward)
+    float nx, ny, nz;  // normal (flat shading: per-face normals)
+    uint8_t slot = 0;  // material slot 0..3; colour comes from the draw's materials
+    uint8_t bend = 0;  // 0..255: how much the vertex sways when the object waddles (feet 0, head 255)
     uint8_t pad[2] = {0, 0};
 };
 
