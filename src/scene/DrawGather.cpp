@@ -340,6 +340,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                 const render::TextBlock* block = layout(*text);
                 if (!block) continue;
                 em = fitToHolder(o, *block, em);
+                if (dynamic_cast<InputField*>(c))  // a long name stays inside its own field
+                    if (auto* sr = o.get<SpriteRenderer>(); sr && block->width > 0)
+                        em = std::min(em, 0.9f * sr->boundsSize.x / block->width);
                 if (auto* holder = o.parent().get())
                     if (auto* hs = holder->get<SpriteRenderer>(); hs && !hs->sprite.empty() && hs->enabled)
                         color = contrastOn(color, hs->color);

@@ -1,5 +1,5 @@
-// The draw gather keeps laid-out labels between frames; once the glyph atlas grows, the labels it
-// kept must be laid out again, or they would sample the wrong rows of the bigger atlas.
+// Text as the draw gather places it: labels it keeps between frames follow the glyph atlas when
+// it grows, and a long nickname stays inside its field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "platform/render/text/ShapingTextEngine.h"
 #include "scene/Camera.h"
 #include "scene/DrawGather.h"
+#include "scene/InputField.h"
+#include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scenes/SpriteShapes.h"
 
@@ -56,5 +58,35 @@ TEST(DrawGatherText, LabelsKeptAcrossFramesFollowTheAtlasWhenItGrows) {
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_FLOAT_EQ(drawn[i].v0, fresh.quads[i].v0) << i;
         EXPECT_FLOAT_EQ(drawn[i].v1, fresh.quads[i].v1) << i;
+    }
+}
+
+TEST(DrawGatherText, ALongNicknameStaysInsideItsField) {
+    test::WorldFixture f;
+    ObjectRef cam = f.world.create("Main Camera");
+    f.obj(cam).setTag("MainCamera");
+    f.obj(cam).setPosition({0, 0, -10});
+    f.obj(cam).add<Camera>();
+    ObjectRef field = f.world.create("InputField");
+    auto& s = f.obj(field).add<SpriteRenderer>();
+    s.sprite = "name_field";
+    s.boundsSize = vec3(3.2f, 0.6f, 0.01f);
+    auto& in = f.obj(field).add<InputField>();
+
+    auto engine = render::ShapingTextEngine::createDefault();
+    DrawGather gather{nullptr, scenes::spriteShape, scenes::effectLook, engine.get()};
+    for (const char* name : {"Nguyễn Thị Minh K", "WWWWWWWWWWWWWWWW", "Zoë"}) {
+        in.text = name;
+        render::DrawList list;
+        gather.gather(f.world, list);
+        auto drawn = glyphs(list);
+        ASSERT_FALSE(drawn.empty()) << name;
+        float left = 1e9f, right = -1e9f;
+        for (const auto& q : drawn) {
+            left = std::min(left, q.center.x - std::fabs(q.axisX.x));
+            right = std::max(right, q.center.x + std::fabs(q.axisX.x));
+        }
+        EXPECT_GE(left, -1.6f) << name;
+        EXPECT_LE(right, 1.6f) << name;
     }
 }
