@@ -17,6 +17,7 @@
 #include "match/Controll.h"
 #include "match/Farmer.h"
 #include "match/MainSystem.h"
+#include "match/Minion.h"
 #include "platform/render/text/TextLayout.h"
 #include "profile/ProfileStore.h"
 #include "scene/World.h"
@@ -133,7 +134,9 @@ struct Match {
     }
 };
 
-void measure(benchmark::State& state, int near, int heroPets, int botPets, bool shields) {
+// bubbles: whether the shields that hold the busiest set-up together are drawn (a shield bubble
+// costs about as many triangles as its pet)
+void measure(benchmark::State& state, int near, int heroPets, int botPets, bool shields, bool bubbles = true) {
     Match m(near, heroPets, botPets, shields);
     if (!m.ok) {
         state.SkipWithError(m.problem.c_str());
@@ -145,11 +148,16 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
         auto t0 = Clock::now();
         m.step();
         auto t1 = Clock::now();
+        if (!bubbles)
+            for (ObjectRef pet : m.world.findWithTag("Minion"))
+                if (auto* mi = pet->get<Minion>())
+                    if (auto* b = mi->shieldEffect.get()) b->setActive(false);
+        auto t1b = Clock::now();
         m.loop.draw();
         glFinish();
         auto t2 = Clock::now();
         sim += ms(t1 - t0);
-        draw += ms(t2 - t1);
+        draw += ms(t2 - t1b);
         cpu += m.loop.stats().frameMs;
         gather += m.loop.gatherMs();
         ++frames;
@@ -170,8 +178,10 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
 
 void BM_TypicalMatchFrame(benchmark::State& state) { measure(state, 2, 60, 60, false); }
 void BM_BusiestMatchFrame(benchmark::State& state) { measure(state, 9, 150, 150, true); }
+void BM_BusiestMatchFrameWithoutBubbles(benchmark::State& state) { measure(state, 9, 150, 150, true, false); }
 BENCHMARK(BM_TypicalMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BusiestMatchFrameWithoutBubbles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // Window, GL set-up, meshes, fonts, the start-up scene and its first frame on the screen.
 void BM_LaunchToFirstFrame(benchmark::State& state) {

@@ -95,6 +95,11 @@ void addFace(MeshData& m, glm::vec3 n, glm::vec3 a, glm::vec3 b, glm::vec3 c, gl
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
+bool simpleKind(QuadKind k) {
+    return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
+           k == QuadKind::Soft;
+}
+
 }  // namespace
 
 MeshData fallbackBox() {
@@ -112,9 +117,9 @@ MeshData fallbackBox() {
 }
 
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, quadProgram = 0;
+    GLuint meshProgram = 0, quadProgram = 0, simpleQuadProgram = 0;
     GLint mViewProj = -1, mCamPos = -1, mSunDir = -1, mFogColor = -1, mFog = -1;
-    GLint qViewProj = -1, qAtlas = -1;
+    GLint qViewProj = -1, qAtlas = -1, sViewProj = -1, sAtlas = -1;
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
     size_t instanceCap = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
@@ -139,6 +144,13 @@ bool GlRenderer::init() {
     if (!g.meshProgram) return false;
     g.quadProgram = link(shaders::kQuadVertex, shaders::kQuadFragment, error_);
     if (!g.quadProgram) return false;
+    // boxes, discs, glyphs, shadows and soft particles only: most quads need no more
+    std::string simple = shaders::kQuadFragment;
+    simple.insert(simple.find('\n') + 1, "#define SIMPLE_SHAPES 1\n");
+    g.simpleQuadProgram = link(shaders::kQuadVertex, simple.c_str(), error_);
+    if (!g.simpleQuadProgram) return false;
+    g.sViewProj = glGetUniformLocation(g.simpleQuadProgram, "uViewProj");
+    g.sAtlas = glGetUniformLocation(g.simpleQuadProgram, "uAtlas");
     g.mViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
     g.mCamPos = glGetUniformLocation(g.meshProgram, "uCamPos");
     g.mSunDir = glGetUniformLocation(g.meshProgram, "uSunDir");
@@ -323,6 +335,9 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     }
     glBindVertexArray(g.quadVao);
     upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, verts.data(), verts.size() * sizeof(QuadVertex));
+    glUseProgram(g.simpleQuadProgram);
+    glUniformMatrix4fv(g.sViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(g.sAtlas, 0);
     glUseProgram(g.quadProgram);
     glUniformMatrix4fv(g.qViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(g.qAtlas, 0);
@@ -333,8 +348,17 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
+    // runs of quads that the simple variant can draw go to it; the order stays back to front
+    size_t start = 0;
+    while (start < quads.size()) {
+        bool simple = simpleKind(quads[start].kind);
+        size_t end = start + 1;
+        while (end < quads.size() && simpleKind(quads[end].kind) == simple) ++end;
+        glUseProgram(simple ? g.simpleQuadProgram : g.quadProgram);
+        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT, (void*)(start * 6 * 4));
+        ++stats_.drawCalls;
+        start = end;
+    }
     stats_.triangles += long(quads.size() * 2);
 }
 

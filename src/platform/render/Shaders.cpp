@@ -129,7 +129,7 @@ void main() {
     int kind = int(vParams.x + 0.5);
     vec4 col = vColor;
     vec2 l = vLocal;
-    float d;       // signed distance in the shape's own units (negative inside)
+    float d = 1.0;  // signed distance in the shape's own units (negative inside)
     float shade = 1.0;
     if (kind == 9) {  // glyph
         float s = texture(uAtlas, l).r;
@@ -165,7 +165,11 @@ void main() {
     } else if (kind == 1) {
         d = length(q) - 1.0;
         shade = 1.0 + 0.08 * l.y;
-    } else if (kind == 2) {
+    }
+#ifndef SIMPLE_SHAPES
+    // the other shapes, in their own variant of this shader: a software renderer pays for every
+    // branch a batch of pixels could take
+    else if (kind == 2) {
         float r = length(q);
         d = abs(r - (1.0 - vParams.y * 0.5)) - vParams.y * 0.5;
         float ang = atan(q.x, q.y) / 6.2831853;
@@ -214,6 +218,7 @@ void main() {
         waves = max(waves, -(w.x - abs(w.y) * 0.9));
         d = min(min(body, cone), waves);
     }
+#endif
     float aa = max(fwidth(d), 1e-4);
     float a = 1.0 - smoothstep(-aa, aa, d);
     if (a <= 0.003) discard;
