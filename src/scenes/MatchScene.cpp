@@ -133,18 +133,21 @@ LeaderParts countBox(ObjectBuilder& leader) {
     box.add<CountPetsBox>();
     box.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "count_bg";
-        s.boundsSize = vec3(1.5f, 0.7f, 0.01f);
+        s.boundsSize = vec3(1.4f, 0.56f, 0.01f);
     });
     ObjectBuilder score = box.child("scoreBox");
-    score.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = "score_bg"; });
+    score.add<SpriteRenderer>([](SpriteRenderer& s) {  // the same plate: the two read as one box
+        s.sprite = "score_bg";
+        s.boundsSize = vec3(1.4f, 0.56f, 0.01f);
+    });
     ObjectBuilder count = box.child("count");
-    label(count, "0", 0.26f);  // four digits fit the box
+    label(count, "0", 0.21f);  // four digits fit the box
     count.add<OnTextLayer>();
     ObjectBuilder name = box.child("name");
-    name.at({0, 0.7f, 0});
+    name.at({0, 0.62f, 0});
     label(name, "", 0.2f);
     name.add<OnTextLayer>();
-    box.child("boostIco", [](ObjectBuilder& o) { o.at({1.05f, 0, 0}).add<SpriteRenderer>(); });
+    box.child("boostIco", [](ObjectBuilder& o) { o.at({1.0f, 0, 0}).add<SpriteRenderer>(); });
     box.child("shieldEffect", [](ObjectBuilder& o) {
         // a bubble around the whole leader, hanging from the box over its head
         o.at({0, -0.95f, 0}).scale(2.3f);
