@@ -261,3 +261,28 @@ TEST(WindowFallback, NoDisplayPlaysTheHeadlessAutoplayMatch) {
     EXPECT_EQ(err.find("no display", err.find("no display") + 1), std::string::npos) << "said once";
     EXPECT_EQ(out.rfind("result place=", 0), 0u) << out;
 }
+
+// --screenshot writes the last frame of a run limited by --frames, at the --screen size; a
+// headless run refuses it (nothing is drawn there).
+TEST(WindowScreenshot, TheCommandLineWritesTheLastFrame) {
+    fs::path dir = fs::temp_directory_path() / ("pawparade_shot_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto run = [&](const std::string& args) {
+        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --seed 1 --data-dir '" + (dir / "data").string() +
+                          "' " + args + " >/dev/null 2>'" + (dir / "err").string() + "'";
+        int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(run("--headless --frames 2 --screenshot '" + (dir / "no.png").string() + "'"), 2);
+    EXPECT_NE(slurp(dir / "err").find("--screenshot needs the window"), std::string::npos) << slurp(dir / "err");
+    EXPECT_FALSE(fs::exists(dir / "no.png"));
+    if (haveDisplay()) {
+        EXPECT_EQ(run("--screen 360x640 --frames 5 --screenshot '" + (dir / "shot.png").string() + "'"), 0)
+            << slurp(dir / "err");
+        Picture p;
+        EXPECT_TRUE(p.load(dir / "shot.png"));
+        EXPECT_EQ(p.w, 360);
+        EXPECT_EQ(p.h, 640);
+    }
+    fs::remove_all(dir);
+}
