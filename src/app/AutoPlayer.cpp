@@ -194,10 +194,20 @@ void AutoPlayer::look(World& w) {
     s.facing = unit(ground(heroRef->forward()));
     if (auto* hero = heroRef->get<Controll>()) s.mine = hero->countPet;
 
+    // how fast each leader walks shows between two looks (a boost makes it half as fast again)
+    const float sinceLast = looks_.empty() ? 0 : clock_ - looks_.back().at;
+    std::vector<std::pair<ObjectRef, vec2>> leadersNow;
     for (ObjectRef r : w.findWithTag("MainMinion")) {
-        if (r == heroRef || !onScreen(w, r->position())) continue;
-        if (auto* c = r->get<Controll>()) s.leaders.push_back({ground(r->position()), c->countPet, c->iShield >= 0});
+        if (r == heroRef) continue;
+        vec2 at = ground(r->position());
+        leadersNow.push_back({r, at});
+        if (!onScreen(w, r->position())) continue;
+        float speed = 0;
+        for (auto& [ref, was] : leaderLast_)
+            if (ref == r && sinceLast > 0) speed = glm::length(at - was) / sinceLast;
+        if (auto* c = r->get<Controll>()) s.leaders.push_back({at, c->countPet, c->iShield >= 0, speed});
     }
+    leaderLast_ = std::move(leadersNow);
     // a farmer is seen walking when it has moved since the last look
     std::vector<std::pair<ObjectRef, vec2>> last;
     for (ObjectRef f : w.findWithTag("Farmer")) {
@@ -363,9 +373,9 @@ void AutoPlayer::steer(World& w, float dt) {
             for (auto& l : s.leaders) {
                 bool strong = l.count >= s.mine;
                 if (!strong && l.count < s.mine - margin) continue;
-                // a stronger leader nearby comes for us
+                // a stronger leader nearby comes for us, at least as fast as it was seen walking
                 vec2 q = l.at;
-                if (glm::length(p - q) < 9) q += unit(p - q) * (kBotSpeed * t);
+                if (glm::length(p - q) < 9) q += unit(p - q) * (std::max(kBotSpeed, l.speed) * t);
                 // out of reach of its chase, which starts at about 7 units
                 float r = strong ? kKeepAway : 3.5f;
                 float gap = glm::length(at - q);

@@ -44,6 +44,7 @@ private:
             vec2 at;
             int count;
             bool shielded;
+            float speed;  // as seen since the last look; 0 when just come into view
         };
         struct Hazard {
             vec2 at;
@@ -82,6 +83,7 @@ private:
     int lookFrame_ = 0;
     std::deque<Look> looks_;
     std::vector<std::pair<ObjectRef, vec2>> farmerLast_;  // where each farmer was at the last look
+    std::vector<std::pair<ObjectRef, vec2>> leaderLast_;  // and each other leader
     std::vector<vec2> farmerPosts_;                       // where farmers were first seen standing
     float bedSeen_[24] = {};                              // when each garden bed was last in view
     int bed_ = -1;                                        // the bed walked to while nothing else calls
