@@ -62,7 +62,29 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        startDisplay();
+        // A busy machine can hand out a display that does not take clients yet (or lose the
+        // race for its number): try a fresh one until a client gets through.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            startDisplay();
+            if (HasFatalFailure() || displayReady()) return;
+            stopDisplay();
+        }
+        FAIL() << "no virtual display took clients";
+    }
+
+    bool displayReady() {
+        for (int i = 0; i < 50; ++i) {
+            if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty()) return true;
+            pause(0.1);
+        }
+        return false;
+    }
+    void stopDisplay() {
+        if (display > 0) {
+            kill(display, SIGTERM);
+            waitpid(display, nullptr, 0);
+        }
+        display = -1;
     }
 
     // Xvfb picks a free display number and writes it to a pipe once it accepts clients.
@@ -97,10 +119,7 @@ protected:
                 waitpid(pid, nullptr, 0);
             }
         }
-        if (display > 0) {
-            kill(display, SIGTERM);
-            waitpid(display, nullptr, 0);
-        }
+        stopDisplay();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
@@ -157,6 +176,27 @@ protected:
     std::string ask(const std::string& line) {
         send(line + "\n");
         return next(line);
+    }
+    // Asks until the answer holds `part` (a loaded machine takes a while to turn X events into
+    // frames); the last answer either way.
+    std::string askUntil(const std::string& line, const std::string& part, double seconds = 10) {
+        std::string a;
+        for (double t = 0; t < seconds; t += 0.1) {
+            a = ask(line);
+            if (a.find(part) != std::string::npos) break;
+            pause(0.1);
+        }
+        return a;
+    }
+    // Clicks the field until it has the keyboard.
+    void focusField(int fx, int fy) {
+        for (int i = 0; i < 5; ++i) {
+            mouse(fx, fy);
+            x("click 1");
+            if (askUntil("dump InputField", "\"focused\":true", 2).find("\"focused\":true") != std::string::npos)
+                return;
+        }
+        ADD_FAILURE() << "the field never took the keyboard";
     }
     void send(const std::string& lines) { EXPECT_EQ(write(script, lines.data(), lines.size()), ssize_t(lines.size())); }
     // The next answer line.
@@ -275,12 +315,9 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     std::string before = ask("profile get Nickname");
     ASSERT_GT(before.size(), std::string("Nickname=").size());
 
-    mouse(int(fx), int(fy));
-    x("click 1");
-    pause(0.2);
+    focusField(int(fx), int(fy));
     x("key --delay 20 --repeat 20 BackSpace");
-    pause(0.2);
-    EXPECT_NE(ask("dump InputField").find("\"text\":\"\""), std::string::npos);
+    EXPECT_NE(askUntil("dump InputField", "\"text\":\"\"").find("\"text\":\"\""), std::string::npos);
     // each shorter name was stored on its way down (how far depends on how many presses a frame
     // took), the emptied field never
     std::string kept = ask("profile get Nickname");
@@ -288,15 +325,14 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     EXPECT_EQ(before.rfind(kept, 0), 0u) << kept;
     x("type --delay 120 'Zo\xC3\xAB'", true);
     x("key Return");
-    pause(0.3);
-    EXPECT_EQ(ask("profile get Nickname"), "Nickname=Zo\xC3\xAB");
+    EXPECT_EQ(askUntil("profile get Nickname", "Nickname=Zo\xC3\xAB"), "Nickname=Zo\xC3\xAB");
+    askUntil("dump InputField", "\"focused\":false");
 
-    mouse(int(fx), int(fy));
-    x("click 1");
-    pause(0.2);
+    focusField(int(fx), int(fy));
     x("key BackSpace");
     x("key Return");
-    pause(0.3);
-    EXPECT_EQ(ask("profile get Nickname"), "Nickname=Zo");  // the whole two-byte letter went
+    std::string shorter;
+    for (double t = 0; t < 5 && shorter != "Nickname=Zo"; t += 0.1, pause(0.1)) shorter = ask("profile get Nickname");
+    EXPECT_EQ(shorter, "Nickname=Zo");  // the whole two-byte letter went
     EXPECT_EQ(quit(), 0) << readFile(dir / "err.txt");
 }
