@@ -233,13 +233,18 @@ protected:
         return v;
     }
     std::vector<float> where(const std::string& name) { return position(ask("dump " + name)); }
+    // The hero's ground heading once it has walked a clear stretch (two units), as a unit (x, z).
+    std::pair<float, float> walked() {
+        auto a = where("Hero"), b = a;
+        for (double t = 0; t < 8; t += 0.1, pause(0.1)) {
+            b = where("Hero");
+            float dx = b[0] - a[0], dz = b[2] - a[2];
+            if (dx * dx + dz * dz > 4) break;
+        }
+        float dx = b[0] - a[0], dz = b[2] - a[2], len = std::sqrt(dx * dx + dz * dz);
+        return len > 1e-4f ? std::make_pair(dx / len, dz / len) : std::make_pair(0.0f, 0.0f);
+    }
 };
-
-// Ground movement between two looks at the hero, as a unit direction (x, z).
-std::pair<float, float> heading(const std::vector<float>& a, const std::vector<float>& b) {
-    float dx = b[0] - a[0], dz = b[2] - a[2], len = std::sqrt(dx * dx + dz * dz);
-    return len > 1e-4f ? std::make_pair(dx / len, dz / len) : std::make_pair(0.0f, 0.0f);
-}
 
 }  // namespace
 
@@ -252,28 +257,28 @@ TEST_F(WindowSession, DragAndKeysSteerTheHeroAndTheSessionReplaysHeadless) {
     x("mousedown 1");
     pause(0.15);
     mouse(300, 420);
-    pause(0.6);
+    // a loaded machine turns X events into frames late: look until the effect shows (or time is up)
+    std::vector<float> knob;
+    for (double t = 0; t < 8; t += 0.1, pause(0.1)) {
+        knob = position(ask("dump Stick"), "\"localPosition\":[");
+        if (knob[0] > 0.3f) break;
+    }
     auto base = where("JoystickBase");
     EXPECT_GT(base[1], -50) << "the base shows while the pointer is down";
-    auto knob = position(ask("dump Stick"), "\"localPosition\":[");
     EXPECT_GT(knob[0], 0.3f);
     EXPECT_NEAR(knob[1], 0, 0.05f);
-    auto a = where("Hero");
-    pause(0.5);
-    auto b = where("Hero");
-    EXPECT_GT(heading(a, b).first, 0.9f) << "walks right";
+    EXPECT_GT(walked().first, 0.9f) << "walks right";
     x("mouseup 1");
-    pause(0.2);
-    EXPECT_LT(where("JoystickBase")[1], -50) << "hidden after the release";
+    float baseY = 0;
+    for (double t = 0; t < 8 && baseY >= -50; t += 0.1, pause(0.1)) baseY = where("JoystickBase")[1];
+    EXPECT_LT(baseY, -50) << "hidden after the release";
 
     // W holds the way up the field (+z)
     x("keydown w");
     pause(0.6);
-    a = where("Hero");
-    pause(0.5);
-    b = where("Hero");
+    auto up = walked();
     x("keyup w");
-    EXPECT_GT(heading(a, b).second, 0.9f) << "walks up the field";
+    EXPECT_GT(up.second, 0.9f) << "walks up the field";
     // a drag to the left, a tap, then A for a moment
     mouse(200, 300);
     x("mousedown 1");
