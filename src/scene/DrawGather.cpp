@@ -12,6 +12,7 @@
 #include "scene/InputField.h"
 #include "scene/MeshRenderer.h"
 #include "scene/ParticleEffect.h"
+#include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
@@ -95,6 +96,41 @@ float fitToHolder(const SceneObject& label, const render::TextBlock& block, floa
     return std::min({em, roomW / block.width, roomH / lines});
 }
 
+}  // namespace
+
+// A moving figure's animation: the Animation that moves an object is its own or the nearest one
+// above it (a worn skin's parts move with the skin); all parts of one figure take their timing
+// from its root, so an accessory stays on the head and a backpack on the back.
+struct DrawFigure {
+    const Animation* anim = nullptr;
+    const SceneObject* owner = nullptr;  // the object carrying `anim`
+    const SceneObject* root = nullptr;   // the figure: its walking body, else its topmost animated object
+    bool hasBody = false;                // the root is a body (Rigidbody) that walks the field
+};
+
+namespace {
+
+DrawFigure figureOf(const SceneObject& o) {
+    DrawFigure f;
+    for (const SceneObject* p = &o; p; p = p->parent().get())
+        if (const auto* a = p->get<Animation>()) {
+            f.anim = a->enabled ? a : nullptr;
+            f.owner = p;
+            break;
+        }
+    if (!f.anim) return f;
+    f.root = f.owner;
+    for (const SceneObject* p = f.owner; p; p = p->parent().get()) {
+        if (p->get<Rigidbody>()) {
+            f.root = p;
+            f.hasBody = true;
+            break;
+        }
+        if (p->get<Animation>()) f.root = p;
+    }
+    return f;
+}
+
 constexpr float kFarAway = 400;  // objects parked this far from the camera are out of the game
 
 }  // namespace
@@ -127,6 +163,66 @@ const render::TextBlock* DrawGather::layout(const std::string& text) {
     return &layouts_.emplace(text, text_->layout(text, render::TextAlign::Center)).first->second;
 }
 
+float DrawGather::strideOf(const DrawFigure& f, float now) {
+    Stride& s = strides_[f.root->ref()];
+    s.seenFrame = frame_;
+    const glm::vec3 at = f.root->position();
+    // a body walks while it moves; decor carrying its own walk walks in place; a worn skin away
+    // from a body (on a stand) stands
+    bool walking = !f.hasBody && f.owner->get<MeshRenderer>();
+    if (f.hasBody) {
+        float dt = now - s.at;
+        if (!s.known || dt > 0.5f || dt < 0) {
+            s.speed = 0;
+        } else if (dt > 1e-4f) {
+            glm::vec2 d(at.x - s.last.x, at.z - s.last.z);
+            s.speed = glm::length(d) / dt;
+        }
+        if (!s.known || dt > 1e-4f || dt < 0) {
+            s.last = at;
+            s.at = now;
+            s.known = true;
+        }
+        walking = s.speed > 0.5f;
+    }
+    // eases in and out over a fifth of a second instead of popping
+    float step = std::clamp(now - s.blendAt, 0.0f, 0.1f) * 5;
+    s.blendAt = now;
+    s.blend = walking ? std::min(1.0f, s.blend + step) : std::max(0.0f, s.blend - step);
+    if (!f.hasBody) s.blend = walking ? 1 : 0;
+    return s.blend;
+}
+
+void DrawGather::animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& m, float now,
+                         render::MeshInstance& inst) {
+    const Animation& a = *f.anim;
+    // figures on their own phases, so a crowd does not step in lockstep
+    uint32_t h = mix(f.root->ref().slot * 2654435761u + f.root->ref().gen);
+    float t = now * std::max(0.0f, a.speed) + unit(h) * 10;
+    if (a.clip == "walk") {
+        const glm::mat4 root = f.root->localToWorld();
+        if (f.root != &o) {
+            glm::vec3 up = glm::vec3(m[1]);
+            float upLen = glm::length(up);
+            glm::vec3 rootUp = glm::normalize(glm::vec3(root[1]));
+            if (upLen > 1e-6f) inst.motion.y = glm::dot(glm::vec3(m[3]) - glm::vec3(root[3]), rootUp) / upLen;
+        }
+        float w = strideOf(f, now);
+        if (w <= 0) return;
+        // waddle: a sway that grows toward the head (each vertex's bend weight, measured from
+        // the figure's feet), and a small hop a step along the figure's up
+        inst.motion.x = 0.16f * w * std::sin(t * 11);
+        glm::vec3 hop = glm::vec3(root[1]) * (0.07f * w * std::fabs(std::sin(t * 11)));
+        inst.model = glm::translate(glm::mat4(1), hop) * inst.model;
+    } else if (a.clip == "spin" || a.clip == "turn") {
+        inst.model = inst.model * glm::rotate(glm::mat4(1), t * 1.5f, {0, 1, 0});
+    } else if (a.clip == "hover" || a.clip == "bob") {
+        inst.model = inst.model *
+                     glm::translate(glm::mat4(1), glm::vec3(0, 0.25f * (0.5f + 0.5f * std::sin(t * 3)), 0)) *
+                     glm::rotate(glm::mat4(1), t * 1.2f, {0, 1, 0});
+    }
+}
+
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     ++frame_;
@@ -144,6 +240,17 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
         // fog only toward the far side of the field: what a player looks at keeps its colours
         out.camera.fogStart = 38;
         out.camera.fogEnd = 110;
+    }
+    {
+        // A camera looking down on the field keeps the high sun, which models the ground and the
+        // crowds' backs; one looking across at figures (the menu's stands) lights them from over
+        // its shoulder, low enough to reach their faces, with a brighter sky and a rim.
+        const glm::vec3 fwd = camObj->forward(), right = camObj->right();
+        const glm::vec3 sun = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+        const glm::vec3 shoulder = glm::normalize(-0.35f * right + glm::vec3(0, 0.6f, 0) - 0.75f * fwd);
+        const float across = 1 - glm::smoothstep(0.2f, 0.5f, -fwd.y);
+        out.camera.sunDir = glm::normalize(glm::mix(sun, shoulder, across));
+        out.camera.showcase = across;
     }
     const glm::mat4 vp = proj * view;
     const Frustum frustum = frustumOf(vp);
@@ -167,7 +274,8 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
         const glm::mat4 m = o.localToWorld();
         const glm::vec3 pos(m[3]);
         if (glm::distance(pos, camPos) > kFarAway) return;
-        const Animation* anim = o.get<Animation>();
+        DrawFigure figure;  // found on the first mesh only: most objects draw none
+        bool figureFound = false;
         // everything this object adds is of the world or of the interface
         struct PassMark {
             std::vector<Quad>& quads;
@@ -192,6 +300,29 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                 render::MeshItem item;
                 item.mesh = meshes_ ? meshes_(mr->mesh, known) : 0;
                 item.instance.model = m;
+                if (mr->mesh == "bubble") {
+                    // a see-through shell faces the camera as one soft-rimmed disc: a whole
+                    // shielded crowd costs two triangles a pet
+                    Quad q;
+                    q.center = center;
+                    float r = 0.5f * scale;
+                    glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
+                    glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
+                    q.axisX = camRight * r;
+                    q.axisY = camUp * r;
+                    Color col = mr->materials.empty() ? Color{0.4f, 0.8f, 1, 0.4f} : mr->materials[0].color;
+                    q.color = rgba(col);
+                    q.kind = QuadKind::Bubble;
+                    q.order = 0;
+                    q.depth = depthOf(center);
+                    q.seq = seq++;
+                    out.quads.push_back(q);
+                    continue;
+                }
+                if (!figureFound) {
+                    figure = figureOf(o);
+                    figureFound = true;
+                }
                 if (!known) {
                     // a stand-in box filling the bounds; a thin slab keeps its top at the object's level
                     glm::vec3 s = glm::max(size, glm::vec3(0.01f));
@@ -208,25 +339,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     item.instance.slots[s] = rgba(col);
                     if (s < int(std::max<size_t>(1, mr->materials.size())) && col.a < 0.99f) item.transparent = true;
                 }
-                if (anim && anim->enabled) {
-                    // each object on its own phase, so a crowd does not step in lockstep
-                    uint32_t h = mix(o.ref().slot * 2654435761u + o.ref().gen);
-                    float t = now * std::max(0.0f, anim->speed) + unit(h) * 10;
-                    if (anim->clip == "walk") {
-                        // waddle: a sway that grows toward the head, and a small hop a step
-                        item.instance.motion.x = 0.16f * std::sin(t * 11);
-                        item.instance.model =
-                            item.instance.model *
-                            glm::translate(glm::mat4(1), glm::vec3(0, 0.07f * std::fabs(std::sin(t * 11)), 0));
-                    } else if (anim->clip == "spin" || anim->clip == "turn") {
-                        item.instance.model = item.instance.model * glm::rotate(glm::mat4(1), t * 1.5f, {0, 1, 0});
-                    } else if (anim->clip == "hover" || anim->clip == "bob") {
-                        item.instance.model =
-                            item.instance.model *
-                            glm::translate(glm::mat4(1), glm::vec3(0, 0.25f * (0.5f + 0.5f * std::sin(t * 3)), 0)) *
-                            glm::rotate(glm::mat4(1), t * 1.8f, {0, 1, 0});
-                    }
-                }
+                if (figure.anim) animate(figure, o, m, now, item.instance);
                 out.meshes.push_back(item);
                 continue;
             }
@@ -472,6 +585,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     if (frame_ % 120 == 0)
         for (auto it = bursts_.begin(); it != bursts_.end();)
             it = it->second.seenFrame + 120 < frame_ ? bursts_.erase(it) : std::next(it);
+    if (frame_ % 120 == 60)
+        for (auto it = strides_.begin(); it != strides_.end();)
+            it = it->second.seenFrame + 120 < frame_ ? strides_.erase(it) : std::next(it);
 }
 
 }  // namespace pp

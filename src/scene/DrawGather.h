@@ -15,6 +15,8 @@
 namespace pp {
 
 class World;
+class SceneObject;
+struct DrawFigure;
 
 class DrawGather {
 public:
@@ -40,6 +42,16 @@ private:
         bool wasPlaying = false;
         uint32_t seenFrame = 0;
     };
+    // How far a walking figure's root is into its stride this frame (0 standing, 1 walking).
+    struct Stride {
+        glm::vec3 last{0};
+        float at = 0, speed = 0, blend = 0, blendAt = 0;
+        bool known = false;
+        uint32_t seenFrame = 0;
+    };
+    float strideOf(const DrawFigure& f, float now);
+    void animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& model, float now,
+                 render::MeshInstance& inst);
     const render::ShapeStyle& shape(const std::string& sprite);
     const render::EffectLook& effect(const std::string& name);
 
@@ -52,6 +64,7 @@ private:
     std::unordered_map<std::string, render::TextBlock> layouts_;
     uint32_t atlasGeneration_ = 0;
     std::unordered_map<ObjectRef, Burst> bursts_;
+    std::unordered_map<ObjectRef, Stride> strides_;
     uint32_t frame_ = 0;
 };
 

@@ -453,6 +453,7 @@ Boosts buildBoosts(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
         ObjectBuilder bo = b.object(kinds[i], templates);
         prop(bo, std::string("boost_") + kinds[i]);
         bo.add<Rotate>([](Rotate& r) { r.rotRate = {0, 90, 0}; });
+        bo.add<Animation>([](Animation& an) { an.clip = "hover"; });  // floats over the grass
         bo.add<CircleCollider>([](CircleCollider& c) {
             c.isTrigger = true;
             c.radius = 0.7f;
@@ -479,6 +480,10 @@ void buildGardens(SceneBuilder& b, ObjectRef templates) {
             ObjectBuilder food = set.child("food");
             food.tag("Food").at({std::cos(a) * r, 0.2f, std::sin(a) * r});
             prop(food, k == 0 ? "carrot" : k == 1 ? "cabbage" : "apple", vec3(0.4f));
+            food.add<Animation>([](Animation& an) {
+                an.clip = "hover";
+                an.speed = 0.7f;
+            });
             food.add<CircleCollider>([](CircleCollider& c) {
                 c.isTrigger = true;
                 c.radius = 0.3f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scene/Animation.h"
 #include "scene/MeshRenderer.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
@@ -153,6 +154,7 @@ ObjectRef buildSkinCatalogue(SceneBuilder& b, ObjectRef templates) {
     int i = 0;
     for (const SkinLook& look : skinLooks()) {
         ObjectBuilder skin = b.object("skin" + std::to_string(i++), templates);
+        skin.add<Animation>();  // worn by a leader, the figure and its accessory waddle as one while it walks
         skin.child("Cube", [&](ObjectBuilder& cube) {
             cube.add<MeshRenderer>([&](MeshRenderer& r) {
                 r.mesh = look.figure;

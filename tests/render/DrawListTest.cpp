@@ -3,12 +3,16 @@
 // reach the quads, what is behind the camera is left out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../scene/SceneTestUtil.h"
 #include "platform/render/DrawList.h"
+#include "scene/Animation.h"
 #include "scene/Camera.h"
 #include "scene/DrawGather.h"
 #include "scene/Image.h"
 #include "scene/MeshRenderer.h"
+#include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scenes/Meshes.h"
@@ -255,5 +259,149 @@ TEST(DrawGather, ACaptionShrinksIntoItsButtonAndReadsOnIt) {
         EXPECT_EQ(colour.r < 100, c.turnsDark || c.text.r < 0.5f) << c.caption;
         // and the caption draws over its button
         EXPECT_EQ(f.list.quads.front().kind, QuadKind::RoundBox) << c.caption;
+    }
+}
+
+namespace {
+
+// Figures as the game builds them: a leader wearing a skin (figure and accessory under the skin
+// root, which carries the walk) over a ring that must not move; a pet whose body and backpack
+// each carry the walk; decor walking in place; and a skin on a stand.
+struct FigureFixture : test::WorldFixture {
+    std::vector<std::string> names{"leader", "dog", "acc_cap", "pet_body", "pet_backpack", "fox", "acc_bow", "bear"};
+    DrawGather gather{[this](const std::string& name, bool& known) {
+                          auto it = std::find(names.begin(), names.end(), name);
+                          known = it != names.end();
+                          return known ? uint32_t(it - names.begin()) + 1 : 0u;
+                      },
+                      scenes::spriteShape, scenes::effectLook};
+    render::DrawList list;
+    ObjectRef leader, pet, parts[8];
+    FigureFixture() {
+        ObjectRef cam = world.create("Main Camera");
+        obj(cam).setTag("MainCamera");
+        obj(cam).setPosition({0, 10, -10});
+        obj(cam).setEulerAngles({45, 0, 0});
+        obj(cam).add<Camera>();
+        leader = world.create("Hero");
+        obj(leader).setPosition({-2, 0, 6});
+        obj(leader).add<Rigidbody>();
+        parts[0] = mesh(leader, "leader", {});
+        ObjectRef skin = world.create("skin", leader);
+        obj(skin).add<Animation>();
+        parts[1] = mesh(skin, "dog", {});
+        parts[2] = mesh(skin, "acc_cap", {});
+        pet = world.create("pet");
+        obj(pet).setPosition({1, 0, 6});
+        obj(pet).add<Rigidbody>();
+        parts[3] = mesh(pet, "pet_body", {});
+        parts[4] = mesh(pet, "pet_backpack", {0, 0.3f, -0.2f});
+        for (int k : {3, 4}) obj(parts[k]).add<Animation>();
+        ObjectRef decor = world.create("decor");
+        obj(decor).setPosition({3, 0, 8});
+        parts[5] = decor;
+        obj(decor).add<MeshRenderer>().mesh = "fox";
+        obj(decor).add<Animation>();
+        parts[6] = mesh(decor, "acc_bow", {});
+        obj(parts[6]).add<Animation>();
+        ObjectRef stand = world.create("stand");
+        obj(stand).setPosition({-3, 0, 8});
+        ObjectRef shown = world.create("skin", stand);
+        obj(shown).add<Animation>();
+        parts[7] = mesh(shown, "bear", {});
+    }
+    ObjectRef mesh(ObjectRef parent, const std::string& name, vec3 local) {
+        ObjectRef r = world.create(name, parent);
+        obj(r).setLocalPosition(local);
+        obj(r).add<MeshRenderer>().mesh = name;
+        return r;
+    }
+    // Each part's sway and hop (how far its drawn origin is from the object's own) this frame.
+    struct Motion {
+        float sway, lift;
+        glm::vec3 hop;
+    };
+    std::vector<Motion> frame(bool walking) {
+        if (walking)
+            for (ObjectRef r : {leader, pet}) obj(r).setPosition(obj(r).position() + vec3(4 * dt, 0, 0));
+        step();
+        gather.gather(world, list);
+        std::vector<Motion> out(8, Motion{0, 0, glm::vec3(1e9f)});
+        for (const auto& item : list.meshes) {
+            size_t k = item.mesh - 1;
+            if (k >= 8) continue;
+            out[k] = {item.instance.motion.x, item.instance.motion.y,
+                      glm::vec3(item.instance.model[3]) - obj(parts[k]).position()};
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(DrawGather, AFiguresPartsWaddleTogetherAndOnlyWhileItWalks) {
+    FigureFixture f;
+    const std::vector<std::pair<int, int>> together = {{1, 2}, {3, 4}, {5, 6}};  // figure, its part
+    float leaderMost = 0, petMost = 0, decorMost = 0;
+    for (int i = 0; i < 60; ++i) {
+        auto m = f.frame(true);
+        for (auto [a, b] : together) {
+            SCOPED_TRACE("frame " + std::to_string(i) + " parts " + std::to_string(a) + "/" + std::to_string(b));
+            EXPECT_FLOAT_EQ(m[a].sway, m[b].sway);
+            EXPECT_NEAR(glm::distance(m[a].hop, m[b].hop), 0, 1e-5f);
+        }
+        EXPECT_EQ(m[0].sway, 0) << "the leader's ring stays flat on the ground";
+        EXPECT_NEAR(glm::length(m[0].hop), 0, 1e-5f);
+        EXPECT_EQ(m[7].sway, 0) << "a skin on a stand stands";
+        EXPECT_NEAR(glm::length(m[7].hop), 0, 1e-5f);
+        EXPECT_NEAR(m[4].lift, 0.3f, 1e-4f) << "the backpack sways as the body does at its height";
+        leaderMost = std::max(leaderMost, std::fabs(m[1].sway));
+        petMost = std::max(petMost, std::fabs(m[3].sway));
+        decorMost = std::max(decorMost, std::fabs(m[5].sway));
+    }
+    EXPECT_GT(leaderMost, 0.05f);
+    EXPECT_GT(petMost, 0.05f);
+    EXPECT_GT(decorMost, 0.05f);
+    // standing still, the leader and the pet come to rest within a moment; decor walks on
+    for (int i = 0; i < 30; ++i) f.frame(false);
+    auto m = f.frame(false);
+    for (int k : {1, 2, 3, 4}) {
+        EXPECT_EQ(m[k].sway, 0) << "part " << k;
+        EXPECT_NEAR(glm::length(m[k].hop), 0, 1e-5f) << "part " << k;
+    }
+}
+
+TEST(DrawGather, AShieldBubbleIsOneCameraFacingDisc) {
+    GatherFixture f;
+    ObjectRef b = f.meshAt("bubble", {0, 1, 5}, Color{0.4f, 0.8f, 1, 0.4f});
+    f.obj(b).setLocalScale(vec3(2.3f));
+    f.gather.gather(f.world, f.list);
+    EXPECT_TRUE(f.list.meshes.empty());
+    ASSERT_EQ(f.list.quads.size(), 1u);
+    const Quad& q = f.list.quads[0];
+    EXPECT_EQ(q.kind, QuadKind::Bubble);
+    EXPECT_NEAR(glm::length(q.axisX), 1.15f, 1e-4f);
+    EXPECT_NEAR(glm::length(q.axisY), 1.15f, 1e-4f);
+    const glm::vec3 fwd = f.obj(f.world.mainCamera()).forward();
+    EXPECT_NEAR(std::fabs(glm::dot(glm::normalize(glm::cross(q.axisX, q.axisY)), fwd)), 1, 1e-4f) << "faces the viewer";
+    EXPECT_EQ(q.color.a, 102);
+}
+
+TEST(DrawGather, FiguresOnShowAreLitFromTheViewerTheFieldByTheSun) {
+    struct Case {
+        float pitch;
+        float showcase;
+    };
+    for (Case c : {Case{0, 1}, Case{10, 1}, Case{45, 0}, Case{60, 0}}) {
+        GatherFixture f;
+        f.obj(f.world.mainCamera()).setEulerAngles({c.pitch, 0, 0});
+        f.gather.gather(f.world, f.list);
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch));
+        EXPECT_NEAR(f.list.camera.showcase, c.showcase, 1e-4f);
+        const glm::vec3 fwd = f.obj(f.world.mainCamera()).forward();
+        if (c.showcase > 0.5f)  // the light comes from the viewer's side, low enough for faces
+            EXPECT_LT(glm::dot(f.list.camera.sunDir, fwd), -0.5f);
+        else
+            EXPECT_NEAR(glm::distance(f.list.camera.sunDir, glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f))), 0, 1e-4f);
     }
 }

@@ -20,8 +20,9 @@ Rgba8 toRgba8(float r, float g, float b, float a);
 struct MeshInstance {
     glm::mat4 model{1};
     Rgba8 slots[4];
-    // x: the waddle's sway this frame (its spin, hover and hop are in the matrix already); the
-    // rest is spare
+    // x: the waddle's sway this frame (its spin, hover and hop are in the matrix already);
+    // y: the height of the mesh's origin over its figure's feet, in the mesh's units (a part
+    // riding on a figure sways as the figure does at that height); the rest is spare
     glm::vec4 motion{0};
 };
 
@@ -56,6 +57,7 @@ enum class QuadKind : uint8_t {
     Lock,    // a padlock
     Heart,
     Speaker,  // a loudspeaker with sound waves
+    Bubble,   // a see-through sphere seen from anywhere: clear middle, bright rim, a highlight
 };
 
 struct Quad {
@@ -76,6 +78,9 @@ struct CameraView {
     glm::vec3 position{0};
     Rgba8 background{140, 199, 115, 255};
     float fogStart = 30, fogEnd = 80;  // distance from the camera
+    // toward the key light; `showcase` 0..1 lights figures for a close look (brighter sky, a rim)
+    glm::vec3 sunDir{-0.4472136f, 0.7951f, -0.3975f};
+    float showcase = 0;
 };
 
 struct DrawList {

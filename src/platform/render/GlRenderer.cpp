@@ -21,8 +21,8 @@ namespace {
 struct GpuInstance {
     float rows[3][4];
     uint32_t slots[4];  // RGBA bytes
-    float sway;
-    float spare[3];
+    float sway, lift;
+    float spare[2];
 };
 static_assert(sizeof(GpuInstance) == 80);
 
@@ -97,7 +97,7 @@ void addFace(MeshData& m, glm::vec3 n, glm::vec3 a, glm::vec3 b, glm::vec3 c, gl
 
 bool simpleKind(QuadKind k) {
     return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
-           k == QuadKind::Soft;
+           k == QuadKind::Soft || k == QuadKind::Bubble;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ MeshData fallbackBox() {
 
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, quadProgram = 0, simpleQuadProgram = 0;
-    GLint mViewProj = -1, mCamPos = -1, mSunDir = -1, mFogColor = -1, mFog = -1;
+    GLint mViewProj = -1, mCamPos = -1, mSunDir = -1, mFogColor = -1, mFog = -1, mShowcase = -1;
     GLint qViewProj = -1, qAtlas = -1, sViewProj = -1, sAtlas = -1;
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
     size_t instanceCap = 0;
@@ -156,6 +156,7 @@ bool GlRenderer::init() {
     g.mSunDir = glGetUniformLocation(g.meshProgram, "uSunDir");
     g.mFogColor = glGetUniformLocation(g.meshProgram, "uFogColor");
     g.mFog = glGetUniformLocation(g.meshProgram, "uFog");
+    g.mShowcase = glGetUniformLocation(g.meshProgram, "uShowcase");
     g.qViewProj = glGetUniformLocation(g.quadProgram, "uViewProj");
     g.qAtlas = glGetUniformLocation(g.quadProgram, "uAtlas");
 
@@ -399,13 +400,16 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
                 for (int c = 0; c < 4; ++c) gi[i].rows[r][c] = in.model[c][r];
             std::memcpy(gi[i].slots, in.slots, sizeof gi[i].slots);
             gi[i].sway = in.motion.x;
+            gi[i].lift = in.motion.y;
         }
         upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, gpuInstances_.data(), gpuInstances_.size());
         glUseProgram(g.meshProgram);
         glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3fv(g.mCamPos, 1, glm::value_ptr(list.camera.position));
-        glm::vec3 sun = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+        glm::vec3 sun =
+            glm::length(list.camera.sunDir) > 1e-4f ? glm::normalize(list.camera.sunDir) : glm::vec3(0, 1, 0);
         glUniform3fv(g.mSunDir, 1, glm::value_ptr(sun));
+        glUniform1f(g.mShowcase, std::clamp(list.camera.showcase, 0.0f, 1.0f));
         glUniform3f(g.mFogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
         glUniform2f(g.mFog, list.camera.fogStart, list.camera.fogEnd);
         glBindVertexArray(g.meshVao);
@@ -432,7 +436,7 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
             for (int r = 0; r < 3; ++r)
                 glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(r) * 16));
             glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, stride, (void*)(base + offsetof(GpuInstance, slots)));
-            glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(GpuInstance, sway)));
+            glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(GpuInstance, sway)));
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
                                     (void*)(size_t(m.firstIndex) * 4), GLsizei(b.count));
             ++stats_.drawCalls;

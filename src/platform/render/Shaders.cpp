@@ -14,7 +14,7 @@ layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 6) in uvec4 iSlots;
-layout(location = 7) in float iSway;
+layout(location = 7) in vec2 iSway;  // the sway; the mesh origin's height over the figure's feet
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
@@ -24,7 +24,7 @@ void main() {
     vec4 c = vec4(uvec4(rgba, rgba >> 8u, rgba >> 16u, rgba >> 24u) & 255u) / 255.0;
     // walking: a sway that grows toward the head (the vertex's bend weight)
     vec4 p = vec4(aPos, 1.0);
-    p.x += iSway * (aSlotBend.y / 255.0) * p.y;
+    p.x += iSway.x * (aSlotBend.y / 255.0) * (p.y + iSway.y);
     vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
     vNormal = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
     vColor = c;
@@ -42,15 +42,22 @@ uniform highp vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform float uShowcase;  // 0 the field under the sun; 1 figures on show: a brighter sky and a rim
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float d = max(dot(n, uSunDir), 0.0);
     float band = 0.35 * smoothstep(0.02, 0.12, d) + 0.65 * smoothstep(0.45, 0.6, d) * d;
     vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * 0.62;
-    vec3 col = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * 0.62);
-    float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos)) * 0.65;
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.62 + 0.22 * uShowcase);
+    vec3 col = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * (0.62 + 0.1 * uShowcase));
+    float dist = distance(vWorld, uCamPos);
+    if (uShowcase > 0.0) {  // a warm rim where a surface turns away from the viewer
+        float facing = max(dot(n, (uCamPos - vWorld) / max(dist, 1e-4)), 0.0);
+        float rim = smoothstep(0.55, 0.2, facing) * uShowcase;
+        col += vec3(1.0, 0.95, 0.8) * rim * 0.22 + vColor.rgb * rim * 0.18;
+    }
+    float fog = smoothstep(uFog.x, uFog.y, dist) * 0.65;
     fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
 }
 )";
@@ -144,6 +151,18 @@ void main() {
         float a = max(fill, edge * oa);
         if (a <= 0.003) discard;
         fragColor = vec4(rgb, a * col.a);
+        return;
+    }
+    if (kind == 16) {  // bubble: nearly clear in the middle, brighter toward the rim, a highlight
+        float r = length(l);
+        float aa = max(fwidth(r), 1e-4);
+        float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
+        float rim = smoothstep(0.55, 0.97, r);
+        float spot = 1.0 - smoothstep(0.0, 0.22, length(l - vec2(-0.38, 0.42)));
+        float a = edge * col.a * (0.35 + 1.3 * rim * rim) + edge * 0.7 * spot;
+        if (a <= 0.003) discard;
+        vec3 rgb = mix(col.rgb, vec3(1.0), 0.45 * rim * rim + spot);
+        fragColor = vec4(rgb, min(a, 0.95));
         return;
     }
     if (kind == 10 || kind == 11) {  // shadow blob, soft particle

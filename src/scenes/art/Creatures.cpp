@@ -40,7 +40,7 @@ render::MeshData pet() {
 // The pet's backpack, built on its own object's origin (which sits on the pet's back).
 render::MeshData petBackpack() {
     MeshBuilder m("pet_backpack");
-    m.bendFixed(150).slot(0);
+    m.bendFixed(190).slot(0);  // sways as the body does where the pack sits
     m.box({0, 0.13f, 0.1f}, {0.13f, 0.08f, 0.1f});
     m.box({0, 0.1f, -0.01f}, {0.09f, 0.05f, 0.025f});
     return m.finish();
