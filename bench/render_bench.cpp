@@ -135,7 +135,7 @@ struct Match {
 };
 
 // bubbles: whether the shields that hold the busiest set-up together are drawn (a shield bubble
-// costs about as many triangles as its pet)
+// is a camera-facing disc over its pet: two triangles, but its pixels are blended)
 void measure(benchmark::State& state, int near, int heroPets, int botPets, bool shields, bool bubbles = true) {
     Match m(near, heroPets, botPets, shields);
     if (!m.ok) {
