@@ -27,13 +27,14 @@ render::MeshData pet() {
         m.cylinder({0, 0, 0}, 0.06f, 0, 0.13f, 3, false, false, 90);
         m.pop();
     }
-    m.sphere({0, 0.45f, 0.32f}, {0.09f, 0.06f, 0.05f}, 4, 3);
+    // a crowd draws hundreds of these: the small parts take as few faces as still read
+    m.sphere({0, 0.45f, 0.32f}, {0.09f, 0.06f, 0.05f}, 4, 2);
     m.push().translate({0, 0.35f, -0.23f}).rotate(-50, {1, 0, 0});
-    m.cylinder({0, 0, 0}, 0.05f, 0, 0.17f, 4, true, false);
+    m.cylinder({0, 0, 0}, 0.05f, 0, 0.17f, 4, false, false);
     m.pop();
     m.slot(2);
-    for (float s : {-1.0f, 1.0f}) m.sphere({s * 0.075f, 0.53f, 0.34f}, {0.032f, 0.042f, 0.02f}, 4, 2);
-    m.sphere({0, 0.47f, 0.37f}, {0.03f, 0.022f, 0.02f}, 4, 2);
+    for (float s : {-1.0f, 1.0f}) m.sphere({s * 0.075f, 0.53f, 0.34f}, {0.032f, 0.042f, 0.02f}, 3, 2);
+    m.sphere({0, 0.47f, 0.37f}, {0.03f, 0.022f, 0.02f}, 3, 2);
     return m.finish();
 }
 
