@@ -40,6 +40,7 @@
 #include "scene/TextMesh.h"
 #include "scenes/BotNames.h"
 #include "scenes/Decor.h"
+#include "scenes/EdgeAnchor.h"
 #include "scenes/LabelFit.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
@@ -319,12 +320,14 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
     b.object("GUI", ui.camera).layer(5).at({0, 0, 2});
     // the clock top right, beside the rank board
     ObjectBuilder t = b.object("t_timer", ui.camera).layer(5).at({0.38f, 1.04f, 2});
+    t.add<EdgeAnchor>();  // the top edge on a tall phone too
     label(t, "2:00", 0.09f);
     ObjectBuilder tut = b.object("tutorial", ui.camera).layer(5).at({0, -0.5f, 2});
     label(tut, phrase::tutorial().en, 0.06f);
     translated(tut, phrase::tutorial());
     fitLabel(tut, 1.15f, 0.3f);
     ObjectBuilder extra = b.object("extraTime", ui.camera).layer(5).at({0.38f, 0.9f, 2});
+    extra.add<EdgeAnchor>();
     label(extra, phrase::extraTimeSign().en, 0.08f, rgb(0xffd54f));
     translated(extra, phrase::extraTimeSign());
     fitLabel(extra, 0.48f, 0.12f);
@@ -406,6 +409,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
     // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
     // of the screen wide; the rows sit 0.5 apart in the board's own units
     ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.41f, 1.095f, 2}).scale(0.12f);
+    board.add<EdgeAnchor>();
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) {
         ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
@@ -416,6 +420,15 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
                 s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
             });
         });
+        // the hero's row takes no leader colour: a dark plate of its own, so its count reads
+        if (i == 0)
+            row.child("heroPlate", [](ObjectBuilder& o) {
+                o.layer(5).at({0, 0, 0.005f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+                    s.sprite = "row";
+                    s.color = rgb(0x3e2723, 0.75f);
+                    s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
+                });
+            });
         row.child("name", [](ObjectBuilder& o) {
             o.layer(5).at({0.38f, 0, -0.01f});  // up to 11 letters
             label(o, "", 0.165f);

@@ -22,6 +22,7 @@
 #include "scene/ParticleEffect.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
+#include "scenes/EdgeAnchor.h"
 #include "scenes/LabelFit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Scenes.h"
@@ -104,7 +105,8 @@ ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phra
     ObjectBuilder p = b.object(name).at({x, 0, 0});
     ObjectBuilder bg = p.child("background");
     bg.at({0, 3.86f, 1});
-    sprite(bg, "menu_bg", {7, 12}, tint);
+    // past every edge, on the tallest phone too (its side edges would show as a frame)
+    sprite(bg, "menu_bg", {8.5f, 17}, tint);
     // between the top bar and the page's content (y 7.55 to 8.65)
     if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f, {1, 1, 1, 1}, {6.0f, 1.0f});
     return p;
@@ -142,6 +144,7 @@ void bars(ObjectBuilder cam) {
     // tab bar at the bottom: upgrades, home, skins; home lit at start
     ObjectBuilder down = cam.child("downPanel");
     down.layer(5).at({0, -4.55f, kBarDepth});
+    down.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = -1; });
     // a mid tone: dark captions read on the dimmed tabs (nearly clear) and on the lit one (white)
     sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
     textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
@@ -166,6 +169,7 @@ void bars(ObjectBuilder cam) {
     // top bar: best crowd on the left, gold on the right
     ObjectBuilder top = cam.child("topPanel");
     top.layer(5).at({0, 4.75f, kBarDepth});
+    top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
     sprite(top.child("bar").layer(5).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
     sprite(top.child("petIcon").layer(5).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
@@ -192,9 +196,10 @@ void homePage(SceneBuilder& b) {
     informer(home, "achMark", "i_ach", {-2.0f, 5.25f, -0.03f});
 
     // right column: the gold video on top; the daily gift moves up into its place on a first visit
-    textButton(home, "b_video", {2.35f, 7.0f, 0}, {1.6f, 0.66f}, phrase::freeGold());
-    textButton(home, "b_daily", {2.35f, 6.28f, 0}, {1.6f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
-    textButton(home, "b_instagram", {2.35f, 5.2f, 0}, {1.6f, 0.9f}, phrase::followForGold());
+    // (as far in from the right edge as the left column is from the left one)
+    textButton(home, "b_video", {2.15f, 7.0f, 0}, {1.6f, 0.66f}, phrase::freeGold());
+    textButton(home, "b_daily", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
+    textButton(home, "b_instagram", {2.15f, 5.2f, 0}, {1.6f, 0.9f}, phrase::followForGold());
 
     // the worn skin on its stand, the skin shortcut and the play button
     ObjectBuilder stand = home.child("startSkin");
@@ -208,7 +213,7 @@ void homePage(SceneBuilder& b) {
     // the crowd-bonus offer, in front of everything while shown
     ObjectBuilder offer = home.child("rewardCrowdUp");
     offer.layer(5).at(kHidden);
-    backdrop(offer, {0, 3.86f, -2}, rgb(0x263238, 0.85f));
+    backdrop(offer, {0, 3.86f, -2}, rgb(0x263238, 0.93f));
     text(offer, "question", {0, 5.5f, -2.05f}, phrase::crowdOffer(), 0.3f, {1, 1, 1, 1}, {4.6f, 1.7f});
     textButton(offer, "b_crowd", {0, 4.1f, -2.1f}, {2.8f, 0.9f}, phrase::watchVideo());
     textButton(offer, "b_nocrowd", {0, 2.9f, -2.1f}, {2.2f, 0.7f}, phrase::noThanks());
@@ -218,7 +223,7 @@ void homePage(SceneBuilder& b) {
     rate.layer(5).at({700, 0, 0});
     rate.add<RateUs>(
         [](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
-    backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.85f));
+    backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.93f));
     text(rate, "question", {0, 5.5f, -2.25f}, phrase::rateQuestion(), 0.3f, {1, 1, 1, 1}, {4.6f, 1.7f});
     textButton(rate, "b_rate", {0, 4.0f, -2.3f}, {2.6f, 0.9f}, phrase::rate());
     textButton(rate, "b_norate", {0, 2.9f, -2.3f}, {2.2f, 0.7f}, phrase::later());
@@ -231,17 +236,18 @@ void upgradePage(SceneBuilder& b) {
         const char* level;
         const Phrase& caption;
         const char* icon;
+        int tile;  // the icon's colour: each row tells itself apart at a glance
     };
-    const Row rows[] = {{"b_speed", "t_lvl1", phrase::speed(), "icon_speed"},
-                        {"b_pets", "t_lvl2", phrase::startPets(), "icon_pets"},
-                        {"b_chance2pets", "t_lvl3", phrase::doublePets(), "icon_double"},
-                        {"b_bonusPets", "t_lvl4", phrase::winBonus(), "icon_bonus"}};
+    const Row rows[] = {{"b_speed", "t_lvl1", phrase::speed(), "icon_speed", 0x1565c0},
+                        {"b_pets", "t_lvl2", phrase::startPets(), "icon_pets", 0x43a047},
+                        {"b_chance2pets", "t_lvl3", phrase::doublePets(), "icon_double", 0x8e24aa},
+                        {"b_bonusPets", "t_lvl4", phrase::winBonus(), "icon_bonus", 0xe53935}};
     for (int k = 0; k < 4; ++k) {
         float y = 6.9f - 1.6f * float(k);
         ObjectBuilder row = up.child(std::string("upgradeRow") + std::to_string(k + 1));
         row.at({0, y, 0});
         sprite(row.child("plate").at({0, 0, 0.1f}), "row", {6.2f, 1.45f}, rgb(0xffffff, 0.35f));
-        sprite(row.child("icon").at({-2.55f, 0, 0}), rows[k].icon, {0.8f, 0.8f});
+        sprite(row.child("icon").at({-2.55f, 0, 0}), rows[k].icon, {0.8f, 0.8f}, rgb(rows[k].tile));
         // between the icon and the button: the caption (up to two lines) over the level
         text(row, "caption", {-1.2f, 0.22f, -0.01f}, rows[k].caption, 0.15f, kInk, {1.8f, 0.75f});
         text(row, rows[k].level, {-1.2f, -0.42f, -0.01f}, "1", 0.22f, kInk, {1.8f, 0.5f});
@@ -326,7 +332,7 @@ void achievementPage(SceneBuilder& b) {
         ObjectBuilder lock = item.child("b_a" + std::to_string(n));
         lock.layer(5).at({0, -0.5f, -0.06f});
         lock.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(1.7f, 0.8f, 0.02f); });
-        sprite(lock, "lock", {1.7f, 0.8f}, rgb(0x616161, 0.9f));
+        sprite(lock, "lock", {1.7f, 0.8f}, rgb(0x757575));
     }
 }
 

@@ -75,7 +75,8 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["paw"] = of(QuadKind::Paw);
         t["petIcon"] = of(QuadKind::Paw);
         t["logo_paw"] = of(QuadKind::Paw);
-        t["lock"] = of(QuadKind::Lock);
+        // a plate over what it locks, with a padlock on it
+        t["lock"] = withIcon(box(0.38f), QuadKind::Lock, kWhite, 0.75f);
         // arrows
         t["arrow"] = of(QuadKind::Arrow);
         t["arrow_right"] = of(QuadKind::Arrow);
@@ -91,6 +92,12 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["icon_info"] = withText(box(0.38f), "i");
         t["icon_cup"] = withIcon(box(0.38f), QuadKind::Star, kGold);
         t["icon_heart"] = withIcon(box(0.38f), QuadKind::Heart, Rgba8{229, 57, 53, 255});
+        // upgrade rows, on a tile of the row's own colour: speed a bolt, pets at start a paw,
+        // double pets "x2", the win bonus a star
+        t["icon_speed"] = withIcon(box(0.3f), QuadKind::Bolt, kGold, 0.8f);
+        t["icon_pets"] = withIcon(box(0.3f), QuadKind::Paw, kWhite, 0.72f);
+        t["icon_double"] = withText(box(0.3f), "x2");
+        t["icon_bonus"] = withIcon(box(0.3f), QuadKind::Star, kGold, 0.8f);
         t["star"] = of(QuadKind::Star);
         t["heart"] = of(QuadKind::Heart);
         t["frame"] = of(QuadKind::Frame, 0.3f, 0.08f);

@@ -61,8 +61,8 @@ int runWindowed(const std::string& scriptFile, const std::string& args, const st
     text = std::regex_replace(text, std::regex("@DIR@"), scratch().string());
     fs::path script = scratch() / (tag + ".txt");
     std::ofstream(script) << text;
-    std::string cmd = kWindowed + PAWPARADE_EXE + "' --data-dir '" + (scratch() / (tag + "_data")).string() +
-                      "' " + args + " --script '" + script.string() + "' >'" + (scratch() / (tag + ".out")).string() +
+    std::string cmd = kWindowed + PAWPARADE_EXE + "' --data-dir '" + (scratch() / (tag + "_data")).string() + "' " +
+                      args + " --script '" + script.string() + "' >'" + (scratch() / (tag + ".out")).string() +
                       "' 2>'" + (scratch() / (tag + ".err")).string() + "'";
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -113,8 +113,8 @@ TEST_F(Screens, EveryScreenIsAPictureNotABlank) {
     EXPECT_EQ(matchStatus, 0) << slurp(scratch() / "match.err");
     for (const char* name :
          {"startup.png", "menu_home.png", "menu_upgrades.png", "menu_skins.png", "menu_achievements.png",
-          "menu_info.png", "menu_daily_gift.png", "menu_weekly.png", "menu_crowd_offer.png", "match.png",
-          "halftime.png", "halftime_offer.png", "extratime_offer.png", "result.png"}) {
+          "menu_info.png", "menu_daily_gift.png", "menu_weekly.png", "menu_rate.png", "menu_crowd_offer.png",
+          "ad_video.png", "match.png", "halftime.png", "halftime_offer.png", "extratime_offer.png", "result.png"}) {
         Picture p = picture(name);
         if (p.w == 0) continue;
         EXPECT_EQ(p.w, 720) << name;
@@ -203,9 +203,8 @@ TEST(WindowPress, ATapWhereTheButtonIsDrawnPressesIt) {
         ~Cleanup() { fs::remove_all(scratch()); }
     } cleanup;
     fs::path shot = scratch() / "press.png", out = scratch() / "press.out";
-    std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 5 --data-dir '" +
-                      (scratch() / "press_data").string() + "' --script - >'" + out.string() + "' 2>'" +
-                      (scratch() / "press.err").string() + "'";
+    std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 5 --data-dir '" + (scratch() / "press_data").string() +
+                      "' --script - >'" + out.string() + "' 2>'" + (scratch() / "press.err").string() + "'";
     FILE* game = ::popen(cmd.c_str(), "w");
     ASSERT_NE(game, nullptr);
     std::fprintf(game, "until GUI 10\nseconds 2\nscreenshot %s\n", shot.string().c_str());
@@ -272,8 +271,8 @@ TEST(WindowScreenshot, TheCommandLineWritesTheLastFrame) {
     fs::path dir = fs::temp_directory_path() / ("pawparade_shot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto run = [&](const std::string& args) {
-        std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 1 --data-dir '" + (dir / "data").string() +
-                          "' " + args + " >/dev/null 2>'" + (dir / "err").string() + "'";
+        std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 1 --data-dir '" + (dir / "data").string() + "' " +
+                          args + " >/dev/null 2>'" + (dir / "err").string() + "'";
         int raw = std::system(cmd.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };

@@ -357,3 +357,53 @@ TEST(InterfaceLayout, StartupScreenInEveryLanguage) {
     }
     EXPECT_TRUE(f.faults.empty()) << f.faults.size() << " layout faults:\n" << f.report();
 }
+
+// The bars of the menu and the match's clock and rank board keep to the screen's edges on any
+// phone: a tall one sees more above and below, and they move out with its edges (their gap to
+// the edge, as a share of the width, stays what it is on 9:16).
+TEST(InterfaceLayout, BarsKeepToTheEdgesOfTallPhones) {
+    for (vec2 screen : {vec2(720, 1280), vec2(720, 1560), vec2(1080, 2400), vec2(1280, 720)}) {
+        Screens f(screen);
+        World& w = f.world;
+        const float near = 0.04f * std::min(screen.x, screen.y * 9 / 16);  // 29 px of a 720 px wide phone
+        auto top = [&](const Rect& r, const char* what) {
+            EXPECT_GE(r.y0, -1) << screen.x << "x" << screen.y << " " << what << " " << r << " is cut off";
+            EXPECT_LT(r.y0, near) << screen.x << "x" << screen.y << " " << what << " " << r << " floats below the top";
+        };
+        auto bottom = [&](const Rect& r, const char* what) {
+            EXPECT_LE(r.y1, screen.y + 1) << screen.x << "x" << screen.y << " " << what << " " << r << " is cut off";
+            EXPECT_GT(r.y1, screen.y - near)
+                << screen.x << "x" << screen.y << " " << what << " " << r << " floats above the bottom";
+        };
+        auto spriteRect = [&](ObjectRef o) {
+            return o.exists() && o->get<SpriteRenderer>() ? spriteOnScreen(w, *o.get(), *o->get<SpriteRenderer>())
+                                                          : Rect{};
+        };
+
+        w.loadSceneNow("menu");
+        f.stepSeconds(1);
+        top(spriteRect(w.find("topPanel")->findChild("bar")), "the menu's top bar");
+        bottom(spriteRect(w.find("downPanel")->findChild("bar")), "the menu's tab bar");
+        // a tab is still pressed where it is drawn
+        ObjectRef tab = w.find("b_skinmode");
+        ASSERT_TRUE(tab.exists());
+        Rect r = spriteRect(tab);
+        RaycastHit hit = w.raycast(w.screenRay(vec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2)), 1000);
+        EXPECT_TRUE(hit.hit && hit.object == tab) << screen.x << "x" << screen.y << " the skins tab at " << r;
+
+        w.random().reseed(3);
+        w.loadSceneNow("game");
+        f.step(2);
+        Rect board;
+        w.forEachObject([&](SceneObject& o) {
+            if (o.name() == "bgCount" && o.activeInHierarchy()) {
+                Rect row = spriteRect(o.ref());
+                board.add({row.x0, row.y0}), board.add({row.x1, row.y1});
+            }
+        });
+        top(board, "the rank board");
+        ObjectRef timer = w.find("t_timer");
+        ASSERT_TRUE(timer.exists());
+        top(labelOnScreen(w, *timer.get(), *timer->get<TextMesh>()), "the clock");
+    }
+}
