@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/DesktopLoop.h"
 #include "app/Runner.h"
@@ -136,7 +137,8 @@ struct Match {
 
 // bubbles: whether the shields that hold the busiest set-up together are drawn (a shield bubble
 // is a camera-facing disc over its pet: two triangles, but its pixels are blended)
-void measure(benchmark::State& state, int near, int heroPets, int botPets, bool shields, bool bubbles = true) {
+void measure(benchmark::State& state, const std::string& shot, int near, int heroPets, int botPets, bool shields,
+             bool bubbles = true) {
     Match m(near, heroPets, botPets, shields);
     if (!m.ok) {
         state.SkipWithError(m.problem.c_str());
@@ -162,6 +164,11 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
         gather += m.loop.gatherMs();
         ++frames;
     }
+    // PAWPARADE_BENCH_SHOTS=DIR keeps each set-up's last frame as a PNG, to look at what was measured
+    if (const char* dir = std::getenv("PAWPARADE_BENCH_SHOTS")) {
+        std::string why;
+        m.loop.screenshot(std::string(dir) + "/" + shot + ".png", why);
+    }
     const render::RenderStats& s = m.loop.stats();
     double f = double(std::max(1L, frames));
     state.counters["fps"] = 1000.0 / ((sim + draw) / f);
@@ -176,9 +183,11 @@ void measure(benchmark::State& state, int near, int heroPets, int botPets, bool 
     state.counters["render_cpu_over_sim"] = (cpu + gather) / std::max(1e-9, sim);
 }
 
-void BM_TypicalMatchFrame(benchmark::State& state) { measure(state, 2, 60, 60, false); }
-void BM_BusiestMatchFrame(benchmark::State& state) { measure(state, 9, 150, 150, true); }
-void BM_BusiestMatchFrameWithoutBubbles(benchmark::State& state) { measure(state, 9, 150, 150, true, false); }
+void BM_TypicalMatchFrame(benchmark::State& state) { measure(state, "typical", 2, 60, 60, false); }
+void BM_BusiestMatchFrame(benchmark::State& state) { measure(state, "busiest", 9, 150, 150, true); }
+void BM_BusiestMatchFrameWithoutBubbles(benchmark::State& state) {
+    measure(state, "busiest_no_bubbles", 9, 150, 150, true, false);
+}
 BENCHMARK(BM_TypicalMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrameWithoutBubbles)->Unit(benchmark::kMillisecond)->MinTime(3.0);

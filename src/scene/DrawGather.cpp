@@ -304,8 +304,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                     // a see-through shell faces the camera as one soft-rimmed disc: a whole
                     // shielded crowd costs two triangles a pet
                     Quad q;
-                    q.center = center;
                     float r = 0.5f * scale;
+                    // on the shell's near side, so what is inside (the pet) shows through it
+                    q.center = center + glm::normalize(camPos - center) * r;
                     glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
                     glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
                     q.axisX = camRight * r;

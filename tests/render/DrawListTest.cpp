@@ -385,6 +385,9 @@ TEST(DrawGather, AShieldBubbleIsOneCameraFacingDisc) {
     const glm::vec3 fwd = f.obj(f.world.mainCamera()).forward();
     EXPECT_NEAR(std::fabs(glm::dot(glm::normalize(glm::cross(q.axisX, q.axisY)), fwd)), 1, 1e-4f) << "faces the viewer";
     EXPECT_EQ(q.color.a, 102);
+    // on the near side of the shell, so that the pet inside is behind it
+    EXPECT_NEAR(glm::distance(q.center, f.list.camera.position),
+                glm::distance(glm::vec3(0, 1, 5), f.list.camera.position) - 1.15f, 1e-3f);
 }
 
 TEST(DrawGather, FiguresOnShowAreLitFromTheViewerTheFieldByTheSun) {

@@ -157,9 +157,10 @@ void main() {
         float r = length(l);
         float aa = max(fwidth(r), 1e-4);
         float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
-        float rim = smoothstep(0.55, 0.97, r);
-        float spot = 1.0 - smoothstep(0.0, 0.22, length(l - vec2(-0.38, 0.42)));
-        float a = edge * col.a * (0.35 + 1.3 * rim * rim) + edge * 0.7 * spot;
+        // a thin rim: a packed shielded crowd keeps its colours
+        float rim = smoothstep(0.72, 0.98, r);
+        float spot = 1.0 - smoothstep(0.0, 0.16, length(l - vec2(-0.4, 0.45)));
+        float a = edge * col.a * (0.2 + 1.1 * rim * rim) + edge * 0.6 * spot;
         if (a <= 0.003) discard;
         vec3 rgb = mix(col.rgb, vec3(1.0), 0.45 * rim * rim + spot);
         fragColor = vec4(rgb, min(a, 0.95));
