@@ -364,7 +364,9 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         out.rewardCrowdGame = p.root;
     }
     {
-        Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f, 0.92f), 0);
+        // top to bottom: the title, the place, the gold won (beside a coin), the two buttons
+        Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f, 0.92f), 0,
+                        PanelShape{{1.2f, 1.6f}, 0, 0.62f, {1.04f, 0.24f}});
         ObjectBuilder root(w, p.root);
         root.add<EndLevel>();
         root.add<AudioSource>([](AudioSource& a) {
@@ -372,12 +374,18 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
             a.playOnCreate = true;
         });
         ObjectBuilder place = root.child("place");
-        place.layer(5).at({0, 0.35f, -0.01f});
-        label(place, "-", 0.14f, rgb(0xffd54f));
+        place.layer(5).at({0, 0.34f, -0.01f});
+        label(place, "-", 0.13f, rgb(0xffd54f));
         place.add<YourPlace>();
         ObjectBuilder coins = root.child("t_yourCoins");
-        coins.layer(5).at({0, 0.1f, -0.01f});
+        coins.layer(5).at({0.1f, 0.08f, -0.01f});
         label(coins, "0", 0.1f, rgb(0xffe082));
+        root.child("coinIcon", [](ObjectBuilder& o) {
+            o.layer(5).at({-0.36f, 0.08f, -0.01f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+                s.sprite = "coin";
+                s.boundsSize = vec3(0.14f, 0.14f, 0.01f);
+            });
+        });
         matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, phrase::doubleGold());
         matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
         out.endLevel = p.root;
