@@ -399,6 +399,14 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
             i.fillAmount = 1;
             i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
         });
+        // inside the ring that runs down the offer's seconds: the video's play sign
+        p.face.child("playSign", [](ObjectBuilder& o) {
+            o.layer(5).at({0.01f, 0.25f, -0.015f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+                s.sprite = "arrow_right";
+                s.color = Color{1, 1, 1, 0.9f};
+                s.boundsSize = vec3(0.2f, 0.2f, 0.01f);
+            });
+        });
         matchButton(p.face, "b_getit", {0, -0.1f, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
         matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.extraTimeOffer = p.root;
