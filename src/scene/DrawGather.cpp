@@ -300,9 +300,9 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
                 render::MeshItem item;
                 item.mesh = meshes_ ? meshes_(mr->mesh, known) : 0;
                 item.instance.model = m;
-                if (mr->mesh == "bubble") {
-                    // a see-through shell faces the camera as one soft-rimmed disc: a whole
-                    // shielded crowd costs two triangles a pet
+                // a mesh name the content draws as a see-through shell: one camera-facing,
+                // soft-rimmed disc, so a whole shielded crowd costs two triangles a pet
+                if (!known && shapes_ && shapes_(mr->mesh).kind == QuadKind::Bubble) {
                     Quad q;
                     float r = 0.5f * scale;
                     // on the shell's near side, so what is inside (the pet) shows through it

@@ -46,6 +46,8 @@ ShapeStyle spriteShape(const std::string& sprite) {
         std::unordered_map<std::string, ShapeStyle> t;
         // panels, bars and buttons: rounded boxes
         t["button"] = box(0.38f);
+        // the shield's see-through bubble, which its mesh renderers name: drawn as a shape, not a mesh
+        t["bubble"] = of(QuadKind::Bubble);
         t["panel"] = box(0.12f);
         t["buy_panel"] = box(0.12f);
         t["ach_plate"] = box(0.2f);

@@ -14,6 +14,7 @@
 #include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
+#include "scenes/SpriteShapes.h"
 
 using namespace pp;
 
@@ -101,6 +102,8 @@ TEST(Meshes, EverySceneMeshExistsAndHasItsMaterials) {
                 if (!mr) continue;
                 ++renderers;
                 auto it = meshes().find(mr->mesh);
+                if (it == meshes().end() && scenes::spriteShape(mr->mesh).kind == render::QuadKind::Bubble)
+                    continue;  // drawn as a shape (the shield's bubble), not as a mesh
                 if (it == meshes().end())
                     problems.insert("\"" + o.name() + "\" draws unknown mesh \"" + mr->mesh + "\"");
                 else if (int(mr->materials.size()) <= maxSlot(it->second))
@@ -155,7 +158,7 @@ TEST(Meshes, TriangleBudgets) {
     long frame = 600 * pet + 10 * leader + 3 * tris("farmer") + 12 * (tris("garden_bed") + tris("soil")) +
                  60 * most({"carrot", "cabbage", "apple"}) + 40 * most({"tree", "pine", "bush", "rock", "flowers"}) +
                  20 * most({"grass_patch", "dirt_patch"}) + 5 * most({"boost_speedUp", "boost_shield", "boost_crowd"}) +
-                 2 * most({"fence", "fence_z"}) + tris("ground") + tris("crown") + 11 * tris("bubble");
+                 2 * most({"fence", "fence_z"}) + tris("ground") + tris("crown") + 11 * 2 /* bubbles: one disc each */;
     EXPECT_LT(frame, 150000);
     RecordProperty("typicalFrameTriangles", std::to_string(frame));
 }

@@ -1,4 +1,4 @@
-// Food, boosts, the crown, the shield bubble, leader rings and the menu's stands.
+// Food, boosts, the crown, leader rings and the menu's stands.
 #include <cmath>
 #include <vector>
 
@@ -144,14 +144,6 @@ void crown(Meshes& out) {
     out.push_back(m.finish());
 }
 
-void bubble(Meshes& out) {
-    // The shield's see-through bubble: unit diameter around the origin.
-    MeshBuilder m("bubble");
-    m.bendFixed(0).slot(0);
-    m.sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}, 12, 8);
-    out.push_back(m.finish());
-}
-
 void rings(Meshes& out) {
     // A flat ring on the ground under a leader, above the ground patches; the hero's is bright so
     // the eye finds it first.
@@ -191,7 +183,6 @@ void buildProps(Meshes& out) {
     food(out);
     boosts(out);
     crown(out);
-    bubble(out);
     rings(out);
     stand(out);
     basics(out);
