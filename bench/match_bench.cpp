@@ -13,12 +13,12 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Runner.h"
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/Farmer.h"
 #include "match/MainSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "profile/ProfileStore.h"
-#include "base/Log.h"
 #include "scene/World.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"

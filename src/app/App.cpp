@@ -9,8 +9,8 @@
 #include "app/Balance.h"
 #include "app/Console.h"
 #include "app/DesktopLoop.h"
-#include "app/Recorder.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
 #include "base/Log.h"
@@ -130,8 +130,9 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         World world;
         world.makeCurrent();
         world.setScreenSize(vec2(float(o.screenWidth), float(o.screenHeight)));
-        uint64_t seed = replay   ? recordedSeed
-                        : o.seed ? *o.seed
+        uint64_t seed = replay ? recordedSeed
+                        : o.seed
+                            ? *o.seed
                             : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
         world.random().reseed(seed);
         logInfo(std::string("pawparade: ") + (desktop ? "window" : "headless") + ", scene \"" + scene + "\", seed " +

@@ -85,9 +85,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 o.help = true;
             continue;
         }
-        static const char* const withValue[] = {"--frame-time", "--seed",   "--screen",  "--data-dir",     "--script",
-                                                "--scene",      "--frames", "--seconds", "--probe-address",
-                                                "--balance",    "--jobs", "--screenshot", "--record"};
+        static const char* const withValue[] = {
+            "--frame-time", "--seed",          "--screen",  "--data-dir", "--script",     "--scene", "--frames",
+            "--seconds",    "--probe-address", "--balance", "--jobs",     "--screenshot", "--record"};
         bool known = false;
         for (auto* n : withValue) known = known || name == n;
         if (!known) return fail("unknown option \"" + args[i] + "\"");

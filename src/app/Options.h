@@ -18,11 +18,11 @@ struct Options {
     std::string scene;           // empty: the start-up scene
     std::optional<long> frames;  // run limits without a script
     std::optional<double> seconds;
-    std::string screenshot;  // a PNG of the last frame of a windowed run
-    std::string record;      // a windowed session written as a replayable script
+    std::string screenshot;            // a PNG of the last frame of a windowed run
+    std::string record;                // a windowed session written as a replayable script
     std::optional<long long> balance;  // a balancing run of this many matches
     std::optional<int> jobs;           // its processes at once; none: one per core
-    std::string probeAddress;  // empty: a loopback address in headless runs, the scene's setting in the window
+    std::string probeAddress;          // empty: a loopback address in headless runs, the scene's setting in the window
     bool help = false;
 };
 

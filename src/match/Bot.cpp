@@ -1,8 +1,8 @@
 #include "match/Bot.h"
 
+#include "base/Log.h"
 #include "match/ArrowGUI.h"
 #include "match/Controll.h"
-#include "base/Log.h"
 
 namespace pp {
 

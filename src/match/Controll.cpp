@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
 #include "match/GoAwayCoordinate999.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
@@ -11,7 +12,6 @@
 #include "profile/ProfileStore.h"
 #include "scene/Animation.h"
 #include "scene/AudioSource.h"
-#include "base/Log.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
-#include "base/Log.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp {

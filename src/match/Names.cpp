@@ -1,7 +1,7 @@
 #include "match/Names.h"
 
-#include "match/Controll.h"
 #include "base/Log.h"
+#include "match/Controll.h"
 
 namespace pp {
 

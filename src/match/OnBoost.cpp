@@ -1,9 +1,9 @@
 #include "match/OnBoost.h"
 
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
-#include "base/Log.h"
 
 namespace pp {
 

@@ -1,9 +1,9 @@
 #include "match/OnFood.h"
 
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
-#include "base/Log.h"
 
 namespace pp {
 

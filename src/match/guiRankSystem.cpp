@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "match/Controll.h"
 #include "base/Log.h"
+#include "match/Controll.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 

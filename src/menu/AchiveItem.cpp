@@ -1,8 +1,8 @@
 #include "menu/AchiveItem.h"
 
+#include "base/Log.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "base/Log.h"
 #include "scene/SpriteRenderer.h"
 
 namespace pp {

@@ -15,9 +15,7 @@ std::string& overrideSlot() {
 
 void CheckInternet::setAddressOverride(std::string address) { overrideSlot() = std::move(address); }
 const std::string& CheckInternet::addressOverride() { return overrideSlot(); }
-const std::string& CheckInternet::address() const {
-    return overrideSlot().empty() ? probeAddress : overrideSlot();
-}
+const std::string& CheckInternet::address() const { return overrideSlot().empty() ? probeAddress : overrideSlot(); }
 
 std::string CheckInternet::pageFromResult(const http::Result& r) {
     if (!r.ok || r.status < 200 || r.status > 298) return {};

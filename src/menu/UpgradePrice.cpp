@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "profile/ProfileStore.h"
 #include "base/Log.h"
+#include "profile/ProfileStore.h"
 #include "scene/TextMesh.h"
 
 namespace pp {

@@ -1,7 +1,7 @@
 #include "menu/translateLanguages.h"
 
-#include "platform/Device.h"
 #include "base/Log.h"
+#include "platform/Device.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
-#include "base/Log.h"
 #include "scene/Renderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SceneBuilder.h"

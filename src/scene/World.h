@@ -39,9 +39,9 @@ struct Input {
     vec2 pointer{0};           // screen pixels, origin top-left
     float horizontal = 0;      // joystick axes, -1..1
     float vertical = 0;
-    std::string typedText;  // text typed into the focused input field this frame
-    vec2 keyAxes{0};        // direction keys held (WASD, arrows), each -1..1; they win over the stick
-    int erased = 0;         // Backspace presses this frame: each removes one character
+    std::string typedText;   // text typed into the focused input field this frame
+    vec2 keyAxes{0};         // direction keys held (WASD, arrows), each -1..1; they win over the stick
+    int erased = 0;          // Backspace presses this frame: each removes one character
     bool submitted = false;  // Enter pressed this frame: ends editing
     bool cancelled = false;  // Escape pressed this frame: ends editing
 };

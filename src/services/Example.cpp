@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "base/Log.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
-#include "base/Log.h"
 #include "scene/UIText.h"
 #include "services/StaticBass.h"
 #include "services/analytics/Analytics.h"
