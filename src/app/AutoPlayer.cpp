@@ -15,19 +15,28 @@ namespace pp::app {
 
 namespace {
 
-constexpr int kPressGap = 20;         // frames between two presses, like a person's
-constexpr float kReaction = 0.2f;     // seconds from seeing a thing to the thumb moving
-constexpr int kLookEvery = 3;         // frames between two looks at the screen
+constexpr int kPressGap = 20;      // frames between two presses, like a person's
+constexpr float kReaction = 0.2f;  // seconds from seeing a thing to the thumb moving
+constexpr int kLookEvery = 3;      // frames between two looks at the screen
+// a person makes up their mind a few times a second
+constexpr float kDecideMin = 0.25f, kDecideMax = 0.45f;
+constexpr float kThumbError = 0.30f;  // radians the thumb can point off while running (about 17 degrees)
+constexpr float kThumbCasual = 0.6f;  // and while nothing presses (about 34 degrees)
+constexpr float kMisjudge = 0.12f;    // how far off a reading of a crowd's size can be, as a fraction
+constexpr float kStartle = 9;         // a thing showing up nearer than this is noticed at once
+constexpr float kBedForgotten = 10;   // seconds after which a bed passed by is worth a look again
+constexpr float kBoostReach = 4;      // a boost is taken when it is this near, like food, not hunted
+constexpr float kMemory = 1.5f;       // seconds a noticed thing is remembered once out of view
+constexpr float kCaution = 0.92f;     // a crowd read as at least this share of its own is feared
+constexpr float kPrey = 0.8f;         // and one read as less than this share is chased
+constexpr float kHalfField = 50;      // the fence
 constexpr float kFieldEdge = 40;      // nearer the fence than this is too near
-constexpr float kHeroSpeed = 5.2f;    // about how fast the hero walks
-constexpr float kBotSpeed = 4.6f;     // about how fast other leaders walk
-constexpr float kFarmerSpeed = 1.3f;  // a walking farmer
 constexpr float kPi = 3.14159265f;
-constexpr float kTurnRate = 350;  // degrees a second the hero turns
-constexpr float kKeepAway = 8;    // from a stronger leader
-constexpr float kAwayWeight = 0.15f;
-constexpr float kLongestChase = 6;  // seconds after which a fleeing crowd is let go
-constexpr float kChaseRest = 4;     // and for how long
+constexpr float kFleeLeader = 9;        // run from a stronger crowd nearer than this (it chases from about 7)
+constexpr float kFleeFarmer = 7;        // and from a walking farmer
+constexpr float kKeepOffFarmer = 3.5f;  // a standing one is only walked around
+constexpr float kLongestChase = 6;      // seconds after which a fleeing crowd is let go
+constexpr float kChaseRest = 4;         // and for how long
 
 bool onScreen(World& w, vec3 p) {
     if (!w.mainCamera().exists()) return false;  // no camera shows nothing
@@ -41,6 +50,16 @@ vec2 ground(vec3 p) { return vec2(p.x, p.z); }
 vec2 unit(vec2 v) {
     float l = glm::length(v);
     return l > 1e-5f ? v / l : vec2(0);
+}
+
+vec2 turned(vec2 v, float a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+
+// One step of a 64-bit mix, so the player's own seed shares no stream with the game's.
+uint64_t mixed(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
 }
 
 std::string bedName(int n) { return "gradkaEmpty (" + std::to_string(n) + ")"; }
@@ -108,6 +127,7 @@ void AutoPlayer::useMenu(World& w, Runner& runner) {
 
 void AutoPlayer::playMatch(World& w, Runner& runner) {
     matchSeen_ = true;
+    seedOnce(w);
     ++frames_;
     auto* ms = w.findComponent<MainSystem>("_MainSystem");
     if (auto* hero = w.findComponent<Controll>("Hero")) lastCrowd_ = hero->countPet;
@@ -126,7 +146,7 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
     recordCrowd(w);
     // the last frame's time: what a person lived through since the last call
     clock_ += w.time().unscaledDeltaTime;
-    sinceSteer_ += w.time().deltaTime;
+    sinceDecide_ += w.time().deltaTime;
 
     if (cooldown_ == 0) {
         if (ms->tutorBool == 0) {
@@ -146,9 +166,35 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
     if (++lookFrame_ >= kLookEvery) {
         lookFrame_ = 0;
         look(w);
-        steer(w, sinceSteer_);
-        sinceSteer_ = 0;
     }
+    if (looks_.empty()) return;
+    // react to what was seen a moment ago
+    const Look* seen = &looks_.front();
+    for (auto& l : looks_)
+        if (l.at <= clock_ - kReaction) seen = &l;
+    // a crowd or farmer that shows up close startles: the player acts on it at once
+    auto startles = [&](ObjectRef ref, vec2 at) {
+        if (glm::length(at - seen->hero) >= kStartle) return false;
+        for (auto& n : noticed_)
+            if (n.ref == ref) return false;
+        return true;
+    };
+    bool startled = false;
+    for (auto& l : seen->leaders) startled = startled || startles(l.ref, l.at);
+    for (auto& f : seen->farmers) startled = startled || startles(f.ref, f.at);
+    if (clock_ >= nextDecision_ || startled) {
+        notice(*seen);
+        decide(w, *seen, sinceDecide_);
+        sinceDecide_ = 0;
+        nextDecision_ = clock_ + chance_.range(kDecideMin, kDecideMax);
+    }
+}
+
+void AutoPlayer::seedOnce(World& w) {
+    if (seeded_) return;
+    seeded_ = true;
+    Random copy = w.random();  // a copy: the game's own draws stay as they were
+    chance_.reseed(mixed(uint64_t(copy.range(0, 0x7fffffff)) ^ 0x5eed));
 }
 
 void AutoPlayer::recordCrowd(World& w) {
@@ -185,29 +231,25 @@ void AutoPlayer::report(World& w) {
     out_ << " frames=" << frames_ << std::endl;
 }
 
+// How near the player lets a thing come before it runs (0: it does not fear it). Crowds about as
+// big as its own are feared too: a person plays safe with a close call.
+float AutoPlayer::fearOf(const Noticed& n, int mine) {
+    if (n.farmer) return n.awake ? kFleeFarmer : kKeepOffFarmer;
+    return n.judged() >= float(mine) * kCaution ? kFleeLeader : 0;
+}
+
 void AutoPlayer::look(World& w) {
     ObjectRef heroRef = w.find("Hero");
     if (!heroRef.exists()) return;
     Look s;
     s.at = clock_;
     s.hero = ground(heroRef->position());
-    s.facing = unit(ground(heroRef->forward()));
     if (auto* hero = heroRef->get<Controll>()) s.mine = hero->countPet;
 
-    // how fast each leader walks shows between two looks (a boost makes it half as fast again)
-    const float sinceLast = looks_.empty() ? 0 : clock_ - looks_.back().at;
-    std::vector<std::pair<ObjectRef, vec2>> leadersNow;
     for (ObjectRef r : w.findWithTag("MainMinion")) {
-        if (r == heroRef) continue;
-        vec2 at = ground(r->position());
-        leadersNow.push_back({r, at});
-        if (!onScreen(w, r->position())) continue;
-        float speed = 0;
-        for (auto& [ref, was] : leaderLast_)
-            if (ref == r && sinceLast > 0) speed = glm::length(at - was) / sinceLast;
-        if (auto* c = r->get<Controll>()) s.leaders.push_back({at, c->countPet, c->iShield >= 0, speed});
+        if (r == heroRef || !onScreen(w, r->position())) continue;
+        if (auto* c = r->get<Controll>()) s.leaders.push_back({r, ground(r->position()), c->countPet, c->iShield >= 0});
     }
-    leaderLast_ = std::move(leadersNow);
     // a farmer is seen walking when it has moved since the last look
     std::vector<std::pair<ObjectRef, vec2>> last;
     for (ObjectRef f : w.findWithTag("Farmer")) {
@@ -220,7 +262,7 @@ void AutoPlayer::look(World& w) {
             }
         last.push_back({f, at});
         if (!onScreen(w, f->position())) continue;
-        s.farmers.push_back({at, awake});
+        s.farmers.push_back({f, at, awake});
         if (!known) {
             bool remembered = false;
             for (vec2 post : farmerPosts_) remembered = remembered || glm::length(post - at) < 3;
@@ -242,37 +284,73 @@ void AutoPlayer::look(World& w) {
     while (looks_.size() > 2 && looks_[1].at <= clock_ - kReaction) looks_.pop_front();
 }
 
-// Where the player wants to go, as a direction: a weaker crowd, a boost, food, or a garden bed
-// not seen for a while.
+// A crowd or farmer in view is noticed after a moment, sooner when it is near; what was noticed
+// is remembered a little while after it leaves the screen. Only what the look holds counts.
+void AutoPlayer::notice(const Look& s) {
+    auto take = [&](ObjectRef ref, vec2 at, bool farmer, int count, bool awake, bool shielded) {
+        for (Noticed& n : noticed_)
+            if (n.ref == ref) {
+                n.at = at;
+                n.seen = s.at;
+                n.count = count;
+                n.awake = awake;
+                n.shielded = shielded;
+                return;
+            }
+        float d = glm::length(at - s.hero);
+        float p = d < kStartle ? 1 : std::clamp(0.8f - d * 0.02f, 0.25f, 0.6f);  // per decision
+        if (!chance_.chance(p)) return;
+        Noticed n;
+        n.ref = ref;
+        n.at = at;
+        n.seen = s.at;
+        n.count = count;
+        n.farmer = farmer;
+        n.awake = awake;
+        n.shielded = shielded;
+        n.misjudge = farmer ? 0 : chance_.range(-kMisjudge, kMisjudge);
+        noticed_.push_back(n);
+    };
+    for (auto& l : s.leaders) take(l.ref, l.at, false, l.count, false, l.shielded);
+    for (auto& f : s.farmers) take(f.ref, f.at, true, 0, f.awake, false);
+    noticed_.erase(std::remove_if(noticed_.begin(), noticed_.end(),
+                                  [&](const Noticed& n) { return !n.ref.exists() || s.at - n.seen > kMemory; }),
+                   noticed_.end());
+}
+
+// Where the player wants to go, as a direction: a crowd it takes for weaker, a boost, food, or a
+// garden bed not seen for a while.
 vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
     const vec2 p = s.hero;
-    const int margin = std::max(2, s.mine / 8);  // a crowd about as big may grow past ours
-    auto unsafe = [&](vec2 q) {
-        if (std::abs(q.x) > kFieldEdge - 2 || std::abs(q.y) > kFieldEdge - 2) return true;
-        for (auto& l : s.leaders)
-            if (l.count >= s.mine - margin / 2 && glm::length(l.at - q) < 7) return true;
-        for (auto& f : s.farmers)
-            if (glm::length(f.at - q) < (f.awake ? 9.0f : 6.0f)) return true;
+    auto risky = [&](vec2 q) {  // too near the fence or a threat it knows of
+        if (std::abs(q.x) > kFieldEdge || std::abs(q.y) > kFieldEdge) return true;
+        for (auto& n : noticed_) {
+            float r = n.farmer                                 ? (n.awake ? 5.0f : kKeepOffFarmer)
+                      : n.judged() >= float(s.mine) * kCaution ? 4.0f
+                                                               : 0.0f;
+            if (glm::length(n.at - q) < r) return true;
+        }
         return false;
     };
     float best = 0;
     vec2 goal(0);
     bool preyGoal = false;
     chasing = false;
-    for (auto& l : s.leaders) {
-        if (l.shielded || l.count > s.mine - margin || chaseBan_ > 0) continue;
-        float d = glm::length(l.at - p);
-        float value = 3.0f / (1 + d * 0.15f);
-        if (!unsafe(l.at) && value > best) {
-            best = value;
-            goal = l.at - p;
-            preyGoal = true;
+    if (chaseBan_ <= 0)
+        for (auto& n : noticed_) {
+            if (n.farmer || n.shielded || n.judged() >= float(s.mine) * kPrey || s.at - n.seen > 0) continue;
+            float d = glm::length(n.at - p);
+            float value = 3.0f / (1 + d * 0.15f);
+            if (value > best) {
+                best = value;
+                goal = n.at - p;
+                preyGoal = true;
+            }
         }
-    }
     for (vec2 b : s.boosts) {
         float d = glm::length(b - p);
-        float value = 2.0f / (1 + d * 0.15f);
-        if (!unsafe(b) && value > best) {
+        float value = d < kBoostReach ? 0.8f / (1 + d * 0.15f) : 0.0f;
+        if (!risky(b) && value > best) {
             best = value;
             goal = b - p;
             preyGoal = false;
@@ -283,7 +361,7 @@ vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
         for (vec2 g : s.food) near += glm::length(g - f) < 2.5f;
         float d = glm::length(f - p);
         float value = (0.6f + 0.1f * float(std::min(near, 8))) / (1 + d * 0.2f);
-        if (!unsafe(f) && value > best) {
+        if (!risky(f) && value > best) {
             best = value;
             goal = f - p;
             preyGoal = false;
@@ -294,42 +372,39 @@ vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
         chasing = preyGoal;
         return goal;
     }
-    // nothing worth taking in view: the bed longest out of sight, away from the farmers' posts
+    // nothing worth taking in view: some garden bed not just passed, away from the farmers' posts
     ObjectRef bed = bed_ >= 0 ? w.find(bedName(bed_)) : ObjectRef();
     if (!bed.exists() || glm::length(ground(bed->position()) - p) < 3) {
-        float bestScore = -1e9f;
+        std::vector<int> fresh, any;
         for (int n = 0; n < 24; ++n) {
             ObjectRef b = w.find(bedName(n));
-            if (!b.exists()) continue;
+            if (!b.exists() || n == bed_) continue;
             vec2 at = ground(b->position());
-            float score = (clock_ - bedSeen_[n]) - glm::length(at - p) * 0.3f;
-            for (vec2 post : farmerPosts_)
-                if (glm::length(post - at) < 16) score -= 100;
-            if (n == bed_) score -= 1000;
-            if (score > bestScore) {
-                bestScore = score;
-                bed = b;
-                bed_ = n;
-            }
+            bool guarded = false;
+            for (vec2 post : farmerPosts_) guarded = guarded || glm::length(post - at) < 16;
+            if (guarded) continue;
+            any.push_back(n);
+            if (clock_ - bedSeen_[n] > kBedForgotten && glm::length(at - p) > 12) fresh.push_back(n);
+        }
+        const std::vector<int>& from = fresh.empty() ? any : fresh;
+        if (!from.empty()) {
+            bed_ = from[size_t(chance_.range(0, int(from.size()) - 1))];
+            bed = w.find(bedName(bed_));
         }
     }
     return bed.exists() ? ground(bed->position()) - p : vec2(0);
 }
 
-void AutoPlayer::steer(World& w, float dt) {
+// One decision: the way to go, away from what it fears, around what is in the way, and the thumb
+// put down about there.
+void AutoPlayer::decide(World& w, const Look& s, float dt) {
     Input& in = w.input();
     ObjectRef heroRef = w.find("Hero");
-    if (!heroRef.exists() || looks_.empty()) {
+    if (!heroRef.exists()) {
         in.horizontal = in.vertical = 0;
         return;
     }
-    // react to what was seen a moment ago
-    const Look* seen = &looks_.front();
-    for (auto& l : looks_)
-        if (l.at <= clock_ - kReaction) seen = &l;
-    const Look& s = *seen;
     const vec2 p = s.hero;
-    const int margin = std::max(2, s.mine / 8);
 
     // stuck against scenery or the fence: walk aside for a moment
     vec2 now = ground(heroRef->position());
@@ -338,7 +413,7 @@ void AutoPlayer::steer(World& w, float dt) {
         stuckClock_ += dt;
         if (stuckClock_ >= 1) {
             if (glm::length(now - stuckFrom_) < 1.0f) {
-                vec2 left(-heading_.y, heading_.x);
+                vec2 left(-aim_.y, aim_.x);
                 RaycastHit l = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(left.x, 0, left.y), 4, false);
                 RaycastHit r = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(-left.x, 0, -left.y), 4, false);
                 dodgeDir_ = !l.hit || (r.hit && l.distance >= r.distance) ? left : -left;
@@ -349,7 +424,7 @@ void AutoPlayer::steer(World& w, float dt) {
         }
     }
     bool chasing = false;
-    vec2 goal = unit(goalFor(s, w, chasing));
+    vec2 want = unit(goalFor(s, w, chasing));
     // a crowd that keeps running away is let go for a while
     chaseBan_ = std::max(0.0f, chaseBan_ - dt);
     chaseClock_ = chasing ? chaseClock_ + dt : 0;
@@ -358,59 +433,70 @@ void AutoPlayer::steer(World& w, float dt) {
         chaseBan_ = kChaseRest;
     }
 
-    float bestScore = -1e9f;
-    vec2 best = heading_;
-    constexpr int kHeadings = 24;
-    for (int i = 0; i < kHeadings; ++i) {
-        float a = float(i) / kHeadings * 2 * kPi;
-        vec2 h(std::cos(a), std::sin(a));
-        float score = glm::dot(h, goal) + 0.25f * glm::dot(h, heading_);
-        if (dodge_ > 0) score += 2 * glm::dot(h, dodgeDir_);
-        for (float t : {0.4f, 0.9f, 1.6f, 2.5f}) {  // where each heading leads
-            // the hero turns toward h at about 350 degrees a second, walking on meanwhile
-            float turn = std::acos(std::clamp(glm::dot(h, s.facing), -1.0f, 1.0f)) / (kTurnRate * kPi / 180);
-            vec2 at = p + (s.facing * (0.3f * std::min(t, turn)) + h * std::max(0.0f, t - turn)) * kHeroSpeed;
-            for (auto& l : s.leaders) {
-                bool strong = l.count >= s.mine;
-                if (!strong && l.count < s.mine - margin) continue;
-                // a stronger leader nearby comes for us, at least as fast as it was seen walking
-                vec2 q = l.at;
-                if (glm::length(p - q) < 9) q += unit(p - q) * (std::max(kBotSpeed, l.speed) * t);
-                // out of reach of its chase, which starts at about 7 units
-                float r = strong ? kKeepAway : 3.5f;
-                float gap = glm::length(at - q);
-                float d = std::max(0.0f, r - gap);
-                score -= kAwayWeight * d * d;
-                if (strong) score -= 2 * std::max(0.0f, 3 - gap);  // within its reach
+    // away from what it fears, the nearer the harder; while a crowd or a walking farmer is that
+    // near, running comes first
+    vec2 away(0);
+    bool fleeing = false;
+    for (auto& n : noticed_) {
+        float r = fearOf(n, s.mine);
+        float d = glm::length(p - n.at);
+        if (d >= r) continue;
+        away += unit(p - n.at) * (3 * (r - d) / r + 0.5f);
+        fleeing = fleeing || !n.farmer || n.awake;
+    }
+    for (vec2 post : farmerPosts_) {  // a farmer wakes when it comes into view
+        float d = glm::length(p - post);
+        if (d < 10) away += unit(p - post) * (0.4f * (10 - d) / 10);
+    }
+    vec2 dir = want + away;
+    if (fleeing) {
+        // the open side, roughly: of a dozen ways, the one that leaves most room from every
+        // threat in mind and from the fence a second from now (what chases is not foreseen)
+        float bestRoom = -1e9f;
+        for (int i = 0; i < 12; ++i) {
+            vec2 h = turned(vec2(1, 0), float(i) * kPi / 6);
+            vec2 at = p + h * 4.0f;
+            float room = 2 * (kHalfField - 1 - std::max(std::abs(at.x), std::abs(at.y)));
+            for (auto& n : noticed_) {
+                float r = fearOf(n, s.mine);
+                if (r > 0 && glm::length(p - n.at) < r + 4)
+                    room = std::min(room, glm::length(at - n.at) * kFleeLeader / r);
             }
-            for (auto& f : s.farmers) {
-                vec2 q = f.at;
-                if (f.awake) q += unit(p - q) * (kFarmerSpeed * t);
-                float r = f.awake ? 7.0f : 4.0f;
-                float d = std::max(0.0f, r - glm::length(at - q));
-                score -= 0.4f * d * d;
+            room += 0.5f * glm::dot(h, aim_) + 0.5f * glm::dot(h, want);
+            if (room > bestRoom) {
+                bestRoom = room;
+                dir = h;
             }
-            for (vec2 post : farmerPosts_) {  // a farmer wakes when it comes into view
-                float d = std::max(0.0f, 10 - glm::length(at - post));
-                score -= 0.03f * d * d;
-            }
-            float ex = std::max(0.0f, std::abs(at.x) - kFieldEdge), ez = std::max(0.0f, std::abs(at.y) - kFieldEdge);
-            score -= 0.3f * (ex * ex + ez * ez);
         }
-        // scenery right ahead
-        RaycastHit hit = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(h.x, 0, h.y), 2.0f, false);
-        if (hit.hit && hit.object.exists()) {
-            const std::string& tag = hit.object->tag();
-            if (tag != "Minion" && tag != "MainMinion" && tag != "Food") score -= 1.0f;
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best = h;
+    } else {
+        for (int axis = 0; axis < 2; ++axis) {  // the fence is kept off while nothing presses
+            float over = std::abs(p[axis]) - (kFieldEdge - 4);
+            if (over > 0) dir[axis] -= std::copysign(over * 0.5f, p[axis]);
         }
     }
-    heading_ = best;
-    in.horizontal = best.x;
-    in.vertical = best.y;
+    if (dodge_ > 0) dir += 2.0f * dodgeDir_;
+    dir = glm::length(dir) > 1e-3f ? unit(dir) : aim_;
+
+    // scenery right ahead: the nearest clear way to one side
+    auto blocked = [&](vec2 h, float reach) {
+        RaycastHit hit = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(h.x, 0, h.y), reach, false);
+        if (!hit.hit || !hit.object.exists()) return false;
+        const std::string& tag = hit.object->tag();
+        return tag != "Minion" && tag != "MainMinion" && tag != "Food";
+    };
+    if (blocked(dir, 2.0f)) {
+        float side = chance_.chance(0.5f) ? 1.0f : -1.0f;
+        for (float a : {0.8f, -0.8f, 1.6f, -1.6f})
+            if (!blocked(turned(dir, side * a), 2.5f)) {
+                dir = turned(dir, side * a);
+                break;
+            }
+    }
+    // the thumb lands a little off the way it meant
+    float err = (chance_.value() + chance_.value() - 1) * (fleeing ? kThumbError : kThumbCasual);
+    aim_ = turned(dir, err);
+    in.horizontal = aim_.x;
+    in.vertical = aim_.y;
 }
 
 }  // namespace pp::app

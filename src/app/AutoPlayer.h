@@ -1,10 +1,12 @@
 #pragma once
-// A stand-in player for headless runs (--autoplay): it only looks at what a player could see
-// (what the camera shows) and only acts through the pointer and the joystick axes, like a thumb
-// on the screen, about 0.2 s after it saw what it reacts to. It makes the first tap, flees
-// stronger crowds and farmers that are walking, chases weaker crowds, collects boosts and food,
-// keeps off the fence, settles the half-time and extra-time offers, and when the result panel
-// shows prints two lines:
+// A stand-in player for headless runs (--autoplay) that plays like an ordinary person: it only
+// looks at what a player could see (what the camera shows) and only acts through the pointer and
+// the joystick axes, like a thumb on the screen. It reacts about 0.2 s after it saw a thing,
+// makes up its mind a few times a second, points its thumb a little off, takes a moment to notice
+// a crowd or farmer and can misread crowd sizes that are close. It makes the first tap, runs from
+// the crowds it takes for stronger and from farmers that are walking, chases crowds it takes for
+// weaker, goes for boosts and food, keeps off the fence, settles the half-time and extra-time
+// offers, and when the result panel shows prints two lines:
 //   result place=<place label> gold=<gold earned> crowd=<hero's pets> time=<match seconds>
 //   match end=<time|bot|farmer> at=<match seconds> crowd30=<n|-> crowd60=.. crowd90=.. crowd120=..
 //         frames=<frames run>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Random.h"
 #include "scene/World.h"
 
 namespace pp::app {
@@ -38,29 +41,42 @@ private:
     struct Look {
         float at = 0;  // unscaled seconds since the match began
         vec2 hero{0};
-        vec2 facing{0, 1};
         int mine = 0;
         struct Leader {
+            ObjectRef ref;
             vec2 at;
             int count;
             bool shielded;
-            float speed;  // as seen since the last look; 0 when just come into view
         };
-        struct Hazard {
+        struct Farmer {
+            ObjectRef ref;
             vec2 at;
             bool awake;
         };
         std::vector<Leader> leaders;
-        std::vector<Hazard> farmers;
+        std::vector<Farmer> farmers;
         std::vector<vec2> food, boosts;
     };
+    // A leader or farmer the player has noticed, as last seen.
+    struct Noticed {
+        ObjectRef ref;
+        vec2 at{0};
+        float seen = 0;      // when it was last in view
+        float misjudge = 0;  // how far off the player's reading of its crowd is, as a fraction
+        int count = 0;
+        bool farmer = false, awake = false, shielded = false;
+        float judged() const { return float(count) * (1 + misjudge); }  // the crowd as the player reads it
+    };
 
+    static float fearOf(const Noticed& n, int mine);
     void playMatch(World& w, Runner& runner);
     void useMenu(World& w, Runner& runner);
     void report(World& w);
     void recordCrowd(World& w);
     void look(World& w);
-    void steer(World& w, float dt);                        // dt: scaled seconds since the last call
+    void seedOnce(World& w);
+    void notice(const Look& s);                            // takes in what it saw a moment ago
+    void decide(World& w, const Look& s, float dt);        // dt: scaled seconds since the last decision
     vec2 goalFor(const Look& s, World& w, bool& chasing);  // chasing: the goal is a crowd
     bool pressIfReady(World& w, const char* name);
     void tap(World& w, vec2 at);
@@ -77,17 +93,25 @@ private:
     long frames_ = 0;
     int crowdAt_[4] = {-1, -1, -1, -1};
 
-    // seeing and reacting
-    float clock_ = 0;       // unscaled seconds in the match scene
-    float sinceSteer_ = 0;  // scaled seconds since the last steering
+    // The player's own chance: its thumb's imprecision and its judgement. Seeded once from the
+    // game's seed without drawing from the game's source, so a seed still replays.
+    Random chance_;
+    bool seeded_ = false;
+
+    // seeing, noticing and reacting
+    float clock_ = 0;         // unscaled seconds in the match scene
+    float sinceDecide_ = 0;   // scaled seconds since the last decision
+    float nextDecision_ = 0;  // clock_ of the next decision
     int lookFrame_ = 0;
     std::deque<Look> looks_;
+    std::vector<Noticed> noticed_;
     std::vector<std::pair<ObjectRef, vec2>> farmerLast_;  // where each farmer was at the last look
-    std::vector<std::pair<ObjectRef, vec2>> leaderLast_;  // and each other leader
     std::vector<vec2> farmerPosts_;                       // where farmers were first seen standing
     float bedSeen_[24] = {};                              // when each garden bed was last in view
     int bed_ = -1;                                        // the bed walked to while nothing else calls
-    vec2 heading_{0, 1};
+    vec2 aim_{0, 1};
+    vec2 roam_{0};
+    float roamClock_ = 0;  // where the thumb points
     // getting unstuck from scenery
     vec2 stuckFrom_{0};
     float stuckClock_ = 0;
