@@ -1,5 +1,6 @@
 // The autoplayer in the real match scene: it flees what is stronger, chases what is weaker, sees
-// only what the camera shows and moves its thumb a moment after it saw a thing.
+// only what the camera shows, moves its thumb a moment after it saw a thing and holds it between
+// decisions, and its chance leaves the game's own draws alone.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -23,7 +24,8 @@ struct Match : test::WorldFixture {
     Runner runner{world, dt};
     ObjectRef hero, other;
 
-    Match() {
+    // walk: make the first tap and let the hero walk for a second
+    explicit Match(bool walk = true) {
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         scenes::registerAll();
@@ -40,7 +42,7 @@ struct Match : test::WorldFixture {
                 world.destroy(l);
         for (ObjectRef f : world.findWithTag("Farmer")) world.destroy(f);
         other->setPosition({hero->position().x + 40, 0, hero->position().z - 40});
-        runner.stepFrames(60);  // the first tap; the hero walks
+        if (walk) runner.stepFrames(60);  // the first tap; the hero walks
     }
     Controll& c(ObjectRef r) { return *r->get<Controll>(); }
     vec2 offset() const {
@@ -116,6 +118,46 @@ TEST(AutoPlayerSteering, IgnoresWhatTheCameraDoesNotShowAndReactsAfterAMoment) {
     while (first < seen.size() && seen[first] == none[first]) ++first;
     EXPECT_GE(first, 9u);   // 0.15 s
     EXPECT_LE(first, 21u);  // 0.35 s
+}
+
+// The joystick axes over `frames` frames of an undisturbed match.
+std::vector<vec2> axesOver(Match& m, int frames) {
+    std::vector<vec2> axes;
+    for (int i = 0; i < frames; ++i) {
+        m.runner.step();
+        axes.push_back(m.axes());
+    }
+    return axes;
+}
+
+TEST(AutoPlayerThumb, HoldsItsThumbBetweenDecisionsAFewTimesASecond) {
+    Match m;
+    std::vector<vec2> axes = axesOver(m, 300);
+    std::vector<int> changes;
+    for (size_t i = 1; i < axes.size(); ++i)
+        if (axes[i] != axes[i - 1]) changes.push_back(int(i));
+    ASSERT_GE(changes.size(), 10u);  // five seconds
+    for (size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_GE(changes[i] - changes[i - 1], 14) << "frame " << changes[i];
+        EXPECT_LE(changes[i] - changes[i - 1], 28) << "frame " << changes[i];
+    }
+}
+
+TEST(AutoPlayerThumb, DrawsFromItsOwnChanceSoTheGamesDrawsStayAndASeedReplays) {
+    {
+        Match m(false);
+        Random game = m.world.random();
+        for (int i = 0; i < 3; ++i) m.player(m.world, m.runner);  // no frame runs: only the player acts
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(m.world.random().range(0, 1 << 30), game.range(0, 1 << 30));
+    }
+    // the thumb's imprecision comes out the same from the same seed (one world at a time: handles
+    // resolve against the current one)
+    auto play = [] {
+        Match m;
+        return axesOver(m, 240);
+    };
+    std::vector<vec2> first = play();
+    EXPECT_EQ(play(), first);
 }
 
 }  // namespace
