@@ -20,8 +20,8 @@ constexpr float kReaction = 0.2f;  // seconds from seeing a thing to the thumb m
 constexpr int kLookEvery = 3;      // frames between two looks at the screen
 // a person makes up their mind a few times a second
 constexpr float kDecideMin = 0.25f, kDecideMax = 0.45f;
-constexpr float kThumbError = 0.30f;  // radians the thumb can point off while running (about 17 degrees)
-constexpr float kThumbCasual = 0.6f;  // and while nothing presses (about 34 degrees)
+constexpr float kThumbError = 0.30f;  // radians the thumb can point off at most while running (about 17 degrees)
+constexpr float kThumbCasual = 0.9f;  // and at most this while nothing presses (about 52 degrees)
 constexpr float kMisjudge = 0.12f;    // how far off a reading of a crowd's size can be, as a fraction
 constexpr float kStartle = 9;         // a thing showing up nearer than this is noticed at once
 constexpr float kBedForgotten = 10;   // seconds after which a bed passed by is worth a look again

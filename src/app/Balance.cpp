@@ -54,10 +54,10 @@ int placeIndex(const std::string& p) {
     return kPlaceCount - 1;
 }
 
-// Quartiles by linear interpolation between the sorted values.
+// Quartiles by linear interpolation between the sorted values, and the extremes.
 struct Spread {
     size_t n = 0;
-    double q1 = 0, median = 0, q3 = 0;
+    double min = 0, q1 = 0, median = 0, q3 = 0, max = 0;
 };
 
 Spread spread(std::vector<double> v) {
@@ -71,9 +71,11 @@ Spread spread(std::vector<double> v) {
         size_t hi = std::min(lo + 1, v.size() - 1);
         return v[lo] + (v[hi] - v[lo]) * (pos - double(lo));
     };
+    s.min = v.front();
     s.q1 = at(0.25);
     s.median = at(0.5);
     s.q3 = at(0.75);
+    s.max = v.back();
     return s;
 }
 
@@ -85,8 +87,8 @@ std::string num(double v, int decimals = 1) {
 
 std::string spreadJson(const Spread& s) {
     if (s.n == 0) return "{\"n\":0}";
-    return "{\"n\":" + std::to_string(s.n) + ",\"q1\":" + num(s.q1) + ",\"median\":" + num(s.median) +
-           ",\"q3\":" + num(s.q3) + "}";
+    return "{\"n\":" + std::to_string(s.n) + ",\"min\":" + num(s.min) + ",\"q1\":" + num(s.q1) +
+           ",\"median\":" + num(s.median) + ",\"q3\":" + num(s.q3) + ",\"max\":" + num(s.max) + "}";
 }
 
 std::string spreadText(const Spread& s) {
@@ -247,7 +249,8 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
         out << (std::string(e) == "time" ? "ended     " : "          ") << e
             << std::string(8 - std::string(e).size(), ' ') << std::string(5 - std::min<size_t>(5, count.size()), ' ')
             << count;
-        if (!v.empty()) out << "   at " << spreadText(spread(v)) << " s";
+        // the earliest end shows whether any match was decided before the player could act
+        if (!v.empty()) out << "   at " << spreadText(spread(v)) << " s, earliest " << num(spread(v).min) << " s";
         out << "\n";
     }
     out << "beaten    " << num(100 * beatenRate) << "% of matches\n";

@@ -99,6 +99,8 @@ TEST(BalanceSummary, CountsPlacesEndingsAndSpreadsAndKeepsWallTimeApart) {
     EXPECT_DOUBLE_EQ(j["beatenRate"].get<double>(), 0.4);
     EXPECT_EQ(j["ended"]["time"]["n"], 3);
     EXPECT_DOUBLE_EQ(j["ended"]["bot"]["median"].get<double>(), 12);
+    EXPECT_DOUBLE_EQ(j["ended"]["farmer"]["min"].get<double>(), 70);
+    EXPECT_DOUBLE_EQ(j["crowd"]["120"]["max"].get<double>(), 80);
     EXPECT_EQ(j["crowd"]["30"]["n"], 4);  // the hero beaten at 12 s had no crowd at 30 s
     EXPECT_DOUBLE_EQ(j["crowd"]["30"]["median"].get<double>(), 15);
     EXPECT_DOUBLE_EQ(j["crowd"]["120"]["q1"].get<double>(), 50);

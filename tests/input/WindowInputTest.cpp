@@ -120,7 +120,7 @@ protected:
             }
         }
         stopDisplay();
-        if (!dir.empty()) fs::remove_all(dir);
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);  // a failed one keeps its logs to read
     }
 
     // Starts the windowed game with a console on a pipe and waits for its window.
