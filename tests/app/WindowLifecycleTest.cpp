@@ -173,7 +173,8 @@ protected:
         }
         script = open(fifo.c_str(), O_WRONLY);
         ASSERT_GE(script, 0);
-        window = shell(xdotool() + "search --sync --onlyvisible --name '^pawparade$' | head -1");
+        window = shell(xdotool() + "search --sync --all --onlyvisible --pid " + std::to_string(pid) +
+                       " --name '^pawparade$' | head -1");  // this run's window, never another's
         ASSERT_FALSE(window.empty()) << readFile(err);
     }
 

@@ -74,7 +74,9 @@ protected:
 
     bool displayReady() {
         for (int i = 0; i < 50; ++i) {
-            if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty()) return true;
+            // a display of our own shows no game yet: one that does is another test's
+            if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty())
+                return shell(xdotool() + "search --name '^pawparade$' 2>/dev/null").empty();
             pause(0.1);
         }
         return false;
@@ -155,7 +157,8 @@ protected:
         }
         script = open(fifo.c_str(), O_WRONLY);
         ASSERT_GE(script, 0);
-        window = shell(xdotool() + "search --sync --onlyvisible --name '^pawparade$' | head -1");
+        window = shell(xdotool() + "search --sync --all --onlyvisible --pid " + std::to_string(pid) +
+                       " --name '^pawparade$' | head -1");  // this run's window, never another's
         ASSERT_FALSE(window.empty()) << readFile(dir / "err.txt");
         shell(xdotool() + "windowfocus --sync " + window);
         pause(0.3);
