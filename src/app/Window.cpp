@@ -66,6 +66,8 @@ bool Window::open(int w, int h, const std::string& title, bool visible, std::str
     glfwSetMouseButtonCallback(window_, onMouseButton);
     glfwSetKeyCallback(window_, onKey);
     glfwSetCharCallback(window_, onChar);
+    glfwSetCursorPosCallback(window_, onCursor);
+    glfwGetCursorPos(window_, &cursorX_, &cursorY_);
     return true;
 }
 
@@ -86,6 +88,12 @@ Window::Pointer Window::takePointer() {
     if (!window_) return p;
     double cx = 0, cy = 0;
     glfwGetCursorPos(window_, &cx, &cy);
+    // A press and a drag that arrive within one frame are two frames to the game: this one goes
+    // down where the press was (a joystick's base sits there), the next one sees the drag.
+    if (pressed_) {
+        cx = pressX_;
+        cy = pressY_;
+    }
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
@@ -119,9 +127,18 @@ void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {
     if (action == GLFW_PRESS) {
         self->pressed_ = true;
         self->held_ = true;
+        self->pressX_ = self->cursorX_;
+        self->pressY_ = self->cursorY_;
     } else if (action == GLFW_RELEASE) {
         self->released_ = true;
         self->held_ = false;
+    }
+}
+
+void Window::onCursor(GLFWwindow* w, double x, double y) {
+    if (auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w))) {
+        self->cursorX_ = x;
+        self->cursorY_ = y;
     }
 }
 

@@ -44,9 +44,13 @@ private:
     static void onMouseButton(GLFWwindow* w, int button, int action, int mods);
     static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* w, unsigned int codepoint);
+    static void onCursor(GLFWwindow* w, double x, double y);
 
     GLFWwindow* window_ = nullptr;
     bool pressed_ = false, released_ = false, held_ = false;
+    // The cursor as of the events handled so far (querying it would give where it is now, later
+    // moves included), and where the last press went down; window coordinates.
+    double cursorX_ = 0, cursorY_ = 0, pressX_ = 0, pressY_ = 0;
     std::vector<int> keyPresses_;
     std::string typed_;
 };

@@ -255,11 +255,10 @@ TEST_F(WindowSession, DragAndKeysSteerTheHeroAndTheSessionReplaysHeadless) {
     fs::path record = dir / "session.txt";
     start({"--scene", "game", "--seed", "11", "--record", record.string()});
 
-    // a drag to the right: the base sits under the press, the knob to its right, the hero turns right
+    // a drag to the right: the base sits under the press, the knob to its right, the hero turns right.
+    // The press and the drag go in one xdotool run, so they mostly reach the game within one frame.
     mouse(180, 420);
-    x("mousedown 1");
-    pause(0.15);
-    mouse(300, 420);
+    x("mousedown 1 mousemove --window " + window + " 300 420");
     // a loaded machine turns X events into frames late: look until the effect shows (or time is up)
     std::vector<float> knob;
     for (double t = 0; t < 8; t += 0.1, pause(0.1)) {
