@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 // after the test headers: Xlib defines macros (None, Bool, Status) that they use as names
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -75,8 +77,9 @@ const Xlib& xlib() {
 class WindowLifecycle : public ::testing::Test {
 protected:
     fs::path dir;
-    pid_t display = -1, pid = -1;
-    std::string displayName, window;
+    test::VirtualDisplay x11;
+    pid_t pid = -1;
+    std::string window;
     int script = -1;
     size_t answered = 0;
 
@@ -88,51 +91,16 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // a loaded machine can hand out a display that does not take clients yet: try a fresh one
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            startDisplay();
-            if (HasFatalFailure()) return;
-            for (int i = 0; i < 50; ++i, pause(0.1))
-                if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty()) return;
-            stopDisplay();
-        }
-        FAIL() << "no virtual display took clients";
+        std::string problem;
+        if (!x11.start(dir / "xvfb.txt", problem)) FAIL() << "no virtual display took clients: " << problem;
     }
     void TearDown() override {
         stopGame();
-        stopDisplay();
+        x11.stop();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::string xdotool() const { return "DISPLAY=" + displayName + " timeout 20 xdotool "; }
-    void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        display = fork();
-        if (display == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        displayName = ":" + std::string(buf, size_t(n));
-        while (!displayName.empty() && displayName.back() == '\n') displayName.pop_back();
-    }
-    void stopDisplay() {
-        if (display > 0) {
-            kill(display, SIGTERM);
-            waitpid(display, nullptr, 0);
-        }
-        display = -1;
-    }
+    std::string xdotool() const { return x11.xdotool(); }
     void stopGame() {
         if (script >= 0) close(script);
         script = -1;
@@ -161,7 +129,7 @@ protected:
             dup2(o, 1);
             dup2(e, 2);
             setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("DISPLAY", displayName.c_str(), 1);
+            setenv("DISPLAY", x11.name().c_str(), 1);
             // Mesa's software GL keeps allocations it never frees; the headless runs check leaks
             std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
             setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
@@ -215,8 +183,8 @@ protected:
 
     // What a window manager does: asks the window to close, or marks it minimised / back.
     void sendToWindow(const std::function<void(Display*, Window)>& what) {
-        Display* d = xlib().open(displayName.c_str());
-        ASSERT_TRUE(d) << "cannot open " << displayName;
+        Display* d = xlib().open(x11.name().c_str());
+        ASSERT_TRUE(d) << "cannot open " << x11.name();
         what(d, Window(std::stoul(window)));
         xlib().flush(d);
         xlib().close(d);

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "VirtualDisplay.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,8 +50,7 @@ void pause(double s) { std::this_thread::sleep_for(std::chrono::duration<double>
 class WindowSession : public ::testing::Test {
 protected:
     fs::path dir;
-    pid_t display = -1;  // the Xvfb server
-    std::string displayName;
+    test::VirtualDisplay x11;
     pid_t pid = -1;
     int script = -1;
     std::string window;
@@ -62,55 +63,10 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // A busy machine can hand out a display that does not take clients yet (or lose the
-        // race for its number): try a fresh one until a client gets through.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            startDisplay();
-            if (HasFatalFailure() || displayReady()) return;
-            stopDisplay();
-        }
-        FAIL() << "no virtual display took clients";
+        std::string problem;
+        if (!x11.start(dir / "xvfb.txt", problem)) FAIL() << "no virtual display took clients: " << problem;
     }
 
-    bool displayReady() {
-        for (int i = 0; i < 50; ++i) {
-            // a display of our own shows no game yet: one that does is another test's
-            if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty())
-                return shell(xdotool() + "search --name '^pawparade$' 2>/dev/null").empty();
-            pause(0.1);
-        }
-        return false;
-    }
-    void stopDisplay() {
-        if (display > 0) {
-            kill(display, SIGTERM);
-            waitpid(display, nullptr, 0);
-        }
-        display = -1;
-    }
-
-    // Xvfb picks a free display number and writes it to a pipe once it accepts clients.
-    void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        display = fork();
-        if (display == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        displayName = ":" + std::string(buf, size_t(n));
-        while (!displayName.empty() && displayName.back() == '\n') displayName.pop_back();
-    }
     void TearDown() override {
         if (script >= 0) close(script);
         if (pid > 0) {
@@ -121,7 +77,7 @@ protected:
                 waitpid(pid, nullptr, 0);
             }
         }
-        stopDisplay();
+        x11.stop();
         if (!dir.empty() && !HasFailure()) fs::remove_all(dir);  // a failed one keeps its logs to read
     }
 
@@ -142,7 +98,7 @@ protected:
             dup2(out, 1);
             dup2(err, 2);
             setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("DISPLAY", displayName.c_str(), 1);
+            setenv("DISPLAY", x11.name().c_str(), 1);
             // Under the leak checker: Mesa's software GL keeps allocations it never frees (its
             // JIT code has no module to name for a suppression); the game's own code is
             // checked for leaks by the headless runs.
@@ -170,7 +126,7 @@ protected:
     void x(const std::string& args, bool text = false) {
         shell(std::string(text ? "LC_ALL=C.UTF-8 " : "") + xdotool() + args);
     }
-    std::string xdotool() const { return "DISPLAY=" + displayName + " timeout 20 xdotool "; }
+    std::string xdotool() const { return x11.xdotool(); }
     void mouse(int px, int py) {
         x("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
     }
