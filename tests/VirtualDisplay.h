@@ -17,6 +17,18 @@
 
 namespace test {
 
+// What a shell command printed, without its trailing newline.
+inline std::string shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* f = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, f)) out += buf;
+        pclose(f);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
 class VirtualDisplay {
 public:
     VirtualDisplay() = default;
@@ -51,17 +63,6 @@ public:
     std::string xdotool() const { return "DISPLAY=" + name_ + " timeout 20 xdotool "; }
 
 private:
-    static std::string run(const std::string& cmd) {
-        std::string out;
-        if (FILE* f = popen(cmd.c_str(), "r")) {
-            char buf[256];
-            while (fgets(buf, sizeof buf, f)) out += buf;
-            pclose(f);
-        }
-        while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-        return out;
-    }
-
     bool launch(const std::filesystem::path& log, std::string& problem) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -96,15 +97,15 @@ private:
 
     bool ready(std::string& problem) {
         for (int i = 0; i < 50; ++i) {
-            if (!run(xdotool() + "getmouselocation 2>/dev/null").empty()) {
+            if (!shell(xdotool() + "getmouselocation 2>/dev/null").empty()) {
                 // a display of our own shows no game yet: one that does is another test's
-                if (run(xdotool() + "search --name '^pawparade$' 2>/dev/null").empty()) return true;
+                if (shell(xdotool() + "search --name '^pawparade$' 2>/dev/null").empty()) return true;
                 problem = name_ + " already shows a game";
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        problem = name_ + ": " + run(xdotool() + "getmouselocation 2>&1");
+        problem = name_ + ": " + shell(xdotool() + "getmouselocation 2>&1");
         return false;
     }
 

@@ -40,16 +40,7 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-std::string shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, f)) out += buf;
-        pclose(f);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
+using test::shell;
 
 void pause(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
