@@ -250,7 +250,10 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
             << std::string(8 - std::string(e).size(), ' ') << std::string(5 - std::min<size_t>(5, count.size()), ' ')
             << count;
         // the earliest end shows whether any match was decided before the player could act
-        if (!v.empty()) out << "   at " << spreadText(spread(v)) << " s, earliest " << num(spread(v).min) << " s";
+        if (!v.empty()) {
+            Spread at = spread(v);
+            out << "   at " << spreadText(at) << " s, earliest " << num(at.min) << " s";
+        }
         out << "\n";
     }
     out << "beaten    " << num(100 * beatenRate) << "% of matches\n";
