@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DesktopLoop.h"
+#include "app/FrameDriver.h"
 #include "app/Runner.h"
 #include "base/Log.h"
 #include "match/Controll.h"
@@ -48,7 +48,7 @@ void once() {
 struct Match {
     World world;
     app::Runner runner{world, kFrame};
-    app::DesktopLoop loop{scenes::buildMeshes, render::createTextEngine()};
+    app::FrameDriver loop{scenes::buildMeshes, render::createTextEngine()};
     ObjectRef hero;
     std::vector<ObjectRef> bots;
     std::vector<vec3> spots;
@@ -201,7 +201,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         World world;
         world.makeCurrent();
         app::Runner runner(world, kFrame);
-        app::DesktopLoop loop(scenes::buildMeshes, render::createTextEngine());
+        app::FrameDriver loop(scenes::buildMeshes, render::createTextEngine());
         std::string why;
         if (!loop.open(720, 1280, false, why)) {
             state.SkipWithError(why.c_str());

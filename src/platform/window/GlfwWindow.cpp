@@ -1,19 +1,49 @@
-#include "app/Window.h"
+#include "platform/window/GlfwWindow.h"
 
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
-namespace pp::app {
+#include "platform/input/Utf8.h"
+
+namespace pp::platform {
 
 namespace {
 std::string glfwProblem;
 void onError(int, const char* description) { glfwProblem = description ? description : "unknown"; }
 int openWindows = 0;
+
+// The keys the game knows, by GLFW's codes.
+constexpr std::pair<int, Key> kKeys[] = {
+    {GLFW_KEY_BACKSPACE, Key::Backspace},
+    {GLFW_KEY_ENTER, Key::Enter},
+    {GLFW_KEY_KP_ENTER, Key::Enter},
+    {GLFW_KEY_ESCAPE, Key::Escape},
+    {GLFW_KEY_F3, Key::F3},
+    {GLFW_KEY_W, Key::W},
+    {GLFW_KEY_A, Key::A},
+    {GLFW_KEY_S, Key::S},
+    {GLFW_KEY_D, Key::D},
+    {GLFW_KEY_LEFT, Key::Left},
+    {GLFW_KEY_RIGHT, Key::Right},
+    {GLFW_KEY_UP, Key::Up},
+    {GLFW_KEY_DOWN, Key::Down},
+};
+
+Key keyOf(int glfwKey) {
+    for (auto [code, key] : kKeys)
+        if (code == glfwKey) return key;
+    return Key::Unknown;
+}
 }  // namespace
 
-Window::~Window() {
+#ifndef __EMSCRIPTEN__  // a browser build brings its own back end
+std::unique_ptr<Window> createWindow() { return std::make_unique<GlfwWindow>(); }
+#endif
+
+GlfwWindow::~GlfwWindow() {
     if (!window_) return;
     glfwDestroyWindow(window_);
     --openWindows;
@@ -21,7 +51,7 @@ Window::~Window() {
     // terminate fails now and then under Mesa
 }
 
-bool Window::open(int w, int h, const std::string& title, bool visible, std::string& error) {
+bool GlfwWindow::open(int w, int h, const std::string& title, bool visible, std::string& error) {
     glfwSetErrorCallback(onError);
     static bool initialised = false;
     if (!initialised) {
@@ -71,21 +101,34 @@ bool Window::open(int w, int h, const std::string& title, bool visible, std::str
     return true;
 }
 
-void Window::poll() { glfwPollEvents(); }
-void Window::swap() {
+InputSnapshot GlfwWindow::poll() {
+    InputSnapshot s;
+    if (!window_) return s;
+    glfwPollEvents();
+    takePointer(s);
+    s.keyPresses.swap(keyPresses_);
+    for (auto [code, key] : kKeys)
+        if (glfwGetKey(window_, code) == GLFW_PRESS) s.keysDown.set(size_t(key));
+    s.typed.swap(typed_);
+    glfwGetFramebufferSize(window_, &s.framebufferWidth, &s.framebufferHeight);
+    s.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+    s.visible = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == 0;
+    s.closeRequested = glfwWindowShouldClose(window_) != 0;
+    return s;
+}
+
+void GlfwWindow::waitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
+
+void GlfwWindow::swap() {
     if (window_) glfwSwapBuffers(window_);
 }
-bool Window::closeRequested() const { return window_ && glfwWindowShouldClose(window_); }
-bool Window::minimised() const { return window_ && glfwGetWindowAttrib(window_, GLFW_ICONIFIED); }
 
-void Window::framebufferSize(int& w, int& h) const {
+void GlfwWindow::framebufferSize(int& w, int& h) const {
     w = h = 0;
     if (window_) glfwGetFramebufferSize(window_, &w, &h);
 }
 
-Window::Pointer Window::takePointer() {
-    Pointer p;
-    if (!window_) return p;
+void GlfwWindow::takePointer(InputSnapshot& s) {
     double cx = 0, cy = 0;
     glfwGetCursorPos(window_, &cx, &cy);
     // A press and a drag that arrive within one frame are two frames to the game: this one goes
@@ -98,31 +141,16 @@ Window::Pointer Window::takePointer() {
     glfwGetWindowSize(window_, &ww, &wh);
     glfwGetFramebufferSize(window_, &fw, &fh);
     // cursor positions are in window coordinates; the game works in framebuffer pixels
-    p.x = float(cx) * (ww > 0 ? float(fw) / float(ww) : 1);
-    p.y = float(cy) * (wh > 0 ? float(fh) / float(wh) : 1);
-    p.held = held_;
-    p.pressed = pressed_;
-    p.released = released_;
+    s.pointerX = float(cx) * (ww > 0 ? float(fw) / float(ww) : 1);
+    s.pointerY = float(cy) * (wh > 0 ? float(fh) / float(wh) : 1);
+    s.pointerHeld = held_;
+    s.pointerPressed = pressed_;
+    s.pointerReleased = released_;
     pressed_ = released_ = false;
-    return p;
 }
 
-bool Window::keyDown(int key) const { return window_ && glfwGetKey(window_, key) == GLFW_PRESS; }
-
-std::vector<int> Window::takeKeyPresses() {
-    std::vector<int> k;
-    k.swap(keyPresses_);
-    return k;
-}
-
-std::string Window::takeTyped() {
-    std::string t;
-    t.swap(typed_);
-    return t;
-}
-
-void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {
-    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+void GlfwWindow::onMouseButton(GLFWwindow* w, int button, int action, int) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
     if (!self || button != GLFW_MOUSE_BUTTON_LEFT) return;
     if (action == GLFW_PRESS) {
         self->pressed_ = true;
@@ -135,39 +163,25 @@ void Window::onMouseButton(GLFWwindow* w, int button, int action, int) {
     }
 }
 
-void Window::onCursor(GLFWwindow* w, double x, double y) {
-    if (auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w))) {
+void GlfwWindow::onCursor(GLFWwindow* w, double x, double y) {
+    if (auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w))) {
         self->cursorX_ = x;
         self->cursorY_ = y;
     }
 }
 
-void Window::onKey(GLFWwindow* w, int key, int, int action, int) {
-    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+void GlfwWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
     // a held Backspace repeats, as in any text field
-    if (self && (action == GLFW_PRESS || (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE)))
-        self->keyPresses_.push_back(key);
+    if (!self || keyOf(key) == Key::Unknown) return;
+    if (action == GLFW_PRESS || (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE))
+        self->keyPresses_.push_back(keyOf(key));
 }
 
-void Window::onChar(GLFWwindow* w, unsigned int cp) {
-    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
+void GlfwWindow::onChar(GLFWwindow* w, unsigned int cp) {
+    auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
     if (!self) return;
-    std::string& s = self->typed_;
-    if (cp < 0x80) {
-        s += char(cp);
-    } else if (cp < 0x800) {
-        s += char(0xC0 | (cp >> 6));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += char(0xE0 | (cp >> 12));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        s += char(0xF0 | (cp >> 18));
-        s += char(0x80 | ((cp >> 12) & 0x3F));
-        s += char(0x80 | ((cp >> 6) & 0x3F));
-        s += char(0x80 | (cp & 0x3F));
-    }
+    self->typed_ += utf8::encode(char32_t(cp));
 }
 
-}  // namespace pp::app
+}  // namespace pp::platform

@@ -1,0 +1,172 @@
+#include "app/FrameDriver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/audio/OpenAlAudio.h"
+#include "platform/render/PlaceholderText.h"
+#include "platform/render/Png.h"
+#include "platform/render/TextQuads.h"
+#include "scenes/Sounds.h"
+#include "scenes/SpriteShapes.h"
+
+namespace pp::app {
+
+namespace {
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+FrameDriver::FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> text)
+    : meshSource_(std::move(meshes)), text_(std::move(text)) {
+    if (!text_) text_ = std::make_unique<render::PlaceholderText>();
+    gather_ = std::make_unique<DrawGather>(
+        [this](const std::string& name, bool& known) {
+            known = renderer_.hasMesh(name);
+            return renderer_.meshId(name);
+        },
+        scenes::spriteShape, scenes::effectLook, text_.get());
+}
+
+// The runner's hooks point here: a runner outliving the driver must be given up first (the
+// app's context ends the runner before the driver).
+FrameDriver::~FrameDriver() = default;
+
+bool FrameDriver::open(int width, int height, bool visible, std::string& error) {
+    openedAt_ = nowMs();
+    window_ = platform::createWindow();
+    if (!window_->open(width, height, "pawparade", visible, error)) {
+        window_.reset();
+        return false;
+    }
+    if (!renderer_.init()) {
+        error = "renderer: " + renderer_.error();
+        return false;
+    }
+    if (meshSource_) renderer_.addMeshes(meshSource_());
+    sound_ = audio::openAudio();
+    for (auto& [name, clip] : scenes::synthesiseSounds()) sound_->addClip(name, clip);
+    soundGather_ = std::make_unique<AudioGather>(*sound_);
+    return true;
+}
+
+void FrameDriver::attach(Runner& runner) {
+    runner_ = &runner;
+    if (!hasWindow()) return;
+    // Frames a script steps run as fast as the game can; the window shows about 30 of them a
+    // second (a screenshot draws the frame it takes).
+    runner.afterFrame = [this] {
+        soundGather_->gather(runner_->world());
+        double t = nowMs();
+        if (t - lastDrawMs_ >= 33) draw();
+    };
+    runner.screenshot = [this](const std::string& file, std::string& err) { return screenshot(file, err); };
+    runner.renderStats = [this] { return renderer_.stats().json(); };
+    int fw, fh;
+    window_->framebufferSize(fw, fh);
+    if (fw > 0 && fh > 0) runner.world().setScreenSize(vec2(float(fw), float(fh)));
+}
+
+void FrameDriver::feedInput(const platform::InputSnapshot& s) {
+    using platform::Key;
+    Input& in = runner_->world().input();
+    // a pointer off the window is held at its edge: the game only knows its own screen
+    vec2 screen = runner_->world().screenSize();
+    in.pointer = glm::clamp(vec2(s.pointerX, s.pointerY), vec2(0), screen);
+    in.pointerDown = s.pointerPressed;
+    in.pointerHeld = s.pointerHeld || (s.pointerPressed && !s.pointerReleased);
+    in.pointerUp = s.pointerReleased;
+    in.typedText += s.typed;
+    for (Key key : s.keyPresses) {
+        if (key == Key::F3) showStats = !showStats;
+        if (key == Key::Backspace) ++in.erased;
+        if (key == Key::Enter) in.submitted = true;
+        if (key == Key::Escape) in.cancelled = true;
+    }
+    // direction keys: WASD and the arrows, opposite keys cancel
+    auto held = [&s](Key a, Key b) { return s.keyDown(a) || s.keyDown(b) ? 1.0f : 0.0f; };
+    in.keyAxes =
+        vec2(held(Key::D, Key::Right) - held(Key::A, Key::Left), held(Key::W, Key::Up) - held(Key::S, Key::Down));
+    in.focused = s.focused;
+    in.visible = s.visible;
+}
+
+void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
+    if (!runner_) return;
+    bool windowed = hasWindow();
+    if (windowed) {
+        if (!in.visible) {
+            // frozen where it was: no game time passes and nothing is heard until it comes back
+            runner_->world().input().visible = false;
+            sound_->pause();
+            return;
+        }
+        sound_->resume();
+        if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
+            runner_->world().setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
+        feedInput(in);
+    }
+    if (!(dt > 0)) dt = 0;
+    double t0 = nowMs();
+    auto hook = std::move(runner_->afterFrame);
+    runner_->afterFrame = nullptr;
+    if (recorder) recorder->frame(runner_->world(), dt);
+    runner_->step(dt);
+    runner_->afterFrame = std::move(hook);
+    if (recorder) recorder->afterFrame(runner_->world());
+    simMs_ = nowMs() - t0;
+    if (!windowed) return;
+    soundGather_->gather(runner_->world());
+    draw();
+}
+
+void FrameDriver::addStatsOverlay() {
+    const render::RenderStats& s = renderer_.stats();
+    char line[200];
+    std::snprintf(line, sizeof line, "%d calls  %ld tris  %ld inst  %.1f ms draw  %.1f ms game", s.drawCalls,
+                  s.triangles, s.instances, s.frameMs, simMs_);
+    const render::TextBlock* b = gather_->layout(line);
+    if (!b) return;
+    vec2 screen = runner_->world().screenSize();
+    float em = std::max(14.0f, screen.y * 0.018f);
+    render::Quad bg;
+    bg.center = {screen.x * 0.5f, em * 1.0f, 0};
+    bg.axisX = {screen.x * 0.5f, 0, 0};
+    bg.axisY = {0, em * 0.9f, 0};
+    bg.color = render::Rgba8{0, 0, 0, 150};
+    bg.param0 = 0;
+    bg.order = 100;  // over everything, the video card too
+    list_.screenQuads.push_back(bg);
+    render::appendText(*b, {screen.x * 0.5f, em * 1.0f, 0}, {em, 0, 0}, {0, -em, 0}, render::Rgba8{255, 255, 255, 255},
+                       101, 0, 0, list_.screenQuads);
+}
+
+void FrameDriver::draw() {
+    if (!hasWindow() || !runner_) return;
+    int fw, fh;
+    window_->framebufferSize(fw, fh);
+    if (fw <= 0 || fh <= 0) return;
+    double t0 = nowMs();
+    gather_->gather(runner_->world(), list_);
+    gatherMs_ = nowMs() - t0;
+    if (showStats) addStatsOverlay();
+    renderer_.render(list_, fw, fh, &text_->atlas());
+    window_->swap();
+    lastDrawMs_ = nowMs();
+    if (firstFrameMs_ < 0) firstFrameMs_ = nowMs() - openedAt_;
+}
+
+bool FrameDriver::screenshot(const std::string& path, std::string& error) {
+    draw();  // the world as it is now, not the last frame shown
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!renderer_.readPixels(w, h, px)) {
+        error = "nothing drawn yet";
+        return false;
+    }
+    return render::writePng(path, w, h, px, error);
+}
+
+}  // namespace pp::app

@@ -1,0 +1,79 @@
+#pragma once
+// One frame of the game, the same for every loop that plays it: the desktop loop, the headless
+// runner and a browser's animation-frame callback all call `frame()`, which runs
+// recorder -> runner step -> audio gather -> draw gather -> render -> swap. Pacing, polling and
+// scripts belong to the loops.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Recorder.h"
+#include "app/Runner.h"
+#include "platform/audio/SilentAudio.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/window/Window.h"
+#include "scene/AudioGather.h"
+#include "scene/DrawGather.h"
+
+namespace pp::app {
+
+// The longest real-time frame a loop hands on: a stall (a breakpoint, a suspended tab) does not
+// become one huge step.
+inline constexpr float kMaxFrameSeconds = 0.1f;
+
+class FrameDriver {
+public:
+    using MeshSource = std::function<std::vector<render::MeshData>()>;
+
+    // Without a text engine, labels show as placeholder blocks. Until `open()` succeeds the
+    // driver is headless: frames are stepped, nothing is drawn or heard.
+    FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> text);
+    ~FrameDriver();
+
+    // Opens the platform's window, the renderer and the sound device; false (with `error`)
+    // without a display or GL.
+    bool open(int width, int height, bool visible, std::string& error);
+    bool hasWindow() const { return window_ && window_->isOpen(); }
+    // The runner whose world the driver plays and draws (set before the first frame).
+    void attach(Runner& runner);
+
+    // One frame of dt seconds. With a window, `in` becomes the world's input first; a headless
+    // frame plays on the input the console or the autopilot left. A hidden game is held: no
+    // game time passes and nothing is heard until it shows again.
+    void frame(const platform::InputSnapshot& in, float dt);
+    // Draws the world as it is now and shows it.
+    void draw();
+    bool screenshot(const std::string& path, std::string& error);
+
+    platform::Window& window() { return *window_; }
+    const render::RenderStats& stats() const { return renderer_.stats(); }
+    render::GlRenderer& renderer() { return renderer_; }
+    double firstFrameMs() const { return firstFrameMs_; }  // from open() to the first frame shown
+    double gatherMs() const { return gatherMs_; }          // the last draw list's gathering
+    double simMs() const { return simMs_; }                // the last frame's simulation
+
+    bool showStats = false;        // F3
+    Recorder* recorder = nullptr;  // writes what each real-time frame is fed (--record)
+
+private:
+    void feedInput(const platform::InputSnapshot& in);
+    void addStatsOverlay();
+
+    Runner* runner_ = nullptr;
+    MeshSource meshSource_;
+    std::unique_ptr<render::TextEngine> text_;
+    std::unique_ptr<platform::Window> window_;
+    render::GlRenderer renderer_;
+    std::unique_ptr<DrawGather> gather_;
+    std::unique_ptr<audio::AudioOut> sound_ = std::make_unique<audio::SilentAudio>();
+    std::unique_ptr<AudioGather> soundGather_ = std::make_unique<AudioGather>(*sound_);
+    render::DrawList list_;
+    double openedAt_ = 0, firstFrameMs_ = -1;
+    double lastDrawMs_ = -1e9;
+    double gatherMs_ = 0;
+    double simMs_ = 0;
+};
+
+}  // namespace pp::app
