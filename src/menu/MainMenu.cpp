@@ -240,72 +240,82 @@ void MainMenu::informerUpdate() {
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+void showRewarded(MainMenu&, ObjectRef, int kind) {
+    ObjectRef ads = world().find("ADS");
+    if (ads.exists()) world().send(ads, "ShowRewarded", kind);
+}
+
+void sendToRatePrompt(const char* message) {
+    ObjectRef rate = need("8.RateGame");
+    if (rate.exists()) world().send(rate, message);
+}
+}  // namespace
+
+const std::vector<MainMenu::Command>& MainMenu::commands() {
+    auto buyUpgrade = [](MainMenu& m, ObjectRef p, int k) { m.buyUpgrade(p, k); };
+    static const std::vector<Command> table = [buyUpgrade] {
+        std::vector<Command> t = {
+            {"b_playmode",
+             [](MainMenu& m, ObjectRef p, int) {
+                 m.openPage(p, 0);
+                 m.returnBrowseIndex();
+             }},
+            {"b_upgrademode",
+             [](MainMenu& m, ObjectRef p, int) {
+                 m.openPage(p, 200);
+                 m.returnBrowseIndex();
+             }},
+            {"b_skinmode", [](MainMenu& m, ObjectRef p, int) { m.openSkinPage(p); }},
+            {"b_skinchose", [](MainMenu& m, ObjectRef, int) { m.openSkinPage(need("b_skinmode")); }},
+            {"b_achiv", [](MainMenu& m, ObjectRef, int) { placeCamera(500); }},
+            {"b_info",
+             [](MainMenu& m, ObjectRef, int) {
+                 m.DownPanelReset();
+                 placeCamera(600);
+             }},
+            {"b_play", [](MainMenu& m, ObjectRef, int) { m.startMatch(); }},
+            {"b_crowd", showRewarded, 4},
+            {"b_video", showRewarded, 3},
+            {"b_nocrowd", [](MainMenu& m, ObjectRef p, int) { m.declineCrowd(p); }},
+            {"b_sound", [](MainMenu& m, ObjectRef p, int) { m.soundSwitch(p); }},
+            {"b_policy", [](MainMenu& m, ObjectRef, int) { openLink(m.policyUrl, "privacy-policy"); }},
+            {"b_inst", [](MainMenu& m, ObjectRef, int) { openLink(m.socialUrl, "social"); }},
+            {"b_vk", [](MainMenu& m, ObjectRef, int) { openLink(m.videoUrl, "video"); }},
+            {"b_instagram", [](MainMenu& m, ObjectRef p, int) { m.socialOffer(p); }},
+            {"b_rate", [](MainMenu&, ObjectRef, int) { sendToRatePrompt("RateAction"); }},
+            {"b_norate", [](MainMenu&, ObjectRef, int) { sendToRatePrompt("CancelAction"); }},
+            {"b_left", [](MainMenu& m, ObjectRef, int) { m.SkinShow(-1); }},
+            {"b_right", [](MainMenu& m, ObjectRef, int) { m.SkinShow(1); }},
+            {"b_select", [](MainMenu& m, ObjectRef, int) { m.selectSkin(); }},
+            {"b_buy", [](MainMenu& m, ObjectRef, int) { m.buySkin(); }},
+            {"b_speed", +buyUpgrade, 1},
+            {"b_pets", +buyUpgrade, 2},
+            {"b_chance2pets", +buyUpgrade, 3},
+            {"b_bonusPets", +buyUpgrade, 4},
+            {"b_daily", [](MainMenu& m, ObjectRef p, int) { m.dailyGift(p); }},
+        };
+        for (int i = 1; i <= 7; ++i)
+            t.push_back(
+                {keys::composed("b_day", i), [](MainMenu& m, ObjectRef p, int day) { m.weeklyStep(p, day); }, i});
+        for (int i = 1; i <= 9; ++i)
+            t.push_back({keys::composed("b_ach", i), [](MainMenu& m, ObjectRef p, int) {
+                             vec3 at = p->position();
+                             world().send(p, "SetAchiveActive");
+                             m.cloneEffect(m.goldEffect, at);
+                         }});
+        return t;
+    }();
+    return table;
+}
+
 void MainMenu::ButtonClicked() {
     ObjectRef pressed = btnName;
-    const std::string n = pressed.exists() ? pressed->name() : std::string();
-
-    if (n == "b_playmode") {
-        openPage(pressed, 0);
-        returnBrowseIndex();
-    } else if (n == "b_upgrademode") {
-        openPage(pressed, 200);
-        returnBrowseIndex();
-    } else if (n == "b_skinmode") {
-        openSkinPage(pressed);
-    } else if (n == "b_skinchose") {
-        openSkinPage(need("b_skinmode"));
-    } else if (n == "b_achiv") {
-        placeCamera(500);
-    } else if (n == "b_info") {
-        DownPanelReset();
-        placeCamera(600);
-    } else if (n == "b_play") {
-        startMatch();
-    } else if (n == "b_crowd" || n == "b_video") {
-        ObjectRef ads = world().find("ADS");
-        if (ads.exists()) world().send(ads, "ShowRewarded", n == "b_crowd" ? 4 : 3);
-    } else if (n == "b_nocrowd") {
-        declineCrowd(pressed);
-    } else if (n == "b_sound") {
-        soundSwitch(pressed);
-    } else if (n == "b_policy") {
-        openLink(policyUrl, "privacy-policy");
-    } else if (n == "b_inst") {
-        openLink(socialUrl, "social");
-    } else if (n == "b_vk") {
-        openLink(videoUrl, "video");
-    } else if (n == "b_instagram") {
-        socialOffer(pressed);
-    } else if (n == "b_rate" || n == "b_norate") {
-        ObjectRef rate = need("8.RateGame");
-        if (rate.exists()) world().send(rate, n == "b_rate" ? "RateAction" : "CancelAction");
-    } else if (n == "b_left") {
-        SkinShow(-1);
-    } else if (n == "b_right") {
-        SkinShow(1);
-    } else if (n == "b_select") {
-        selectSkin();
-    } else if (n == "b_buy") {
-        buySkin();
-    } else if (n == "b_speed") {
-        buyUpgrade(pressed, 1);
-    } else if (n == "b_pets") {
-        buyUpgrade(pressed, 2);
-    } else if (n == "b_chance2pets") {
-        buyUpgrade(pressed, 3);
-    } else if (n == "b_bonusPets") {
-        buyUpgrade(pressed, 4);
-    } else if (n == "b_daily") {
-        dailyGift(pressed);
-    } else {
-        for (int i = 1; i <= 7; ++i)
-            if (n == keys::composed("b_day", i)) weeklyStep(pressed, i);
-        for (int i = 1; i <= 9; ++i)
-            if (n == keys::composed("b_ach", i)) {
-                vec3 at = pressed->position();
-                world().send(pressed, "SetAchiveActive");
-                cloneEffect(goldEffect, at);
-            }
+    if (pressed.exists()) {
+        const std::string& n = pressed->name();
+        const auto& table = commands();
+        auto row = std::find_if(table.begin(), table.end(), [&n](const Command& c) { return c.button == n; });
+        if (row != table.end()) row->run(*this, pressed, row->arg);
     }
     informerUpdate();
 }

@@ -3,6 +3,7 @@
 // a fresh profile, the weekly-gift page on a new day, button presses and every menu command
 // (pages, match start, sound, links, skins, upgrades, gifts and achievements).
 #include <string>
+#include <vector>
 
 #include "scene/World.h"
 
@@ -36,7 +37,16 @@ public:
     void onCreate() override;
     void onUpdate() override;
 
+    // Runs the command of the button pressed last (`btnName`), then refreshes the informers.
     void ButtonClicked();
+    // One row per button the menu answers: its object name, what a press does, and the number
+    // the action is given (an upgrade, a gift day, a kind of rewarded ad).
+    struct Command {
+        std::string button;
+        void (*run)(MainMenu& menu, ObjectRef pressed, int arg);
+        int arg = 0;
+    };
+    static const std::vector<Command>& commands();
     void DownPanelReset();
     // Adds gd (any sign) to the gold, saturating at the 32-bit range, and refreshes "t_coins".
     void SetGold(int gd);
