@@ -367,6 +367,19 @@ const std::vector<Console::Command>& Console::commands() {
              c.answer(jsonLine(dumpObject(a.rest, o)));
              return true;
          }},
+        {"trace", 2, kAny, "NAME N",
+         "run N frames, after each answering the object's frame, position, rotation and crowd as one JSON line",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args.back(), n, 0, kMaxFrames, "trace")) return false;
+             std::string name = joined(a.args, 0, a.args.size() - 1);
+             World& w = c.runner_.world();
+             for (long long i = 0; i < n; ++i) {
+                 c.runner_.step();
+                 c.answer(jsonLine(traceObject(long(w.time().frameCount), name, w.find(name).get())));
+             }
+             return true;
+         }},
         {"where", 1, kAny, "NAME", "answer NAME=X Y, the object's screen point in pixels (where a press on it goes)",
          [](C& c, const Call& a) {
              vec2 p;

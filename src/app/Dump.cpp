@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "match/Controll.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
@@ -107,6 +108,21 @@ ordered_json dumpObject(const std::string& name, SceneObject* o) {
     else if (auto* u = o->get<UIText>())
         j["text"] = u->text;
     if (auto* s = o->get<SpriteRenderer>()) j["color"] = colorJson(s->color);
+    return j;
+}
+
+ordered_json traceObject(long frame, const std::string& name, SceneObject* o) {
+    ordered_json j;
+    j["frame"] = frame;
+    if (!o) {
+        j["name"] = name;
+        j["found"] = false;
+        return j;
+    }
+    j["position"] = vecJson(o->position());
+    quat q = o->rotation();
+    j["rotation"] = ordered_json::array({shortFloat(q.x), shortFloat(q.y), shortFloat(q.z), shortFloat(q.w)});
+    if (auto* leader = o->get<Controll>()) j["crowd"] = leader->countPet;
     return j;
 }
 

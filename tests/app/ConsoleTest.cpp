@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"load nowhere", "no scene named \"nowhere\""}, BadLine{"date 2025-02-30", "date:"},
                       BadLine{"axis 1", "axis: missing argument"}, BadLine{"frames 1 2", "unexpected argument \"2\""},
                       BadLine{"profile drop k", "unknown subcommand \"drop\""},
-                      BadLine{"screenshot shot.png", "cannot take a screenshot"}),
+                      BadLine{"screenshot shot.png", "cannot take a screenshot"},
+                      BadLine{"trace b_test x", "bad number \"x\" for trace"}),
     ::pp::test::CaseName());
 
 // Every row of the command table is reachable by its name and listed by `help` once.
@@ -274,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"profile get missing\n", "missing=0\n"}, AnswerCase{"profile get Nickname\n", "Nickname=\n"},
         AnswerCase{"profile set-string Nickname  Rex the Dog\nprofile get Nickname\n", "Nickname=Rex the Dog\n"},
         AnswerCase{"count-tag Pet\ncount-tag Button\ncount-tag Nothing\n", "Pet=3\nButton=1\nNothing=0\n"},
-        AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""}),
+        AnswerCase{"dump nobody\n", "{\"name\":\"nobody\",\"found\":false}\n"}, AnswerCase{"events\n", ""},
+        AnswerCase{"trace b_test 2\n",
+                   "{\"frame\":1,\"position\":[0.0,1.0,0.0],\"rotation\":[0.0,0.0,0.0,1.0]}\n"
+                   "{\"frame\":2,\"position\":[0.0,1.0,0.0],\"rotation\":[0.0,0.0,0.0,1.0]}\n"},
+        AnswerCase{"trace nobody 1\n", "{\"frame\":1,\"name\":\"nobody\",\"found\":false}\n"}),
     ::pp::test::CaseName());
 
 TEST_F(ConsoleFixture, ConsoleEventsListEachReportOnceInOrder) {
@@ -465,6 +470,24 @@ TEST_F(ConsoleEndToEnd, HeadlessRunOpensNoBrowser) {
 // A run without a script lasts as many frames as its limits say (the smaller of two), then ends
 // by itself: the start-up screen hands over to the menu after 2.5 s on a first start, and the
 // menu's first start-up writes the starting gold.
+// A per-frame trace of the hero is what two builds of the game compare: the same seed gives the
+// same lines, a moving hero and a crowd.
+TEST_F(ConsoleEndToEnd, HeroTraceOfASeededMatchRepeatsLineForLine) {
+    std::string args = "--autoplay --seed 4 --scene game --script " + script("trace Hero 240\n");
+    Outcome first = run(args);
+    fs::remove_all(dir / "data");
+    Outcome second = run(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto got = lines(first.out);
+    ASSERT_EQ(got.size(), 240u) << first.out;
+    EXPECT_EQ(second.out, first.out);
+    auto begin = nlohmann::json::parse(got.front()), end = nlohmann::json::parse(got.back());
+    EXPECT_EQ(begin["frame"], 1);
+    EXPECT_EQ(end["frame"], 240);
+    EXPECT_NE(begin["position"], end["position"]);
+    EXPECT_GE(end["crowd"].get<int>(), 1);
+}
+
 TEST_F(ConsoleEndToEnd, RunWithoutScriptEndsByItself) {
     struct Case {
         const char* limits;
