@@ -13,6 +13,7 @@
 #include "scene/Animation.h"
 #include "scene/AudioSource.h"
 #include "scene/MeshRenderer.h"
+#include "scene/PartHelpers.h"
 #include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr vec3 kUp{0, 1, 0};
 
-AudioSource* soundOf(SceneObject* o) {
-    if (!o) return nullptr;
-    if (auto* a = o->get<AudioSource>()) return a;
-    return o->getInChildren<AudioSource>();
-}
-
 // Plays or stops the sound on a named object; a missing one is logged and skipped.
 void namedSound(const char* name, bool play) {
     auto* a = soundOf(world().find(name).get());
@@ -42,11 +37,6 @@ void namedSound(const char* name, bool play) {
         a->play();
     else
         a->stop();
-}
-
-void setText(ObjectRef label, const std::string& s) {
-    if (auto* o = label.get())
-        if (auto* t = o->get<TextMesh>()) t->text = s;
 }
 
 // Floating label: a clone of the "textCountPet" template told what to show.

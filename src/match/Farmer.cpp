@@ -11,7 +11,8 @@
 namespace pp {
 
 namespace {
-AudioSource* soundOf(const char* name) {
+// The sound on a named object itself (not its children); a missing one is logged.
+AudioSource* namedSound(const char* name) {
     SceneObject* o = world().find(name).get();
     AudioSource* s = o ? o->get<AudioSource>() : nullptr;
     if (!s) logError(std::string("no sound on \"") + name + "\"");
@@ -112,9 +113,9 @@ void Farmer::catchLeader(SceneObject& leader) {
     bool isHero = leader.name() == "Hero";
     if (isHero) {
         world().send(world().find("_MainSystem"), "GameFinished");
-        if (auto* s = soundOf("DefeatSound")) s->play();
-        if (auto* s = soundOf("Music")) s->stop();
-        if (auto* s = soundOf("EndLevel")) s->stop();
+        if (auto* s = namedSound("DefeatSound")) s->play();
+        if (auto* s = namedSound("Music")) s->stop();
+        if (auto* s = namedSound("EndLevel")) s->stop();
         analytics::report("gp_farmerKill");
     }
     world().destroy(ref);

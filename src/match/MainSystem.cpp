@@ -11,6 +11,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/Image.h"
+#include "scene/PartHelpers.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
 #include "services/ads_go.h"
@@ -40,11 +41,6 @@ ObjectRef findBelow(ObjectRef root, const std::string& name) {
 ObjectRef partOf(ObjectRef panel, const std::string& name) {
     if (ObjectRef r = findBelow(panel, name); r.exists()) return r;
     return world().find(name);
-}
-
-void setText(ObjectRef label, const std::string& text) {
-    if (SceneObject* o = label.get())
-        if (auto* t = o->get<TextMesh>()) t->text = text;
 }
 
 void setFill(ObjectRef image, float fill) {

@@ -15,6 +15,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/InputField.h"
+#include "scene/PartHelpers.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
@@ -40,11 +41,7 @@ ObjectRef need(std::string_view name) {
 
 void setText(std::string_view name, const std::string& text) {
     ObjectRef r = need(name);
-    if (!r.exists()) return;
-    if (auto* t = r->get<TextMesh>())
-        t->text = text;
-    else
-        logError("MainMenu: \"" + std::string(name) + "\" has no 3D text");
+    if (r.exists() && !setText(r, text)) logError("MainMenu: \"" + std::string(name) + "\" has no 3D text");
 }
 
 void setColor(ObjectRef r, Color c) {

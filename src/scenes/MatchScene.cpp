@@ -214,9 +214,9 @@ constexpr PanelShape kBanner{{1.2f, 0.4f}, 0.3f, 0.07f, {1.04f, 0.18f}};
 Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const Phrase* title, Color color,
             float depth, const PanelShape& shape = {}) {
     ObjectBuilder p = b.object(name, templates);
-    p.layer(5);
+    p.layer(World::kLayerUI);
     ObjectBuilder face = p.child("face");
-    face.layer(5).at({0, shape.y, depth});
+    face.layer(World::kLayerUI).at({0, shape.y, depth});
     face.add<SpriteRenderer>([&](SpriteRenderer& s) {
         s.sprite = "panel";
         s.color = color;
@@ -224,7 +224,7 @@ Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const
     });
     if (title) {
         ObjectBuilder t = face.child("title");
-        t.layer(5).at({0, shape.titleY, -0.01f});
+        t.layer(World::kLayerUI).at({0, shape.titleY, -0.01f});
         label(t, title->en, 0.09f);
         translated(t, *title);
         fitLabel(t, shape.titleBox.x, shape.titleBox.y);
@@ -317,16 +317,16 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
     ui.knob = knob.ref();
 
     // interface plane, 2 units in front of the camera
-    b.object("GUI", ui.camera).layer(5).at({0, 0, 2});
+    b.object("GUI", ui.camera).layer(World::kLayerUI).at({0, 0, 2});
     // the clock top right, beside the rank board
-    ObjectBuilder t = b.object("t_timer", ui.camera).layer(5).at({0.38f, 1.04f, 2});
+    ObjectBuilder t = b.object("t_timer", ui.camera).layer(World::kLayerUI).at({0.38f, 1.04f, 2});
     t.add<EdgeAnchor>();  // the top edge on a tall phone too
     label(t, "2:00", 0.09f);
-    ObjectBuilder tut = b.object("tutorial", ui.camera).layer(5).at({0, -0.5f, 2});
+    ObjectBuilder tut = b.object("tutorial", ui.camera).layer(World::kLayerUI).at({0, -0.5f, 2});
     label(tut, phrase::tutorial().en, 0.06f);
     translated(tut, phrase::tutorial());
     fitLabel(tut, 1.15f, 0.3f);
-    ObjectBuilder extra = b.object("extraTime", ui.camera).layer(5).at({0.38f, 0.9f, 2});
+    ObjectBuilder extra = b.object("extraTime", ui.camera).layer(World::kLayerUI).at({0.38f, 0.9f, 2});
     extra.add<EdgeAnchor>();
     label(extra, phrase::extraTimeSign().en, 0.08f, rgb(0xffd54f));
     translated(extra, phrase::extraTimeSign());
@@ -348,7 +348,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         // the match still runs: a strip, not a screen-filling panel
         Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238, 0.6f), kAtCamera, kBanner);
         ObjectBuilder s = p.face.child("t_timerHalf");
-        s.layer(5).at({0, -0.1f, -0.01f});
+        s.layer(World::kLayerUI).at({0, -0.1f, -0.01f});
         label(s, "5 sec", 0.065f);
         out.halfTimeGo = p.root;
     }
@@ -374,14 +374,14 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
             a.playOnCreate = true;
         });
         ObjectBuilder place = root.child("place");
-        place.layer(5).at({0, 0.34f, -0.01f});
+        place.layer(World::kLayerUI).at({0, 0.34f, -0.01f});
         label(place, "-", 0.13f, rgb(0xffd54f));
         place.add<YourPlace>();
         ObjectBuilder coins = root.child("t_yourCoins");
-        coins.layer(5).at({0.1f, 0.08f, -0.01f});
+        coins.layer(World::kLayerUI).at({0.1f, 0.08f, -0.01f});
         label(coins, "0", 0.1f, rgb(0xffe082));
         root.child("coinIcon", [](ObjectBuilder& o) {
-            o.layer(5).at({-0.36f, 0.08f, -0.01f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+            o.layer(World::kLayerUI).at({-0.36f, 0.08f, -0.01f}).add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "coin";
                 s.boundsSize = vec3(0.14f, 0.14f, 0.01f);
             });
@@ -393,7 +393,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     {
         Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f, 0.9f), 0);
         ObjectBuilder ring = p.face.child("circleGI");
-        ring.layer(5).at({0, 0.25f, -0.01f});
+        ring.layer(World::kLayerUI).at({0, 0.25f, -0.01f});
         ring.add<Image>([](Image& i) {
             i.sprite = "ring";
             i.fillAmount = 1;
@@ -401,7 +401,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         });
         // inside the ring that runs down the offer's seconds: the video's play sign
         p.face.child("playSign", [](ObjectBuilder& o) {
-            o.layer(5).at({0.01f, 0.25f, -0.015f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+            o.layer(World::kLayerUI).at({0.01f, 0.25f, -0.015f}).add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "arrow_right";
                 s.color = Color{1, 1, 1, 0.9f};
                 s.boundsSize = vec3(0.2f, 0.2f, 0.01f);
@@ -424,14 +424,14 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
     crownModel.add<Animation>([](Animation& a) { a.clip = "spin"; });
     // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
     // of the screen wide; the rows sit 0.5 apart in the board's own units
-    ObjectBuilder board = b.object("rankBoard", camera).layer(5).at({-0.41f, 1.095f, 2}).scale(0.12f);
+    ObjectBuilder board = b.object("rankBoard", camera).layer(World::kLayerUI).at({-0.41f, 1.095f, 2}).scale(0.12f);
     board.add<EdgeAnchor>();
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) {
         ObjectBuilder row = board.child(i == 0 ? "numHero" : "num" + std::to_string(i));
-        row.layer(5).at({0, -0.5f * float(i), 0});
+        row.layer(World::kLayerUI).at({0, -0.5f * float(i), 0});
         row.child("bgCount", [](ObjectBuilder& o) {
-            o.layer(5).add<SpriteRenderer>([](SpriteRenderer& s) {
+            o.layer(World::kLayerUI).add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "row";
                 s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
             });
@@ -439,18 +439,18 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         // the hero's row takes no leader colour: a dark plate of its own, so its count reads
         if (i == 0)
             row.child("heroPlate", [](ObjectBuilder& o) {
-                o.layer(5).at({0, 0, 0.005f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+                o.layer(World::kLayerUI).at({0, 0, 0.005f}).add<SpriteRenderer>([](SpriteRenderer& s) {
                     s.sprite = "row";
                     s.color = rgb(0x3e2723, 0.75f);
                     s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
                 });
             });
         row.child("name", [](ObjectBuilder& o) {
-            o.layer(5).at({0.38f, 0, -0.01f});  // up to 11 letters
+            o.layer(World::kLayerUI).at({0.38f, 0, -0.01f});  // up to 11 letters
             label(o, "", 0.165f);
         });
         row.child("count", [](ObjectBuilder& o) {
-            o.layer(5).at({-1.35f, 0, -0.01f});
+            o.layer(World::kLayerUI).at({-1.35f, 0, -0.01f});
             label(o, "0", 0.165f);
         });
         rows.push_back(row.ref());
@@ -625,9 +625,9 @@ std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 h
     {
         ObjectBuilder root = b.object("arrowRoot", templates);
         ObjectBuilder a = root.child("arrow");
-        a.layer(5);
+        a.layer(World::kLayerUI);
         ObjectBuilder sprite = a.child("sprite");
-        sprite.layer(5).at({0, 0.45f, 2});
+        sprite.layer(World::kLayerUI).at({0, 0.45f, 2});
         sprite.add<SpriteRenderer>([](SpriteRenderer& s) {
             s.sprite = "arrow";
             s.boundsSize = vec3(0.1f, 0.1f, 0.01f);

@@ -52,7 +52,7 @@ ObjectBuilder sprite(ObjectBuilder o, const std::string& name, vec2 size, Color 
 ObjectBuilder text(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& t, float size,
                    Color color = {1, 1, 1, 1}, vec2 box = vec2(0)) {
     ObjectBuilder l = parent.child(name);
-    l.layer(5).at(at);
+    l.layer(World::kLayerUI).at(at);
     label(l, t, size, color);
     if (box.x > 0) fitLabel(l, box.x, box.y);
     return l;
@@ -87,16 +87,16 @@ ObjectBuilder iconButton(ObjectBuilder parent, const std::string& name, vec3 at,
 // An informer: a red dot that shows at its holder's place (local 0) and hides at local 999 up.
 void informer(ObjectBuilder parent, const std::string& holder, const std::string& name, vec3 at) {
     ObjectBuilder h = parent.child(holder);
-    h.layer(5).at(at);
+    h.layer(World::kLayerUI).at(at);
     ObjectBuilder i = h.child(name);
-    i.layer(5).at(kHidden);
+    i.layer(World::kLayerUI).at(kHidden);
     sprite(i, "informer", {0.3f, 0.3f}, rgb(0xe53935));
 }
 
 // A full-screen backdrop for a pop-up: it catches presses meant for what lies behind it.
 void backdrop(ObjectBuilder panel, vec3 at, Color color) {
     ObjectBuilder d = panel.child("backdrop");
-    d.layer(5).at(at);
+    d.layer(World::kLayerUI).at(at);
     d.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(7, 12, 0.02f); });
     sprite(d, "panel", {5.2f, 6}, color);
 }
@@ -122,7 +122,7 @@ ObjectRef goldBurst(SceneBuilder& b, ObjectRef templates) {
     });
     for (int i = 0; i < 6; ++i) {
         ObjectBuilder coin = burst.child("coin");
-        coin.layer(5).at({0.25f * float(i % 3 - 1), 0.25f * float(i / 3), 0});
+        coin.layer(World::kLayerUI).at({0.25f * float(i % 3 - 1), 0.25f * float(i / 3), 0});
         sprite(coin, "coin", {0.3f, 0.3f});
         coin.add<CoinsEffect>([](CoinsEffect& c) { c.targetName = "t_coins"; });
     }
@@ -143,10 +143,10 @@ ObjectRef skinBurst(SceneBuilder& b, ObjectRef templates) {
 void bars(ObjectBuilder cam) {
     // tab bar at the bottom: upgrades, home, skins; home lit at start
     ObjectBuilder down = cam.child("downPanel");
-    down.layer(5).at({0, -4.55f, kBarDepth});
+    down.layer(World::kLayerUI).at({0, -4.55f, kBarDepth});
     down.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = -1; });
     // a mid tone: dark captions read on the dimmed tabs (nearly clear) and on the lit one (white)
-    sprite(down.child("bar").layer(5).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
+    sprite(down.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
     textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
         .obj()
         .get<SpriteRenderer>()
@@ -168,13 +168,13 @@ void bars(ObjectBuilder cam) {
 
     // top bar: best crowd on the left, gold on the right
     ObjectBuilder top = cam.child("topPanel");
-    top.layer(5).at({0, 4.75f, kBarDepth});
+    top.layer(World::kLayerUI).at({0, 4.75f, kBarDepth});
     top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
-    sprite(top.child("bar").layer(5).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
+    sprite(top.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
-    sprite(top.child("petIcon").layer(5).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
+    sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
     text(top, "t_score", {-1.6f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
-    sprite(top.child("coinIcon").layer(5).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
+    sprite(top.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
     text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
 }
 
@@ -184,7 +184,7 @@ void homePage(SceneBuilder& b) {
     ObjectBuilder home = page(b, "homePage", 0, nullptr, rgb(0x9ccc65));
 
     ObjectBuilder name = home.child("InputField");
-    name.layer(5).at({0, 7.95f, 0});
+    name.layer(World::kLayerUI).at({0, 7.95f, 0});
     name.add<InputField>([](InputField& f) { f.characterLimit = 16; });
     sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
 
@@ -212,7 +212,7 @@ void homePage(SceneBuilder& b) {
 
     // the crowd-bonus offer, in front of everything while shown
     ObjectBuilder offer = home.child("rewardCrowdUp");
-    offer.layer(5).at(kHidden);
+    offer.layer(World::kLayerUI).at(kHidden);
     backdrop(offer, {0, 3.86f, -2}, rgb(0x263238, 0.93f));
     text(offer, "question", {0, 5.5f, -2.05f}, phrase::crowdOffer(), 0.3f, {1, 1, 1, 1}, {4.6f, 1.7f});
     textButton(offer, "b_crowd", {0, 4.1f, -2.1f}, {2.8f, 0.9f}, phrase::watchVideo());
@@ -220,7 +220,7 @@ void homePage(SceneBuilder& b) {
 
     // the rate prompt: shown at local 0, waits at local x 700
     ObjectBuilder rate = home.child("8.RateGame");
-    rate.layer(5).at({700, 0, 0});
+    rate.layer(World::kLayerUI).at({700, 0, 0});
     rate.add<RateUs>(
         [](RateUs& r) { r.storeUrl = "https://play.google.com/store/apps/details?id=com.pawparade.game"; });
     backdrop(rate, {0, 3.86f, -2.2f}, rgb(0x263238, 0.93f));
@@ -279,16 +279,16 @@ void skinPage(SceneBuilder& b) {
 
     // the buy panel stands in front of "b_select" while a skin not owned is on show
     ObjectBuilder buySlot = sk.child("buyPlaneSlot");
-    buySlot.layer(5).at({0, 1.9f, -0.3f});
+    buySlot.layer(World::kLayerUI).at({0, 1.9f, -0.3f});
     ObjectBuilder plane = buySlot.child("buyPlane");
-    plane.layer(5).at(kHidden);
+    plane.layer(World::kLayerUI).at(kHidden);
     plane.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(3.4f, 2.0f, 0.02f); });
     sprite(plane, "buy_panel", {3.4f, 2.0f}, rgb(0x6a1b9a, 0.9f));
     ObjectBuilder hint = plane.child("battonBuyHere");
-    hint.layer(5);
+    hint.layer(World::kLayerUI);
     // top to bottom: the call, the price, the button
     text(hint, "hint", {0, 0.64f, -0.05f}, phrase::buyHere(), 0.22f, rgb(0xffeb3b), {3.0f, 0.42f});
-    sprite(plane.child("priceCoin").layer(5).at({-0.7f, 0.14f, -0.05f}), "coin", {0.35f, 0.35f});
+    sprite(plane.child("priceCoin").layer(World::kLayerUI).at({-0.7f, 0.14f, -0.05f}), "coin", {0.35f, 0.35f});
     text(plane, "t_costPet", {0.3f, 0.14f, -0.05f}, "0", 0.22f, rgb(0xffd54f), {1.6f, 0.45f});
     // its tag follows the gold: the skin page sets it when it shows a price
     textButton(plane, "b_buy", {0, -0.55f, -0.05f}, {2.6f, 0.7f}, phrase::buy(), "Untagged", false);
@@ -321,7 +321,7 @@ void achievementPage(SceneBuilder& b) {
         vec3 at(-2.05f + 2.05f * float((n - 1) % 3), 6.6f - 2.2f * float((n - 1) / 3), 0);
         // the parent's sprite turns green once the reward is taken
         ObjectBuilder item = ach.child("achItem" + std::to_string(n));
-        item.layer(5).at(at);
+        item.layer(World::kLayerUI).at(at);
         sprite(item, "ach_plate", {1.9f, 2.0f}, rgb(0xffffff, 0.8f));
         text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk, {1.6f, 0.4f});
         text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk,
@@ -330,7 +330,7 @@ void achievementPage(SceneBuilder& b) {
             .add<AchiveItem>();
         // the lock covers the button until the best crowd is big enough
         ObjectBuilder lock = item.child("b_a" + std::to_string(n));
-        lock.layer(5).at({0, -0.5f, -0.06f});
+        lock.layer(World::kLayerUI).at({0, -0.5f, -0.06f});
         lock.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(1.7f, 0.8f, 0.02f); });
         sprite(lock, "lock", {1.7f, 0.8f}, rgb(0x757575));
     }
@@ -361,7 +361,7 @@ void registerMenuScene() {
 
         // the controller rides with the camera too: gold bursts start in front of the page on show
         ObjectBuilder gui = cam.child("GUI");
-        gui.layer(5).at({0, 0.5f, 8});
+        gui.layer(World::kLayerUI).at({0, 0.5f, 8});
         gui.add<AudioSource>([](AudioSource& a) { a.clip = "click"; });
 
         buildSkinCatalogue(b, templates);

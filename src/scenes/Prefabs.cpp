@@ -57,7 +57,7 @@ ObjectBuilder& label(ObjectBuilder& o, const std::string& text, float size, Colo
 ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec2 size, const std::string& text,
                      const std::string& tag, bool activatesLater) {
     ObjectBuilder b = parent.child(name);
-    b.tag(tag).layer(5).at(at);
+    b.tag(tag).layer(World::kLayerUI).at(at);
     b.add<BoxCollider>([&](BoxCollider& c) { c.size = vec3(size.x, size.y, 0.02f); });
     b.add<SpriteRenderer>([&](SpriteRenderer& s) {
         s.sprite = "button";
@@ -67,7 +67,7 @@ ObjectBuilder button(ObjectBuilder parent, const std::string& name, vec3 at, vec
     if (activatesLater) b.add<ButtonActiveTimer>();
     if (!text.empty()) {
         ObjectBuilder t = b.child("label");
-        t.layer(5).at({0, 0, -0.01f});
+        t.layer(World::kLayerUI).at({0, 0, -0.01f});
         label(t, text, kCaptionSize * size.y, Color{0.1f, 0.1f, 0.1f, 1});
         fitCaption(t, size);
     }

@@ -37,24 +37,24 @@ void registerStartupScene() {
         });
 
         // The start-up screen: logo, title, a loading line and a tagline that shows up late.
-        ObjectBuilder screen = b.object("startScreen").layer(5);
+        ObjectBuilder screen = b.object("startScreen").layer(World::kLayerUI);
         screen.add<FirstScene>();
         {
             ObjectBuilder logo = screen.child("logo");
-            logo.layer(5).at({0, 1.4f, 0});
+            logo.layer(World::kLayerUI).at({0, 1.4f, 0});
             logo.add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "logo_paw";
                 s.boundsSize = vec3(3, 3, 0.01f);
             });
             ObjectBuilder title = screen.child("title");
-            title.layer(5).at({0, -0.8f, -0.01f});
+            title.layer(World::kLayerUI).at({0, -0.8f, -0.01f});
             label(title, "Paw Parade", 0.5f, rgb(0x5d4037));
             ObjectBuilder loading = screen.child("loading");
-            loading.layer(5).at({0, -4.2f, -0.01f});
+            loading.layer(World::kLayerUI).at({0, -4.2f, -0.01f});
             label(loading, phrase::loading().en, 0.25f, rgb(0x6d4c41));
             translated(loading, phrase::loading());
             ObjectBuilder tip = screen.child("tagline");
-            tip.layer(5).at({0, -2.0f, -0.01f});
+            tip.layer(World::kLayerUI).at({0, -2.0f, -0.01f});
             label(tip, phrase::tagline().en, 0.22f, rgb(0x8d6e63));
             translated(tip, phrase::tagline());
             tip.add<ExitButtonShow>([](ExitButtonShow& e) { e.timer = 0.8f; });
