@@ -66,6 +66,7 @@ Controll* controllOf(ObjectRef obj) {
 // ----- start and the per-frame step
 
 void MainSystem::onStart() {
+    ProfileBatch batch(profile());  // both match counters
     int numLvl = profile().getInt(keys::numLvlPlayer) + 1;
     profile().setInt(keys::numLvlPlayer, numLvl);
 
@@ -319,6 +320,7 @@ void MainSystem::GameFinished() {
     receiveGold = hero ? int(float(hero->scoreAll) * 0.25f) : 0;
     setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
 
+    ProfileBatch batch(profile());  // the reward and the best crowd
     profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
     if (hero && profile().getInt(keys::maxPet) < hero->countPet) profile().setInt(keys::maxPet, hero->countPet);
 

@@ -41,6 +41,7 @@ void AchiveItem::onStart() {
 }
 
 void AchiveItem::SetAchiveActive() {
+    ProfileBatch batch(profile());  // the claimed mark and its gold
     profile().setInt(keys::composed(keys::achi, num), 1);
     placeInformer(vec3(0, 999, 0));
     ObjectRef gui = world().find("GUI");

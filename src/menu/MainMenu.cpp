@@ -138,6 +138,7 @@ void MainMenu::onCreate() {
 
 void MainMenu::StartSetting() {
     ProfileStore& p = profile();
+    ProfileBatch batch(p);  // the mark and what it marks are stored together
     p.setInt(keys::giftDay, 999);
     destroyNamed("b_video");  // no video offer in the first visit
     ObjectRef inst = world().find("b_instagram");
@@ -349,6 +350,7 @@ void MainMenu::startMatch() {
             return;
         }
     }
+    ProfileBatch batch(profile());
     profile().setInt(keys::crowdBonus, 0);
     destroyNamed("b_play");
     destroyNamed("downPanel");
@@ -358,6 +360,7 @@ void MainMenu::startMatch() {
 
 void MainMenu::declineCrowd(ObjectRef pressed) {
     if (!(timers > 1.5f)) return;  // too early: the offer stays
+    ProfileBatch batch(profile());
     profile().setInt(keys::crowdBonus, 0);
     moveUp("rewardCrowdUp", 999);
     world().destroy(pressed);
@@ -374,6 +377,7 @@ void MainMenu::soundSwitch(ObjectRef pressed) {
 
 void MainMenu::socialOffer(ObjectRef pressed) {
     openLink(socialUrl, "social");
+    ProfileBatch batch(profile());
     SetGold(5000);
     profile().setInt(keys::instBtn, 1);
     vec3 at = pressed->position();
@@ -462,6 +466,7 @@ void MainMenu::StartSkin() {
 }
 
 void MainMenu::selectSkin() {
+    ProfileBatch batch(profile());
     profile().setInt(keys::curSkin, showSkin);
     profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
     DownPanelReset();
@@ -484,6 +489,7 @@ void MainMenu::buySkin() {
                                       {"skin_name", showSkin},
                                       {"skin_rarity", std::string("common")},
                                       {"unlock_type", std::string("user_choice")}});
+    ProfileBatch batch(profile());  // the gold paid and the skin bought
     SetGold(-int(price));
     profile().setInt(keys::composed(keys::skin, showSkin), 1);
     profile().setInt(keys::curSkin, showSkin);
@@ -522,6 +528,7 @@ void MainMenu::buyUpgrade(ObjectRef button, int k) {
     }
     // a saturated price stands for more than the profile can hold: never payable
     if (price < 0 || price >= UpgradePrice::kOutOfReach || profile().getInt(keys::gold) < price) return;
+    ProfileBatch batch(profile());  // the gold paid and the level bought
     SetGold(-int(price));
     SkillSet(k);
     if (label.exists()) world().send(label, "Start");
@@ -530,6 +537,7 @@ void MainMenu::buyUpgrade(ObjectRef button, int k) {
 // ---------------------------------------------------------------- gifts
 
 void MainMenu::dailyGift(ObjectRef pressed) {
+    ProfileBatch batch(profile());
     profile().setInt(keys::giftDay, device::dayOfMonth());
     SetGold(7000);
     vec3 at = pressed->position();
@@ -538,6 +546,7 @@ void MainMenu::dailyGift(ObjectRef pressed) {
 }
 
 void MainMenu::weeklyStep(ObjectRef pressed, int step) {
+    ProfileBatch batch(profile());  // the step taken, its gift and the day it was taken
     int weekDay = WeekReward::currentStep();
     profile().setInt(keys::weekDay, step < 7 ? weekDay + 1 : 1);
 

@@ -26,6 +26,35 @@ public:
     // Keys whose latest value is not stored where the next run will find it. A store that is
     // meant to live only in memory has none.
     virtual int unsavedCount() const { return 0; }
+
+    // Writes the player sees as one change (gold and what it paid for) go in a batch: they read
+    // back at once as always, and reach storage together in one durable step, so that a kill
+    // leaves all of them stored or none. Batches nest; the outermost end stores.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch() {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) storeBatch();
+    }
+    bool inBatch() const { return batchDepth_ > 0; }
+
+protected:
+    // The outermost batch has ended: store every change made since it began, all or none. A store
+    // that lives in memory has nothing to do.
+    virtual void storeBatch() {}
+
+private:
+    int batchDepth_ = 0;
+};
+
+// One batch for the scope it lives in.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(ProfileStore& store) : store_(store) { store_.beginBatch(); }
+    ~ProfileBatch() { store_.endBatch(); }
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+private:
+    ProfileStore& store_;
 };
 
 // The store the game uses now: a MemoryProfile until one is installed. The reference stays valid

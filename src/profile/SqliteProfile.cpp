@@ -438,12 +438,19 @@ void SqliteProfile::setString(std::string_view key, std::string_view value) {
 void SqliteProfile::persist(std::string_view key) {
     auto it = cache_.values().find(key);
     pending_.insert_or_assign(std::string(key), it->second);
-    // On memory, the file is tried again now and then rather than with every change.
+    // A batch is stored when it ends; on memory, the file is tried again now and then rather
+    // than with every change.
+    if (inBatch()) return;
+    if (db_ || std::chrono::steady_clock::now() >= nextReopen_) flush();
+}
+
+void SqliteProfile::storeBatch() {
     if (db_ || std::chrono::steady_clock::now() >= nextReopen_) flush();
 }
 
 bool SqliteProfile::flush() {
     if (pending_.empty()) return true;
+    if (inBatch()) return false;  // half a batch is never stored
     if (!db_ && !reopen()) {
         nextReopen_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         return false;

@@ -1,4 +1,4 @@
-// The profile store on disk: one SQLite table in WAL mode, one durable transaction per write,
+// The profile store on disk: one SQLite table in WAL mode, one durable transaction per write or batch,
 // and a full in-memory copy loaded at open so that reads never touch the disk.
 //
 // Bad storage never crashes the game and never destroys a stored value:
@@ -49,6 +49,9 @@ public:
     // True while the file is open for writing and every write so far has reached it.
     bool persistent() const;
     const std::filesystem::path& file() const { return file_; }
+
+protected:
+    void storeBatch() override;
 
 private:
     enum class Outcome { Ok, Corrupt, Unavailable };

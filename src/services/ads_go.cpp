@@ -61,6 +61,7 @@ void ads_go::payReward(int code) {
         // the match controller grants the 20 pets and resumes the match
         if (ObjectRef ms = expect("_MainSystem", code)) ms->send("GetRewardCrowd");
     } else if (code == 4) {
+        ProfileBatch batch(profile());
         profile().setInt(keys::crowdBonus, 20);
         if (ObjectRef panel = expect("rewardCrowdUp", code)) panel->translate(vec3(0, 999, 0), true);
         if (ObjectRef play = expect("b_play", code)) world().destroy(play);
