@@ -1,8 +1,10 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/WebOpener.h"
 
@@ -28,15 +30,6 @@ bool parseFloat(const std::string& text, double& out) {
     return true;
 }
 
-std::string usage() {
-    return "usage: pawparade [--headless] [--autoplay] [--frame-time S] [--seed N] [--screen WxH]\n"
-           "                 [--data-dir DIR] [--script FILE|-] [--scene NAME] [--frames N] [--seconds S]\n"
-           "                 [--probe-address URL]\n"
-           "                 [--screenshot FILE]   (a windowed run: a PNG after --frames/--seconds)\n"
-           "                 [--record FILE]       (a windowed run: the session as a script to replay headless)\n"
-           "       pawparade --balance N [--jobs J] [--seed S] [--data-dir DIR]   (N seeded autoplayed matches)\n";
-}
-
 namespace {
 
 // A frame time below this would need more frames than any run can take.
@@ -54,15 +47,150 @@ bool parseScreen(const std::string& v, int& w, int& h) {
     return true;
 }
 
+// One row of the command line: the parser and the usage text both read these.
+struct OptionSpec {
+    const char* name;   // "--seed"
+    const char* value;  // the value as usage shows it ("N"); null for a flag
+    const char* help;   // one line
+    // Stores a good value; otherwise what is wrong with it (the error names the option).
+    std::string (*apply)(Options& o, const std::string& value);
+};
+
+std::string got(const std::string& what, const std::string& value) { return what + ", got \"" + value + "\""; }
+
+// An integer lo..hi.
+bool integer(const std::string& value, long long lo, long long hi, long long& n) {
+    return parseInt(value, n) && n >= lo && n <= hi;
+}
+
+constexpr long long kMaxInt = std::numeric_limits<long long>::max();
+
+const std::vector<OptionSpec>& table() {
+    static const std::vector<OptionSpec> t = {
+        {"--headless", nullptr, "no window: a script, the autopilot or a timed run",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--autoplay", nullptr, "the autopilot plays",
+         [](Options& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--frame-time", "S", "game seconds a stepped frame lasts (default 1/60)",
+         [](Options& o, const std::string& v) {
+             double d;
+             if (!parseFloat(v, d) || d < kMinFrameTime || d > kMaxFrameTime)
+                 return got("expected seconds 0.0001..10", v);
+             o.frameTime = float(d);
+             return std::string();
+         }},
+        {"--seed", "N", "the random seed (default: a fresh one, logged)",
+         [](Options& o, const std::string& v) {
+             long long n;
+             if (!integer(v, 0, kMaxInt, n)) return got("expected a non-negative integer", v);
+             o.seed = uint64_t(n);
+             return std::string();
+         }},
+        {"--screen", "WxH", "the screen in pixels (default 720x1280)",
+         [](Options& o, const std::string& v) {
+             if (!parseScreen(v, o.screenWidth, o.screenHeight)) return got("expected WIDTHxHEIGHT in pixels", v);
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "the folder of the profile and analytics files",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a folder");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--script", "FILE|-", "console lines to run (-: standard input)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a file or -");
+             o.script = v;
+             return std::string();
+         }},
+        {"--scene", "NAME", "the scene to start in (default: the start-up scene)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a scene name");
+             o.scene = v;
+             return std::string();
+         }},
+        {"--frames", "N", "frames to step, then the run ends",
+         [](Options& o, const std::string& v) {
+             long long n;
+             if (!integer(v, 0, kMaxInt, n)) return got("expected a non-negative integer", v);
+             o.frames = long(n);
+             return std::string();
+         }},
+        {"--seconds", "S", "game seconds to play, then the run ends",
+         [](Options& o, const std::string& v) {
+             double d;
+             if (!parseFloat(v, d) || d < 0 || d > kMaxSeconds) return got("expected seconds 0..1000000", v);
+             o.seconds = d;
+             return std::string();
+         }},
+        {"--probe-address", "URL", "where the connectivity probe asks (headless default: a loopback port)",
+         [](Options& o, const std::string& v) {
+             if (!web::isOpenableUrl(v)) return got("expected an http:// or https:// address", v);
+             o.probeAddress = v;
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "a windowed run: a PNG after --frames/--seconds",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a PNG file name");
+             o.screenshot = v;
+             return std::string();
+         }},
+        {"--record", "FILE", "a windowed run: the session as a script to replay headless",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a file name");
+             o.record = v;
+             return std::string();
+         }},
+        {"--balance", "N", "N seeded autoplayed matches (with --jobs, --seed, --data-dir)",
+         [](Options& o, const std::string& v) {
+             long long n;
+             if (!integer(v, 1, 1000000, n)) return got("expected a number of matches 1..1000000", v);
+             o.balance = n;
+             return std::string();
+         }},
+        {"--jobs", "J", "a balancing run's processes at once (default: one per core)",
+         [](Options& o, const std::string& v) {
+             long long n;
+             if (!integer(v, 1, 1024, n)) return got("expected a number of processes 1..1024", v);
+             o.jobs = int(n);
+             return std::string();
+         }},
+        {"--help", nullptr, "this text (also -h)",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return t;
+}
+
+const OptionSpec* find(const std::string& name) {
+    if (name == "-h") return find("--help");
+    for (const OptionSpec& spec : table())
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
 }  // namespace
+
+std::string usage() {
+    std::string text = "usage: pawparade [OPTION]...\n";
+    for (const OptionSpec& spec : table()) {
+        std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
+        text += left + spec.help + "\n";
+    }
+    return text;
+}
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult r;
-    Options& o = r.options;
-    auto fail = [&](const std::string& msg) {
-        r.error = msg;
-        return r;
-    };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
         bool inlineValue = false;
@@ -74,75 +202,25 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 inlineValue = true;
             }
         }
-        // flags
-        if (name == "--headless" || name == "--autoplay" || name == "--help" || name == "-h") {
-            if (inlineValue) return fail("option " + name + " takes no value");
-            if (name == "--headless")
-                o.headless = true;
-            else if (name == "--autoplay")
-                o.autoplay = true;
-            else
-                o.help = true;
-            continue;
+        const OptionSpec* spec = find(name);
+        if (!spec) {
+            r.error = "unknown option \"" + args[i] + "\"";
+            return r;
         }
-        static const char* const withValue[] = {
-            "--frame-time", "--seed",          "--screen",  "--data-dir", "--script",     "--scene", "--frames",
-            "--seconds",    "--probe-address", "--balance", "--jobs",     "--screenshot", "--record"};
-        bool known = false;
-        for (auto* n : withValue) known = known || name == n;
-        if (!known) return fail("unknown option \"" + args[i] + "\"");
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
+        if (!spec->value && inlineValue) {
+            r.error = "option " + name + " takes no value";
+            return r;
+        }
+        if (spec->value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + name + " needs a value";
+                return r;
+            }
             value = args[++i];
         }
-        long long n;
-        double d;
-        if (name == "--frame-time") {
-            if (!parseFloat(value, d) || d < kMinFrameTime || d > kMaxFrameTime)
-                return fail("--frame-time: expected seconds 0.0001..10, got \"" + value + "\"");
-            o.frameTime = float(d);
-        } else if (name == "--seed") {
-            if (!parseInt(value, n) || n < 0)
-                return fail("--seed: expected a non-negative integer, got \"" + value + "\"");
-            o.seed = uint64_t(n);
-        } else if (name == "--screen") {
-            if (!parseScreen(value, o.screenWidth, o.screenHeight))
-                return fail("--screen: expected WIDTHxHEIGHT in pixels, got \"" + value + "\"");
-        } else if (name == "--data-dir") {
-            if (value.empty()) return fail("--data-dir: expected a folder");
-            o.dataDir = value;
-        } else if (name == "--script") {
-            if (value.empty()) return fail("--script: expected a file or -");
-            o.script = value;
-        } else if (name == "--scene") {
-            if (value.empty()) return fail("--scene: expected a scene name");
-            o.scene = value;
-        } else if (name == "--frames") {
-            if (!parseInt(value, n) || n < 0)
-                return fail("--frames: expected a non-negative integer, got \"" + value + "\"");
-            o.frames = long(n);
-        } else if (name == "--seconds") {
-            if (!parseFloat(value, d) || d < 0 || d > kMaxSeconds)
-                return fail("--seconds: expected seconds 0..1000000, got \"" + value + "\"");
-            o.seconds = d;
-        } else if (name == "--screenshot") {
-            if (value.empty()) return fail("--screenshot: expected a PNG file name");
-            o.screenshot = value;
-        } else if (name == "--record") {
-            if (value.empty()) return fail("--record: expected a file name");
-            o.record = value;
-        } else if (name == "--balance") {
-            if (!parseInt(value, n) || n < 1 || n > 1000000)
-                return fail("--balance: expected a number of matches 1..1000000, got \"" + value + "\"");
-            o.balance = n;
-        } else if (name == "--jobs") {
-            if (!parseInt(value, n) || n < 1 || n > 1024)
-                return fail("--jobs: expected a number of processes 1..1024, got \"" + value + "\"");
-            o.jobs = int(n);
-        } else if (name == "--probe-address") {
-            if (!web::isOpenableUrl(value))
-                return fail("--probe-address: expected an http:// or https:// address, got \"" + value + "\"");
-            o.probeAddress = value;
+        if (std::string why = spec->apply(r.options, value); !why.empty()) {
+            r.error = std::string(spec->name) + ": " + why;
+            return r;
         }
     }
     return r;
