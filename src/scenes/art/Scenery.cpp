@@ -10,7 +10,6 @@ namespace pp::art {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // The play field is 100 units across; the ground reaches past the fence so the view never ends
 // in the void.
 constexpr float kFieldHalf = 50;
