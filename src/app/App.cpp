@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Balance.h"
+#include "app/CloseSignals.h"
 #include "app/Console.h"
 #include "app/DesktopLoop.h"
 #include "app/Recorder.h"
@@ -146,7 +147,7 @@ int playHeadless(AppContext& c, std::ostream& out, std::ostream& err) {
     }
     c.driver().attach(runner);
     long frames = limitFrames(o, runner, c.piloted());
-    for (long i = 0; i < frames && !runner.stopRequested(); ++i) {
+    for (long i = 0; i < frames && !runner.stopRequested() && !closeRequested(); ++i) {
         c.driver().frame(platform::InputSnapshot{}, runner.frameTime());
         analytics::clearTapped();  // nobody asks for them without a console
     }
@@ -240,6 +241,7 @@ std::unique_ptr<AppContext> setUpApp(const std::vector<std::string>& args, std::
         err << "pawparade: " << why << std::flush;
         return nullptr;
     }
+    installCloseSignals();
     Options run = o;
     std::unique_ptr<FrameDriver> driver;
     if (!openDriver(run, driver, err)) return nullptr;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "app/CloseSignals.h"
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
@@ -179,7 +180,7 @@ const std::vector<Console::Command>& Console::commands() {
                  name = joined(a.args, 0, a.args.size() - 1);
              }
              long maxFrames = c.runner_.framesFor(limit);
-             for (long i = 0; !c.runner_.world().find(name).exists(); ++i) {
+             for (long i = 0; !c.runner_.world().find(name).exists() && !closeRequested(); ++i) {
                  if (i >= maxFrames) {
                      char secs[32];
                      std::snprintf(secs, sizeof secs, "%.9g", limit);
@@ -374,7 +375,7 @@ const std::vector<Console::Command>& Console::commands() {
              if (!c.number(a.args.back(), n, 0, kMaxFrames, "trace")) return false;
              std::string name = joined(a.args, 0, a.args.size() - 1);
              World& w = c.runner_.world();
-             for (long long i = 0; i < n; ++i) {
+             for (long long i = 0; i < n && !closeRequested(); ++i) {
                  c.runner_.step();
                  c.answer(jsonLine(traceObject(long(w.time().frameCount), name, w.find(name).get())));
              }
@@ -483,7 +484,7 @@ bool Console::dispatch(const std::string& line) {
 
 int Console::run(std::istream& in) {
     std::string line;
-    for (int n = 1; !quit_ && std::getline(in, line); ++n) {
+    for (int n = 1; !quit_ && !closeRequested() && std::getline(in, line); ++n) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         execute(line, n);
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <deque>
 #include <iostream>
 #include <mutex>
 #include <thread>
 
+#include "app/CloseSignals.h"
 #include "app/Console.h"
 #include "base/Log.h"
 
@@ -23,20 +23,13 @@ struct LineQueue {
     bool ended = false;
 };
 
-// SIGTERM or SIGINT close the window as its close button does: the session ends cleanly.
-volatile std::sig_atomic_t stopSignal = 0;
-void onStopSignal(int) { stopSignal = 1; }
-
 }  // namespace
 
-DesktopLoop::DesktopLoop(FrameDriver& driver) : driver_(driver) {
-    std::signal(SIGTERM, onStopSignal);
-    std::signal(SIGINT, onStopSignal);
-}
+DesktopLoop::DesktopLoop(FrameDriver& driver) : driver_(driver) {}
 
 bool DesktopLoop::frame(float dt) {
     platform::InputSnapshot in = driver_.window().poll();
-    if (in.closeRequested || stopSignal) return false;
+    if (in.closeRequested || closeRequested()) return false;
     driver_.frame(in, std::min(dt, kMaxFrameSeconds));
     if (!in.visible) driver_.window().waitEvents(0.1);
     return true;
@@ -93,7 +86,7 @@ int DesktopLoop::run(Runner& runner, const Limits& limits, Console* console, std
         last = start;
         bool going;
         if (framesLeft > 0) {
-            going = !driver_.window().poll().closeRequested;
+            going = !driver_.window().poll().closeRequested && !closeRequested();
             if (going) runner.step();
             --framesLeft;
         } else {

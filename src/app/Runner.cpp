@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/CloseSignals.h"
 #include "base/Log.h"
 
 namespace pp::app {
@@ -29,7 +30,7 @@ void Runner::step(float dt) {
 }
 
 void Runner::stepFrames(long n) {
-    for (long i = 0; i < n; ++i) step();
+    for (long i = 0; i < n && !closeRequested(); ++i) step();
 }
 
 long Runner::framesFor(double seconds) const {

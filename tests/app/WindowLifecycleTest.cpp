@@ -227,6 +227,7 @@ TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSessionAndExitsZero) {
         {"close request", [this] { requestClose(); }},
         {"SIGTERM", [this] { kill(pid, SIGTERM); }},
         {"SIGINT", [this] { kill(pid, SIGINT); }},
+        {"SIGHUP", [this] { kill(pid, SIGHUP); }},
     };
     int n = 0;
     for (const Way& way : ways) {
