@@ -27,7 +27,7 @@ FrameDriver::FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> 
             known = renderer_.hasMesh(name);
             return renderer_.meshId(name);
         },
-        scenes::spriteShape, scenes::effectLook, text_.get());
+        scenes::spriteShape, scenes::effectLook, text_.get(), scenes::lighting());
 }
 
 // The runner's hooks point here: a runner outliving the driver must be given up first (the

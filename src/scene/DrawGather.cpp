@@ -8,11 +8,13 @@
 #include "scene/Animation.h"
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
+#include "scene/Frustum.h"
 #include "scene/Image.h"
 #include "scene/InputField.h"
 #include "scene/MeshRenderer.h"
 #include "scene/ParticleEffect.h"
 #include "scene/Rigidbody.h"
+#include "scene/ScreenImage.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
@@ -42,28 +44,6 @@ uint32_t mix(uint32_t x) {
     return x;
 }
 float unit(uint32_t h) { return float(h & 0xffffff) / float(0xffffff); }
-
-struct Frustum {
-    glm::vec4 planes[6];
-    bool inside(glm::vec3 c, float r) const {
-        for (const auto& p : planes)
-            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
-
-Frustum frustumOf(const glm::mat4& vp) {
-    Frustum f;
-    glm::mat4 m = glm::transpose(vp);
-    f.planes[0] = m[3] + m[0];
-    f.planes[1] = m[3] - m[0];
-    f.planes[2] = m[3] + m[1];
-    f.planes[3] = m[3] - m[1];
-    f.planes[4] = m[3] + m[2];
-    f.planes[5] = m[3] - m[2];
-    for (auto& p : f.planes) p /= glm::length(glm::vec3(p));
-    return f;
-}
 
 // An icon colour that stands out from the shape it sits on: a light icon on a light button turns dark.
 Rgba8 legibleOn(Rgba8 icon, const Color& under) {
@@ -136,8 +116,12 @@ constexpr float kFarAway = 400;  // objects parked this far from the camera are 
 }  // namespace
 
 DrawGather::DrawGather(MeshLookup meshes, render::ShapeLookup shapes, render::EffectLookup effects,
-                       render::TextEngine* text)
-    : meshes_(std::move(meshes)), shapes_(std::move(shapes)), effects_(std::move(effects)), text_(text) {}
+                       render::TextEngine* text, render::Lighting light)
+    : meshes_(std::move(meshes)),
+      shapes_(std::move(shapes)),
+      effects_(std::move(effects)),
+      text_(text),
+      light_(light) {}
 
 const render::ShapeStyle& DrawGather::shape(const std::string& sprite) {
     auto it = shapeCache_.find(sprite);
@@ -223,11 +207,38 @@ void DrawGather::animate(const DrawFigure& f, const SceneObject& o, const glm::m
     }
 }
 
+struct DrawGather::Frame {
+    const World& world;
+    render::DrawList& out;
+    float now = 0;
+    glm::mat4 view{1}, proj{1};
+    Frustum frustum{};
+    glm::vec3 camPos{0}, camRight{1, 0, 0}, camUp{0, 1, 0};  // camera-facing quads lie along these
+    uint32_t seq = 0;                                        // gather order, the last tie-break
+    float depthOf(glm::vec3 p) const { return (view * glm::vec4(p, 1)).z; }
+};
+
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     ++frame_;
-    const float now = float(world.time().unscaledTime);
-    out.time = now;
+    out.time = float(world.time().unscaledTime);
+    gatherCamera(world, out);
+    if (!out.hasCamera) return;
+    Frame f{world, out};
+    f.now = out.time;
+    f.view = out.camera.view;
+    f.proj = out.camera.projection;
+    f.frustum = Frustum::of(f.proj * f.view);
+    f.camPos = out.camera.position;
+    f.camRight = glm::vec3(f.view[0][0], f.view[1][0], f.view[2][0]);
+    f.camUp = glm::vec3(f.view[0][1], f.view[1][1], f.view[2][1]);
+    world.forEachObject([&](const SceneObject& o) { gatherObject(f, o); });
+    render::sortQuads(out.quads);
+    render::sortQuads(out.screenQuads);
+    forgetStale();
+}
+
+void DrawGather::gatherCamera(const World& world, render::DrawList& out) {
     glm::mat4 view, proj;
     if (!world.cameraMatrices(view, proj)) return;
     SceneObject* camObj = world.mainCamera().get();
@@ -237,352 +248,315 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     out.camera.position = camObj->position();
     if (auto* cam = camObj->get<Camera>()) {
         out.camera.background = rgba(cam->background);
-        // fog only toward the far side of the field: what a player looks at keeps its colours
-        out.camera.fogStart = 38;
-        out.camera.fogEnd = 110;
+        out.camera.fogStart = light_.fogStart;
+        out.camera.fogEnd = light_.fogEnd;
     }
+    // A camera looking down on the field keeps the content's sun; one looking across at figures
+    // (the menu's stands) lights them from over its shoulder, low enough to reach their faces,
+    // with a brighter sky and a rim.
+    const glm::vec3 fwd = camObj->forward(), right = camObj->right();
+    const glm::vec3 sun = glm::normalize(light_.sun);
+    const glm::vec3 shoulder = glm::normalize(-0.35f * right + glm::vec3(0, 0.6f, 0) - 0.75f * fwd);
+    const float across = 1 - glm::smoothstep(0.2f, 0.5f, -fwd.y);
+    out.camera.sunDir = glm::normalize(glm::mix(sun, shoulder, across));
+    out.camera.showcase = across;
+}
+
+namespace {
+
+bool drawsSomething(const SceneObject& o) {
+    for (auto& cp : o.components()) {
+        Component* c = cp.get();
+        if (c->destroyed() || !c->enabled) continue;
+        if (dynamic_cast<Renderer*>(c) || dynamic_cast<UIText*>(c) || dynamic_cast<ParticleEffect*>(c) ||
+            dynamic_cast<CircleCollider*>(c) || dynamic_cast<InputField*>(c) || dynamic_cast<ScreenImage*>(c))
+            return true;
+    }
+    return false;
+}
+
+// Everything one object adds to the world's quads is of the world or of the interface.
+struct PassMark {
+    std::vector<Quad>& quads;
+    size_t first;
+    uint8_t pass;
+    ~PassMark() {
+        for (size_t i = first; i < quads.size(); ++i) quads[i].pass = pass;
+    }
+};
+
+}  // namespace
+
+void DrawGather::gatherObject(Frame& f, const SceneObject& o) {
+    if (!o.activeInHierarchy() || !drawsSomething(o)) return;
+    const glm::mat4 m = o.localToWorld();
+    if (glm::distance(glm::vec3(m[3]), f.camPos) > kFarAway) return;
+    DrawFigure figure;  // found on the first mesh only: most objects draw none
+    bool figureFound = false;
+    PassMark mark{f.out.quads, f.out.quads.size(), uint8_t(o.layer() == World::kLayerUI ? 1 : 0)};
+    for (auto& cp : o.components()) {
+        Component* c = cp.get();
+        if (c->destroyed() || !c->enabled) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            gatherMesh(f, o, m, *mr, figure, figureFound);
+        } else if (auto* cc = dynamic_cast<CircleCollider*>(c)) {
+            gatherShadow(f, o, m, *cc);
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            if (!sr->sprite.empty()) gatherSprite(f, m, *sr, shape(sr->sprite), sr->color, 1);
+        } else if (auto* im = dynamic_cast<Image*>(c)) {
+            gatherSprite(f, m, *im, shape(im->sprite.empty() ? "circleGI" : im->sprite), im->color,
+                         std::clamp(im->fillAmount, 0.0f, 1.0f));
+        } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+            gatherWorldText(f, o, m, tm->text, 2 * tm->characterSize, tm->color, tm->sortingOrder, false, nullptr);
+        } else if (auto* in = dynamic_cast<InputField*>(c)) {
+            auto* sr = o.get<SpriteRenderer>();
+            gatherWorldText(f, o, m, in->shownText(), sr ? sr->boundsSize.y * 0.55f : 0.3f,
+                            Color{0.15f, 0.1f, 0.08f, 1}, sr ? sr->sortingOrder : 0, true, sr);
+        } else if (auto* ui = dynamic_cast<UIText*>(c)) {
+            gatherScreenText(f, m, *ui);
+        } else if (auto* si = dynamic_cast<ScreenImage*>(c)) {
+            gatherScreenImage(f, *si);
+        } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
+            gatherParticles(f, o, m, *pe);
+        }
+    }
+}
+
+void DrawGather::gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, const MeshRenderer& mr,
+                            DrawFigure& figure, bool& figureFound) {
+    glm::vec3 size = mr.boundsSize;
+    float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    glm::vec3 center = glm::vec3(m * glm::vec4(mr.boundsCenter, 1));
+    if (!f.frustum.inside(center, 0.5f * glm::length(size) * scale + 0.5f)) return;
+    bool known = false;
+    render::MeshItem item;
+    item.mesh = meshes_ ? meshes_(mr.mesh, known) : 0;
+    item.instance.model = m;
+    // a mesh name the content draws as a see-through shell
+    if (!known && shapes_ && shape(mr.mesh).kind == QuadKind::Bubble) return gatherBubble(f, mr, center, scale);
+    if (!figureFound) {
+        figure = figureOf(o);
+        figureFound = true;
+    }
+    if (!known) {
+        // a stand-in box filling the bounds; a thin slab keeps its top at the object's level
+        glm::vec3 s = glm::max(size, glm::vec3(0.01f));
+        float base = mr.boundsCenter.y - 0.5f * s.y;
+        if (s.y < 0.02f * std::max(s.x, s.z)) base = -s.y;
+        item.instance.model = m * glm::translate(glm::mat4(1), glm::vec3(mr.boundsCenter.x, base, mr.boundsCenter.z)) *
+                              glm::scale(glm::mat4(1), s);
+    }
+    for (int s = 0; s < 4; ++s) {
+        Color col = mr.materials.empty() ? Color{} : mr.materials[std::min(size_t(s), mr.materials.size() - 1)].color;
+        item.instance.slots[s] = rgba(col);
+        if (s < int(std::max<size_t>(1, mr.materials.size())) && col.a < 0.99f) item.transparent = true;
+    }
+    if (figure.anim) animate(figure, o, m, f.now, item.instance);
+    f.out.meshes.push_back(item);
+}
+
+// One camera-facing, soft-rimmed disc, so a whole shielded crowd costs two triangles a pet.
+void DrawGather::gatherBubble(Frame& f, const MeshRenderer& mr, glm::vec3 center, float scale) {
+    Quad q;
+    float r = 0.5f * scale;
+    // on the shell's near side, so what is inside (the pet) shows through it
+    q.center = center + glm::normalize(f.camPos - center) * r;
+    q.axisX = f.camRight * r;
+    q.axisY = f.camUp * r;
+    Color col = mr.materials.empty() ? Color{0.4f, 0.8f, 1, 0.4f} : mr.materials[0].color;
+    q.color = rgba(col);
+    q.kind = QuadKind::Bubble;
+    q.order = 0;
+    q.depth = f.depthOf(center);
+    q.seq = f.seq++;
+    f.out.quads.push_back(q);
+}
+
+// A soft blob shadow on the ground under everything round that stands on it.
+void DrawGather::gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m, const CircleCollider& cc) {
+    const glm::vec3 pos(m[3]);
+    if (cc.radius > 1.5f || std::fabs(pos.y) > 3) return;
+    auto drawnHere = [&](const SceneObject& x) {
+        auto* mr = x.get<MeshRenderer>();
+        return mr && mr->enabled && x.activeInHierarchy() &&
+               glm::distance(x.position(), pos) < 3 * std::max(1.0f, cc.radius);
+    };
+    bool standing = drawnHere(o);
+    for (size_t k = 0; !standing && k < o.children().size(); ++k)
+        if (auto* ch = o.children()[k].get()) standing = drawnHere(*ch);
+    if (!standing) return;
+    float r = cc.radius * 1.35f * std::max(glm::length(glm::vec3(m[0])), 0.2f);
+    if (!f.frustum.inside(pos, r)) return;
+    Quad q;
+    q.center = glm::vec3(pos.x, 0.03f, pos.z) + glm::vec3(m * glm::vec4(cc.center, 0));
+    q.center.y = 0.03f;
+    q.axisX = {r, 0, 0};
+    q.axisY = {0, 0, r};
+    q.color = Rgba8{30, 40, 20, 90};
+    q.kind = QuadKind::Shadow;
+    q.order = -1000;
+    q.depth = f.depthOf(q.center);
+    q.seq = f.seq++;
+    f.out.quads.push_back(q);
+}
+
+namespace {
+
+Color tinted(const render::ShapeStyle& style, Color color) {
+    if (style.tintsWhite && color.r > 0.99f && color.g > 0.99f && color.b > 0.99f)
+        return Color{style.tint.r / 255.0f, style.tint.g / 255.0f, style.tint.b / 255.0f,
+                     color.a * style.tint.a / 255.0f};
+    return color;
+}
+
+}  // namespace
+
+// A sprite or image: its shape in its object's x-y plane, with the shape's icon or letter on top.
+void DrawGather::gatherSprite(Frame& f, const glm::mat4& m, const Renderer& r, const render::ShapeStyle& style,
+                              Color color, float fill) {
+    if (style.hidden || color.a <= 0.002f) return;
+    color = tinted(style, color);
+    glm::vec3 center = glm::vec3(m * glm::vec4(r.boundsCenter, 1));
+    glm::vec3 ax = glm::vec3(m[0]) * (0.5f * r.boundsSize.x * style.extent);
+    glm::vec3 ay = glm::vec3(m[1]) * (0.5f * r.boundsSize.y * style.extent);
+    if (style.flipX) ax = -ax;
+    if (!f.frustum.inside(center, glm::length(ax) + glm::length(ay))) return;
+    addShape(f.out.quads, center, ax, ay, -glm::vec3(m[2]), style, color, fill, r.sortingOrder, f.depthOf(center),
+             f.seq);
+}
+
+void DrawGather::addShape(std::vector<Quad>& out, glm::vec3 center, glm::vec3 ax, glm::vec3 ay, glm::vec3 toward,
+                          const render::ShapeStyle& style, Color color, float fill, int order, float depth,
+                          uint32_t& seq) {
+    Quad q;
+    q.center = center;
+    q.axisX = ax;
+    q.axisY = ay;
+    q.color = rgba(color);
+    q.kind = style.kind;
+    q.param0 = style.param0;
+    q.param1 = style.kind == QuadKind::Ring ? fill * style.param1 : style.param1;
+    q.order = order;
+    q.depth = depth;
+    q.seq = seq++;
+    out.push_back(q);
+    if (style.hasOverlay) {
+        float side = std::min(glm::length(ax), glm::length(ay)) * style.overlayScale;
+        Quad ov = q;
+        ov.axisX = glm::normalize(ax) * side;
+        ov.axisY = glm::normalize(ay) * side;
+        ov.kind = style.overlay;
+        ov.param0 = 0.3f;
+        ov.param1 = 1;
+        ov.color = withAlpha(legibleOn(style.overlayColor, color), color.a);
+        ov.depth -= 0.001f;
+        ov.seq = seq++;
+        out.push_back(ov);
+    }
+    if (!style.overlayText.empty())
+        if (const auto* block = layout(style.overlayText)) {
+            float em = 1.1f * std::min(glm::length(ax), glm::length(ay));
+            render::appendText(*block, center + toward * 0.005f, glm::normalize(ax) * em, glm::normalize(ay) * em,
+                               withAlpha(legibleOn(Rgba8{255, 255, 255, 255}, color), color.a), q.order,
+                               q.depth - 0.001f, seq++, out);
+        }
+}
+
+// Text in the world: a label (em high, shrunk to fit the button it sits on and the screen's
+// width), or an input field's text over its own field.
+void DrawGather::gatherWorldText(Frame& f, const SceneObject& o, const glm::mat4& m, const std::string& text, float em,
+                                 Color color, int order, bool overField, const SpriteRenderer* field) {
+    if (text.empty() || color.a <= 0.002f) return;
+    const render::TextBlock* block = layout(text);
+    if (!block) return;
+    const glm::vec3 pos(m[3]);
+    em = fitToHolder(o, *block, em);
+    if (field && block->width > 0)  // a long name stays inside its own field
+        em = std::min(em, 0.9f * field->boundsSize.x / block->width);
+    if (auto* holder = o.parent().get())
+        if (auto* hs = holder->get<SpriteRenderer>(); hs && !hs->sprite.empty() && hs->enabled)
+            color = contrastOn(color, hs->color);
     {
-        // A camera looking down on the field keeps the high sun, which models the ground and the
-        // crowds' backs; one looking across at figures (the menu's stands) lights them from over
-        // its shoulder, low enough to reach their faces, with a brighter sky and a rim.
-        const glm::vec3 fwd = camObj->forward(), right = camObj->right();
-        const glm::vec3 sun = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
-        const glm::vec3 shoulder = glm::normalize(-0.35f * right + glm::vec3(0, 0.6f, 0) - 0.75f * fwd);
-        const float across = 1 - glm::smoothstep(0.2f, 0.5f, -fwd.y);
-        out.camera.sunDir = glm::normalize(glm::mix(sun, shoulder, across));
-        out.camera.showcase = across;
+        // nor may a label run off the sides of the screen
+        float d = std::max(0.01f, f.depthOf(pos));
+        float viewWidth = 2 * d / std::max(1e-4f, f.proj[0][0]);
+        float width = block->width * em * glm::length(glm::vec3(m[0]));
+        if (width > 0.94f * viewWidth) em *= 0.94f * viewWidth / width;
     }
-    const glm::mat4 vp = proj * view;
-    const Frustum frustum = frustumOf(vp);
-    const glm::vec3 camPos = out.camera.position;
-    uint32_t seq = 0;
-    auto depthOf = [&](glm::vec3 p) { return (view * glm::vec4(p, 1)).z; };
+    glm::vec3 right = glm::vec3(m[0]) * em, up = glm::vec3(m[1]) * em;
+    float reach = (block->width + block->height) * glm::length(right);
+    if (!f.frustum.inside(pos, reach)) return;
+    glm::vec3 origin = pos;
+    if (overField) origin -= glm::vec3(m[2]) * 0.01f;
+    // text at the very place of a shape reads over it
+    render::appendText(*block, origin, right, up, rgba(color), order, f.depthOf(origin) - 0.002f, f.seq++, f.out.quads);
+}
 
-    world.forEachObject([&](const SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
-        bool hasDrawn = false;
-        for (auto& cp : o.components()) {
-            Component* c = cp.get();
-            if (c->destroyed() || !c->enabled) continue;
-            if (dynamic_cast<Renderer*>(c) || dynamic_cast<UIText*>(c) || dynamic_cast<ParticleEffect*>(c) ||
-                dynamic_cast<CircleCollider*>(c) || dynamic_cast<InputField*>(c)) {
-                hasDrawn = true;
-                break;
-            }
-        }
-        if (!hasDrawn) return;
-        const glm::mat4 m = o.localToWorld();
-        const glm::vec3 pos(m[3]);
-        if (glm::distance(pos, camPos) > kFarAway) return;
-        DrawFigure figure;  // found on the first mesh only: most objects draw none
-        bool figureFound = false;
-        // everything this object adds is of the world or of the interface
-        struct PassMark {
-            std::vector<Quad>& quads;
-            size_t first;
-            uint8_t pass;
-            ~PassMark() {
-                for (size_t i = first; i < quads.size(); ++i) quads[i].pass = pass;
-            }
-        } mark{out.quads, out.quads.size(), uint8_t(o.layer() == World::kLayerUI ? 1 : 0)};
+// Flat text on the screen, `fontSize` pixels high: at its object's screen point or where it is put.
+void DrawGather::gatherScreenText(Frame& f, const glm::mat4& m, const UIText& ui) {
+    const auto* block = layout(ui.text);
+    if (!block) return;
+    vec2 at = ui.onScreen ? ui.screenPosition : f.world.worldToScreen(glm::vec3(m[3]));
+    float px = ui.fontSize;
+    render::appendText(*block, {at.x, at.y, 0}, {px, 0, 0}, {0, -px, 0}, rgba(ui.color), ui.sortingOrder, 0, f.seq++,
+                       f.out.screenQuads);
+}
 
-        for (auto& cp : o.components()) {
-            Component* c = cp.get();
-            if (c->destroyed() || !c->enabled) continue;
+void DrawGather::gatherScreenImage(Frame& f, const ScreenImage& im) {
+    const render::ShapeStyle& style = shape(im.sprite);
+    if (im.sprite.empty() || style.hidden || im.color.a <= 0.002f) return;
+    // the screen's y runs down: a shape's up is toward smaller y
+    glm::vec3 ax(0.5f * im.size.x * style.extent, 0, 0), ay(0, -0.5f * im.size.y * style.extent, 0);
+    if (style.flipX) ax = -ax;
+    addShape(f.out.screenQuads, {im.center.x, im.center.y, 0}, ax, ay, {0, 0, 0}, style, tinted(style, im.color), 1,
+             im.sortingOrder, 0, f.seq);
+}
 
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                glm::vec3 size = mr->boundsSize;
-                float scale = std::max(
-                    {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-                glm::vec3 center = glm::vec3(m * glm::vec4(mr->boundsCenter, 1));
-                if (!frustum.inside(center, 0.5f * glm::length(size) * scale + 0.5f)) continue;
-                bool known = false;
-                render::MeshItem item;
-                item.mesh = meshes_ ? meshes_(mr->mesh, known) : 0;
-                item.instance.model = m;
-                // a mesh name the content draws as a see-through shell: one camera-facing,
-                // soft-rimmed disc, so a whole shielded crowd costs two triangles a pet
-                if (!known && shapes_ && shapes_(mr->mesh).kind == QuadKind::Bubble) {
-                    Quad q;
-                    float r = 0.5f * scale;
-                    // on the shell's near side, so what is inside (the pet) shows through it
-                    q.center = center + glm::normalize(camPos - center) * r;
-                    glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
-                    glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
-                    q.axisX = camRight * r;
-                    q.axisY = camUp * r;
-                    Color col = mr->materials.empty() ? Color{0.4f, 0.8f, 1, 0.4f} : mr->materials[0].color;
-                    q.color = rgba(col);
-                    q.kind = QuadKind::Bubble;
-                    q.order = 0;
-                    q.depth = depthOf(center);
-                    q.seq = seq++;
-                    out.quads.push_back(q);
-                    continue;
-                }
-                if (!figureFound) {
-                    figure = figureOf(o);
-                    figureFound = true;
-                }
-                if (!known) {
-                    // a stand-in box filling the bounds; a thin slab keeps its top at the object's level
-                    glm::vec3 s = glm::max(size, glm::vec3(0.01f));
-                    float base = mr->boundsCenter.y - 0.5f * s.y;
-                    if (s.y < 0.02f * std::max(s.x, s.z)) base = -s.y;
-                    item.instance.model =
-                        m * glm::translate(glm::mat4(1), glm::vec3(mr->boundsCenter.x, base, mr->boundsCenter.z)) *
-                        glm::scale(glm::mat4(1), s);
-                }
-                for (int s = 0; s < 4; ++s) {
-                    Color col = mr->materials.empty()
-                                    ? Color{}
-                                    : mr->materials[std::min(size_t(s), mr->materials.size() - 1)].color;
-                    item.instance.slots[s] = rgba(col);
-                    if (s < int(std::max<size_t>(1, mr->materials.size())) && col.a < 0.99f) item.transparent = true;
-                }
-                if (figure.anim) animate(figure, o, m, now, item.instance);
-                out.meshes.push_back(item);
-                continue;
-            }
+// A burst per play: particles thrown from the object, facing the camera, fading as they go.
+void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4& m, const ParticleEffect& pe) {
+    const glm::vec3 pos(m[3]);
+    Burst& b = bursts_[o.ref()];
+    b.seenFrame = frame_;
+    const render::EffectLook& look = effect(pe.effect);
+    const float now = f.now;
+    if (b.playCount < 0 || pe.playCount != b.playCount || (pe.playing && !b.wasPlaying)) {
+        b.start = now;
+        b.playCount = pe.playCount;
+    }
+    b.wasPlaying = pe.playing;
+    if (!pe.playing) return;
+    float t = float(now - b.start);
+    if (look.loops) t = std::fmod(t, look.duration);
+    if (t < 0 || t > look.duration) return;
+    if (!f.frustum.inside(pos, look.speed * look.duration + 1)) return;
+    float life = t / look.duration;
+    float cycle = std::floor(float(now - b.start) / look.duration);
+    float d = f.depthOf(pos);
+    for (int i = 0; i < look.count; ++i) {
+        uint32_t h = mix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
+        float ang = unit(h) * 6.2831853f;
+        float upShare = look.upward * (0.5f + 0.5f * unit(mix(h)));
+        float spd = look.speed * (0.55f + 0.45f * unit(mix(h + 1)));
+        glm::vec3 dir(std::cos(ang) * (1 - upShare), upShare, std::sin(ang) * (1 - upShare));
+        Quad q;
+        q.center = pos + dir * spd * t + glm::vec3(0, 0.5f * look.gravity * t * t, 0);
+        float s = look.size * (1.0f - 0.6f * life) * (0.7f + 0.6f * unit(mix(h + 2)));
+        q.axisX = f.camRight * s;
+        q.axisY = f.camUp * s;
+        Rgba8 col = look.colors[i % 3];
+        if (look.useEffectColor) col = rgba(pe.color);
+        q.color = withAlpha(col, 1.0f - life * life);
+        q.kind = look.kind;
+        q.param0 = 0.3f;
+        q.order = 50;
+        q.depth = d;
+        q.seq = f.seq++;
+        f.out.quads.push_back(q);
+    }
+}
 
-            if (auto* cc = dynamic_cast<CircleCollider*>(c)) {
-                // a soft blob shadow on the ground under everything round that stands on it
-                if (cc->radius > 1.5f || std::fabs(pos.y) > 3) continue;
-                auto drawnHere = [&](const SceneObject& x) {
-                    auto* mr = x.get<MeshRenderer>();
-                    return mr && mr->enabled && x.activeInHierarchy() &&
-                           glm::distance(x.position(), pos) < 3 * std::max(1.0f, cc->radius);
-                };
-                bool standing = drawnHere(o);
-                for (size_t k = 0; !standing && k < o.children().size(); ++k)
-                    if (auto* ch = o.children()[k].get()) standing = drawnHere(*ch);
-                if (!standing) continue;
-                float r = cc->radius * 1.35f * std::max(glm::length(glm::vec3(m[0])), 0.2f);
-                if (!frustum.inside(pos, r)) continue;
-                Quad q;
-                q.center = glm::vec3(pos.x, 0.03f, pos.z) + glm::vec3(m * glm::vec4(cc->center, 0));
-                q.center.y = 0.03f;
-                q.axisX = {r, 0, 0};
-                q.axisY = {0, 0, r};
-                q.color = Rgba8{30, 40, 20, 90};
-                q.kind = QuadKind::Shadow;
-                q.order = -1000;
-                q.depth = depthOf(q.center);
-                q.seq = seq++;
-                out.quads.push_back(q);
-                continue;
-            }
-
-            Color color;
-            const render::ShapeStyle* style = nullptr;
-            float fill = 1;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-                if (sr->sprite.empty()) continue;
-                style = &shape(sr->sprite);
-                color = sr->color;
-            } else if (auto* im = dynamic_cast<Image*>(c)) {
-                style = &shape(im->sprite.empty() ? "circleGI" : im->sprite);
-                color = im->color;
-                fill = std::clamp(im->fillAmount, 0.0f, 1.0f);
-            }
-            if (style) {
-                auto* r = static_cast<Renderer*>(c);
-                if (style->hidden || color.a <= 0.002f) continue;
-                if (style->tintsWhite && color.r > 0.99f && color.g > 0.99f && color.b > 0.99f)
-                    color = Color{style->tint.r / 255.0f, style->tint.g / 255.0f, style->tint.b / 255.0f,
-                                  color.a * style->tint.a / 255.0f};
-                glm::vec3 center = glm::vec3(m * glm::vec4(r->boundsCenter, 1));
-                glm::vec3 ax = glm::vec3(m[0]) * (0.5f * r->boundsSize.x);
-                glm::vec3 ay = glm::vec3(m[1]) * (0.5f * r->boundsSize.y);
-                if (style->flipX) ax = -ax;
-                if (!frustum.inside(center, glm::length(ax) + glm::length(ay))) continue;
-                Quad q;
-                q.center = center;
-                q.axisX = ax;
-                q.axisY = ay;
-                q.color = rgba(color);
-                q.kind = style->kind;
-                q.param0 = style->param0;
-                q.param1 = style->kind == QuadKind::Ring ? fill * style->param1 : style->param1;
-                q.order = r->sortingOrder;
-                q.depth = depthOf(center);
-                q.seq = seq++;
-                out.quads.push_back(q);
-                if (style->hasOverlay) {
-                    float side = std::min(glm::length(ax), glm::length(ay)) * style->overlayScale;
-                    Quad ov = q;
-                    ov.axisX = glm::normalize(ax) * side;
-                    ov.axisY = glm::normalize(ay) * side;
-                    ov.kind = style->overlay;
-                    ov.param0 = 0.3f;
-                    ov.param1 = 1;
-                    ov.color = withAlpha(legibleOn(style->overlayColor, color), color.a);
-                    ov.depth -= 0.001f;
-                    ov.seq = seq++;
-                    out.quads.push_back(ov);
-                }
-                if (!style->overlayText.empty())
-                    if (const auto* block = layout(style->overlayText)) {
-                        float em = 1.1f * std::min(glm::length(ax), glm::length(ay));
-                        render::appendText(*block, center - glm::vec3(m[2]) * 0.005f, glm::normalize(ax) * em,
-                                           glm::normalize(ay) * em,
-                                           withAlpha(legibleOn(Rgba8{255, 255, 255, 255}, color), color.a), q.order,
-                                           q.depth - 0.001f, seq++, out.quads);
-                    }
-                continue;
-            }
-
-            const std::string* text = nullptr;
-            std::string fieldText;  // an input field's text with its caret
-            float em = 0;
-            int order = 0;
-            if (auto* tm = dynamic_cast<TextMesh*>(c)) {
-                text = &tm->text;
-                em = 2 * tm->characterSize;
-                color = tm->color;
-                order = tm->sortingOrder;
-            } else if (auto* f = dynamic_cast<InputField*>(c)) {
-                fieldText = f->shownText();
-                text = &fieldText;
-                auto* sr = o.get<SpriteRenderer>();
-                em = sr ? sr->boundsSize.y * 0.55f : 0.3f;
-                color = Color{0.15f, 0.1f, 0.08f, 1};
-                order = sr ? sr->sortingOrder : 0;
-            }
-            if (text) {
-                if (text->empty() || color.a <= 0.002f) continue;
-                const render::TextBlock* block = layout(*text);
-                if (!block) continue;
-                em = fitToHolder(o, *block, em);
-                if (dynamic_cast<InputField*>(c))  // a long name stays inside its own field
-                    if (auto* sr = o.get<SpriteRenderer>(); sr && block->width > 0)
-                        em = std::min(em, 0.9f * sr->boundsSize.x / block->width);
-                if (auto* holder = o.parent().get())
-                    if (auto* hs = holder->get<SpriteRenderer>(); hs && !hs->sprite.empty() && hs->enabled)
-                        color = contrastOn(color, hs->color);
-                {
-                    // nor may a label run off the sides of the screen
-                    float d = std::max(0.01f, depthOf(pos));
-                    float viewWidth = 2 * d / std::max(1e-4f, proj[0][0]);
-                    float width = block->width * em * glm::length(glm::vec3(m[0]));
-                    if (width > 0.94f * viewWidth) em *= 0.94f * viewWidth / width;
-                }
-                glm::vec3 right = glm::vec3(m[0]) * em, up = glm::vec3(m[1]) * em;
-                float reach = (block->width + block->height) * glm::length(right);
-                if (!frustum.inside(pos, reach)) continue;
-                glm::vec3 origin = pos;
-                if (dynamic_cast<InputField*>(c)) origin -= glm::vec3(m[2]) * 0.01f;  // over the field
-                // text at the very place of a shape reads over it
-                render::appendText(*block, origin, right, up, rgba(color), order, depthOf(origin) - 0.002f, seq++,
-                                   out.quads);
-                continue;
-            }
-
-            if (auto* ui = dynamic_cast<UIText*>(c)) {
-                // flat text on the screen: the rewarded video card and its close button, or a
-                // label at its object's screen point
-                vec2 screen = world.screenSize();
-                float px = ui->fontSize;
-                glm::vec3 right(px, 0, 0), up(0, -px, 0);
-                if (o.name() == "adVideo") {
-                    Quad card;
-                    card.center = {screen.x * 0.5f, screen.y * 0.5f, 0};
-                    card.axisX = {screen.x * 0.5f, 0, 0};
-                    card.axisY = {0, screen.y * 0.5f, 0};
-                    card.color = Rgba8{20, 22, 30, 255};  // a video covers the game
-                    card.kind = QuadKind::RoundBox;
-                    card.param0 = 0;
-                    card.seq = seq++;
-                    out.screenQuads.push_back(card);
-                    Quad play = card;
-                    float side = 0.12f * std::min(screen.x, screen.y);
-                    play.axisX = {side, 0, 0};
-                    play.axisY = {0, -side, 0};
-                    play.kind = QuadKind::Arrow;
-                    play.color = Rgba8{255, 255, 255, 200};
-                    play.order = 1;
-                    play.seq = seq++;
-                    out.screenQuads.push_back(play);
-                    px = std::max(24.0f, screen.y * 0.03f);
-                    right = {px, 0, 0};
-                    up = {0, -px, 0};
-                    if (const auto* block = layout(ui->text))
-                        render::appendText(*block, {screen.x * 0.5f, screen.y * 0.5f + side * 1.8f, 0}, right, up,
-                                           Rgba8{255, 255, 255, 255}, 2, 0, seq++, out.screenQuads);
-                } else if (o.name() == "adClose") {
-                    float side = std::max(48.0f, 0.16f * std::min(screen.x, screen.y));
-                    Quad btn;
-                    btn.center = {screen.x - side * 0.5f, side * 0.5f, 0};
-                    btn.axisX = {side * 0.36f, 0, 0};
-                    btn.axisY = {0, side * 0.36f, 0};
-                    btn.color = Rgba8{250, 250, 250, 235};
-                    btn.kind = QuadKind::Circle;
-                    btn.order = 10;  // over the card, whichever was made first
-                    btn.seq = seq++;
-                    out.screenQuads.push_back(btn);
-                    px = side * 0.45f;
-                    if (const auto* block = layout(ui->text.empty() ? "X" : ui->text))
-                        render::appendText(*block, btn.center, {px, 0, 0}, {0, -px, 0}, Rgba8{30, 30, 30, 255}, 11, 0,
-                                           seq++, out.screenQuads);
-                } else if (const auto* block = layout(ui->text)) {
-                    vec2 sp = world.worldToScreen(pos);
-                    render::appendText(*block, {sp.x, sp.y, 0}, right, up, rgba(ui->color), 5, 0, seq++,
-                                       out.screenQuads);
-                }
-                continue;
-            }
-
-            if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
-                Burst& b = bursts_[o.ref()];
-                b.seenFrame = frame_;
-                const render::EffectLook& look = effect(pe->effect);
-                if (b.playCount < 0 || pe->playCount != b.playCount || (pe->playing && !b.wasPlaying)) {
-                    b.start = now;
-                    b.playCount = pe->playCount;
-                }
-                b.wasPlaying = pe->playing;
-                if (!pe->playing) continue;
-                float t = float(now - b.start);
-                if (look.loops) t = std::fmod(t, look.duration);
-                if (t < 0 || t > look.duration) continue;
-                if (!frustum.inside(pos, look.speed * look.duration + 1)) continue;
-                float life = t / look.duration;
-                float cycle = std::floor(float(now - b.start) / look.duration);
-                float d = depthOf(pos);
-                for (int i = 0; i < look.count; ++i) {
-                    uint32_t h = mix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
-                    float ang = unit(h) * 6.2831853f;
-                    float upShare = look.upward * (0.5f + 0.5f * unit(mix(h)));
-                    float spd = look.speed * (0.55f + 0.45f * unit(mix(h + 1)));
-                    glm::vec3 dir(std::cos(ang) * (1 - upShare), upShare, std::sin(ang) * (1 - upShare));
-                    glm::vec3 p = pos + dir * spd * t + glm::vec3(0, 0.5f * look.gravity * t * t, 0);
-                    Quad q;
-                    q.center = p;
-                    // particles face the camera
-                    glm::vec3 camRight(view[0][0], view[1][0], view[2][0]);
-                    glm::vec3 camUp(view[0][1], view[1][1], view[2][1]);
-                    float s = look.size * (1.0f - 0.6f * life) * (0.7f + 0.6f * unit(mix(h + 2)));
-                    q.axisX = camRight * s;
-                    q.axisY = camUp * s;
-                    Rgba8 col = look.colors[i % 3];
-                    if (look.useEffectColor) col = rgba(pe->color);
-                    q.color = withAlpha(col, 1.0f - life * life);
-                    q.kind = look.kind;
-                    q.param0 = 0.3f;
-                    q.order = 50;
-                    q.depth = d;
-                    q.seq = seq++;
-                    out.quads.push_back(q);
-                }
-                continue;
-            }
-        }
-    });
-
-    render::sortQuads(out.quads);
-    render::sortQuads(out.screenQuads);
-
-    // forget bursts whose objects are gone
+// Forgets bursts and strides of objects that are gone.
+void DrawGather::forgetStale() {
     if (frame_ % 120 == 0)
         for (auto it = bursts_.begin(); it != bursts_.end();)
             it = it->second.seenFrame + 120 < frame_ ? bursts_.erase(it) : std::next(it);

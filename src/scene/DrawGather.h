@@ -1,7 +1,8 @@
 #pragma once
 // Gathers one frame's draw list from the world's renderer data: meshes, sprites, images, 3D and
 // flat text, particle bursts, blob shadows and the camera. The list names no component type,
-// so the renderer stays ignorant of the scene.
+// so the renderer stays ignorant of the scene; the looks of shapes, effects and light are the
+// content's, handed in as lookups.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,11 +12,19 @@
 #include "platform/render/ShapeStyle.h"
 #include "platform/render/text/TextLayout.h"
 #include "scene/ObjectRef.h"
+#include "scene/Types.h"
 
 namespace pp {
 
 class World;
 class SceneObject;
+class MeshRenderer;
+class CircleCollider;
+class Renderer;
+class SpriteRenderer;
+class UIText;
+class ScreenImage;
+class ParticleEffect;
 struct DrawFigure;
 
 class DrawGather {
@@ -24,7 +33,7 @@ public:
     using MeshLookup = std::function<uint32_t(const std::string& name, bool& known)>;
 
     DrawGather(MeshLookup meshes, render::ShapeLookup shapes, render::EffectLookup effects,
-               render::TextEngine* text = nullptr);
+               render::TextEngine* text = nullptr, render::Lighting light = {});
 
     void gather(const World& world, render::DrawList& out);
     void setTextEngine(render::TextEngine* text) {
@@ -49,6 +58,26 @@ private:
         bool known = false;
         uint32_t seenFrame = 0;
     };
+    struct Frame;  // one frame's camera, view volume and output, shared by the gatherers below
+
+    void gatherCamera(const World& world, render::DrawList& out);
+    void gatherObject(Frame& f, const SceneObject& o);
+    void gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, const MeshRenderer& mr, DrawFigure& figure,
+                    bool& figureFound);
+    void gatherBubble(Frame& f, const MeshRenderer& mr, glm::vec3 center, float scale);
+    void gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m, const CircleCollider& cc);
+    void gatherSprite(Frame& f, const glm::mat4& m, const Renderer& r, const render::ShapeStyle& style, Color color,
+                      float fill);
+    void gatherWorldText(Frame& f, const SceneObject& o, const glm::mat4& m, const std::string& text, float em,
+                         Color color, int order, bool overField, const SpriteRenderer* field);
+    void gatherScreenText(Frame& f, const glm::mat4& m, const UIText& ui);
+    void gatherScreenImage(Frame& f, const ScreenImage& im);
+    void gatherParticles(Frame& f, const SceneObject& o, const glm::mat4& m, const ParticleEffect& pe);
+    // A shape with its icon and letter, `toward` the viewer from its plane.
+    void addShape(std::vector<render::Quad>& out, glm::vec3 center, glm::vec3 ax, glm::vec3 ay, glm::vec3 toward,
+                  const render::ShapeStyle& style, Color color, float fill, int order, float depth, uint32_t& seq);
+    void forgetStale();
+
     float strideOf(const DrawFigure& f, float now);
     void animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& model, float now,
                  render::MeshInstance& inst);
@@ -59,6 +88,7 @@ private:
     render::ShapeLookup shapes_;
     render::EffectLookup effects_;
     render::TextEngine* text_;
+    render::Lighting light_;
     std::unordered_map<std::string, render::ShapeStyle> shapeCache_;
     std::unordered_map<std::string, render::EffectLook> effectCache_;
     std::unordered_map<std::string, render::TextBlock> layouts_;

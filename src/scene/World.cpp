@@ -9,6 +9,7 @@
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/CircleCollider.h"
+#include "scene/Frustum.h"
 #include "scene/Renderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SceneBuilder.h"
@@ -844,19 +845,8 @@ vec2 World::worldToScreen(vec3 p) const {
 
 void World::updateVisibility() {
     SceneObject* cam = resolve(mainCamera());
-    glm::mat4 vp(1);
-    glm::vec4 planes[6];
-    if (cam) {
-        vp = viewProjection(*cam, *cam->get<Camera>(), screen_);
-        glm::mat4 m = glm::transpose(vp);
-        planes[0] = m[3] + m[0];
-        planes[1] = m[3] - m[0];
-        planes[2] = m[3] + m[1];
-        planes[3] = m[3] - m[1];
-        planes[4] = m[3] + m[2];
-        planes[5] = m[3] - m[2];
-        for (auto& pl : planes) pl /= glm::length(vec3(pl));
-    }
+    Frustum frustum{};
+    if (cam) frustum = Frustum::of(viewProjection(*cam, *cam->get<Camera>(), screen_));
     for (size_t i = 0; i < watchers_.size(); ++i) {
         SceneObject* o = resolve(watchers_[i]);
         if (!o || o->rendererCount_ <= 0) continue;
@@ -869,13 +859,7 @@ void World::updateVisibility() {
                 auto* r = static_cast<Renderer*>(c.get());
                 vec3 center = vec3(m * glm::vec4(r->boundsCenter, 1));
                 float radius = 0.5f * glm::length(r->boundsSize) * scale;
-                bool inside = true;
-                for (auto& pl : planes)
-                    if (glm::dot(vec3(pl), center) + pl.w < -radius) {
-                        inside = false;
-                        break;
-                    }
-                if (inside) {
+                if (frustum.inside(center, radius)) {
                     vis = true;
                     break;
                 }

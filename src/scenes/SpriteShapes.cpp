@@ -103,6 +103,12 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["star"] = of(QuadKind::Star);
         t["heart"] = of(QuadKind::Heart);
         t["frame"] = of(QuadKind::Frame, 0.3f, 0.08f);
+        // the rewarded video's card: the screen, a play mark, a round close button inside its corner
+        t["ad_card"] = box(0);
+        t["ad_play"] = of(QuadKind::Arrow);
+        ShapeStyle close = of(QuadKind::Circle);
+        close.extent = 0.72f;
+        t["ad_close"] = close;
         return t;
     }();
     auto it = table.find(sprite);
@@ -149,6 +155,16 @@ EffectLook effectLook(const std::string& effect) {
         return look(36, 2.0f, 4.5f, 0.12f, -5, 0.75f, QuadKind::RoundBox, {239, 83, 80, 255}, {66, 165, 245, 255},
                     {255, 238, 88, 255});
     return look(10, 0.8f, 2, 0.2f, -2, 0.6f, QuadKind::Soft, kWhite, {255, 249, 196, 255}, {200, 230, 201, 255});
+}
+
+render::Lighting lighting() {
+    render::Lighting l;
+    // fog only toward the far side of the field: what a player looks at keeps its colours
+    l.fogStart = 38;
+    l.fogEnd = 110;
+    // a high sun from behind the player's left shoulder models the ground and the crowds' backs
+    l.sun = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+    return l;
 }
 
 }  // namespace pp::scenes

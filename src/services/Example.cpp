@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/ScreenImage.h"
 #include "scene/UIText.h"
 #include "services/StaticBass.h"
 #include "services/analytics/Analytics.h"
@@ -83,9 +84,11 @@ void Example::onUpdate() {
 // The network's rewarded video as a full-screen overlay with its countdown and a close button in
 // the top-right corner. The video covers the screen: every press is the video's; one on the close
 // button ends it early (the reward is still paid), any other reaches nothing below.
+float Example::closeButtonSide(vec2 screen) { return std::max(48.0f, 0.16f * std::min(screen.x, screen.y)); }
+
 bool Example::onCloseButton(vec2 pointer) const {
     vec2 screen = world().screenSize();
-    float side = std::max(48.0f, 0.16f * std::min(screen.x, screen.y));
+    float side = closeButtonSide(screen);
     return pointer.x >= screen.x - side && pointer.y <= side;
 }
 
@@ -101,16 +104,71 @@ void Example::updateOverlay() {
         world().input().pointerDown = false;
     }
     if (!showVideoOverlay) return;
-    if (!overlay_.exists()) {
-        overlay_ = world().create("adVideo");
-        overlay_->setLayer(World::kLayerUI);
-        overlay_->add<UIText>();
-        ObjectRef close = world().create("adClose", overlay_);
-        close->setLayer(World::kLayerUI);
-        close->add<UIText>().text = "X";
-        world().keep(overlay_);
-    }
+    if (!overlay_.exists()) buildOverlay();
+    layOutOverlay();
     if (auto* t = overlay_->get<UIText>()) t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s";
+}
+
+// The card: a dark screen with a play mark and the countdown under it; the close button over it.
+void Example::buildOverlay() {
+    auto ui = [this](const char* name, ObjectRef parent) {
+        ObjectRef r = world().create(name, parent);
+        r->setLayer(World::kLayerUI);
+        return r;
+    };
+    overlay_ = ui("adVideo", {});
+    auto& card = overlay_->add<ScreenImage>();
+    card.sprite = "ad_card";
+    card.color = Color{20 / 255.0f, 22 / 255.0f, 30 / 255.0f, 1};  // a video covers the game
+    auto& countdown = overlay_->add<UIText>();
+    countdown.onScreen = true;
+    countdown.sortingOrder = 2;
+    auto& play = ui("adPlay", overlay_)->add<ScreenImage>();
+    play.sprite = "ad_play";
+    play.color = Color{1, 1, 1, 200 / 255.0f};
+    play.sortingOrder = 1;
+    ObjectRef close = ui("adClose", overlay_);
+    auto& button = close->add<ScreenImage>();
+    button.sprite = "ad_close";
+    button.color = Color{250 / 255.0f, 250 / 255.0f, 250 / 255.0f, 235 / 255.0f};
+    button.sortingOrder = 10;  // over the card, whichever was made first
+    auto& cross = close->add<UIText>();
+    cross.text = "X";
+    cross.color = Color{30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 1};
+    cross.onScreen = true;
+    cross.sortingOrder = 11;
+    world().keep(overlay_);
+}
+
+// Sizes follow the screen, which may change while the video plays.
+void Example::layOutOverlay() {
+    vec2 screen = world().screenSize();
+    vec2 middle = screen * 0.5f;
+    if (auto* card = overlay_->get<ScreenImage>()) {
+        card->center = middle;
+        card->size = screen;
+    }
+    float playSide = 0.12f * std::min(screen.x, screen.y);
+    if (auto* countdown = overlay_->get<UIText>()) {
+        countdown->screenPosition = {middle.x, middle.y + playSide * 1.8f};
+        countdown->fontSize = std::max(24.0f, screen.y * 0.03f);
+    }
+    for (ObjectRef child : overlay_->children()) {
+        auto* image = child->get<ScreenImage>();
+        if (!image) continue;
+        if (child->name() == "adPlay") {
+            image->center = middle;
+            image->size = vec2(2 * playSide);
+        } else if (child->name() == "adClose") {
+            float side = closeButtonSide(screen);
+            image->center = {screen.x - side * 0.5f, side * 0.5f};
+            image->size = vec2(side);
+            if (auto* cross = child->get<UIText>()) {
+                cross->screenPosition = image->center;
+                cross->fontSize = side * 0.45f;
+            }
+        }
+    }
 }
 
 std::shared_ptr<ads::AdLoader> Example::loader() {

@@ -37,6 +37,9 @@ public:
 
     // The registered ad manager, or nullptr (also once its object was destroyed).
     static Example* instance();
+    // The side of the video's close button, a square in the screen's top-right corner: where it
+    // is drawn and where a press closes the video.
+    static float closeButtonSide(vec2 screen);
 
     void onCreate() override;
     void onUpdate() override;
@@ -56,6 +59,8 @@ private:
     std::shared_ptr<ads::AdLoader> loader();
     bool dailyCap(std::string_view suffix, int cap, const char* overMessage);
     void updateOverlay();
+    void buildOverlay();
+    void layOutOverlay();
 
     std::shared_ptr<ads::AdLoader> loader_;
     ObjectRef overlay_;

@@ -7,14 +7,17 @@
 
 #include "../scene/SceneTestUtil.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PlaceholderText.h"
 #include "scene/Animation.h"
 #include "scene/Camera.h"
 #include "scene/DrawGather.h"
 #include "scene/Image.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
+#include "scene/ScreenImage.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
+#include "scene/UIText.h"
 #include "scenes/Meshes.h"
 #include "scenes/SpriteShapes.h"
 
@@ -94,7 +97,7 @@ struct GatherFixture : test::WorldFixture {
                           if (!known) unknown.push_back(name);
                           return known ? 5u : 0u;
                       },
-                      scenes::spriteShape, scenes::effectLook};
+                      scenes::spriteShape, scenes::effectLook, nullptr, scenes::lighting()};
     render::DrawList list;
 
     GatherFixture() {
@@ -178,6 +181,37 @@ TEST(DrawGather, NoCameraDrawsNoWorld) {
     g.gather(w.world, list);
     EXPECT_FALSE(list.hasCamera);
     EXPECT_TRUE(list.meshes.empty());
+}
+
+// Screen images and text placed on the screen are pixels from the top-left, over the world;
+// the shape fills its share of the image (a round button inside its touch area).
+TEST(DrawGather, ScreenImagesAndPlacedTextAreDrawnInPixels) {
+    GatherFixture f;
+    ObjectRef card = f.world.create("card");
+    auto& im = f.obj(card).add<ScreenImage>();
+    im.sprite = "ad_close";
+    im.center = {600, 60};
+    im.size = {100, 100};
+    im.sortingOrder = 10;
+    auto& t = f.obj(card).add<UIText>();
+    t.text = "X";
+    t.onScreen = true;
+    t.screenPosition = {600, 60};
+    t.sortingOrder = 11;
+    render::PlaceholderText text;
+    f.gather.setTextEngine(&text);
+    f.gather.gather(f.world, f.list);
+    EXPECT_TRUE(f.list.quads.empty());
+    ASSERT_FALSE(f.list.screenQuads.empty());
+    const Quad& q = f.list.screenQuads.front();
+    EXPECT_EQ(q.kind, QuadKind::Circle);
+    EXPECT_EQ(q.center, glm::vec3(600, 60, 0));
+    float extent = scenes::spriteShape("ad_close").extent;
+    EXPECT_FLOAT_EQ(glm::length(q.axisX), 50 * extent);
+    EXPECT_FLOAT_EQ(glm::length(q.axisY), 50 * extent);
+    EXPECT_LT(q.axisY.y, 0) << "a shape's up is up the screen";
+    EXPECT_EQ(q.order, 10);
+    EXPECT_EQ(f.list.screenQuads.back().order, 11) << "the letter over its button";
 }
 
 // The renderer culls the inner sides of meshes: every triangle must be wound the same way

@@ -8,6 +8,7 @@
 #include "platform/ads/StandInAdNetwork.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/ScreenImage.h"
 #include "scene/UIText.h"
 #include "services/Example.h"
 #include "services/StaticBass.h"
@@ -292,6 +293,39 @@ TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysAndTheTapGoesNoFurther) {
     EXPECT_EQ(log.count("rewarded video complete"), 0);
     f.step();
     EXPECT_FALSE(f.world.find("adVideo").exists());
+}
+
+// The close button is drawn where a press closes the video, on any screen (a small one keeps
+// a finger-sized button).
+TEST_F(ExampleTest, TheCloseButtonIsDrawnWhereItsPressCloses) {
+    buildServices();
+    buildReceivers();
+    f.stepSeconds(kLatency + 0.1f);
+    for (vec2 screen : {vec2(720, 1280), vec2(1280, 720), vec2(240, 320)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        f.world.setScreenSize(screen);
+        f.world.send(ads, "ShowRewarded", 2);
+        f.step(3);
+        ObjectRef close = f.world.find("adClose");
+        ASSERT_TRUE(close.exists());
+        const auto& drawn = *f.obj(close).get<ScreenImage>();
+        float side = Example::closeButtonSide(screen);
+        EXPECT_GE(side, 48);
+        EXPECT_EQ(drawn.center, vec2(screen.x - side / 2, side / 2));
+        EXPECT_EQ(drawn.size, vec2(side));
+        vec2 corner = drawn.center + vec2(-drawn.size.x, drawn.size.y) / 2.0f;  // the inner, bottom-left one
+        for (vec2 beside : {corner + vec2(-1, 0), corner + vec2(0, 1)}) {
+            f.world.input().pointerDown = true;
+            f.world.input().pointer = beside;
+            f.step();
+            EXPECT_TRUE(f.world.find("adVideo").exists()) << "a press beside the button";
+        }
+        f.world.input().pointerDown = true;
+        f.world.input().pointer = corner + vec2(1, -1);
+        f.stepSeconds(0.2f);
+        EXPECT_FALSE(f.world.find("adVideo").exists()) << "a press just inside the button";
+        f.stepSeconds(kLatency + 0.1f);  // the next ad loads
+    }
 }
 
 // ---------------------------------------------------------------- single instances

@@ -73,13 +73,19 @@ struct Quad {
     uint32_t seq = 0;  // gather order, the last tie-break
 };
 
+// How the content lights its world; the gatherer hands it on through the camera.
+struct Lighting {
+    float fogStart = 0, fogEnd = 0;  // distance from the camera; no fog unless start < end
+    glm::vec3 sun{0, 1, 0};          // toward the key light over the field
+};
+
 struct CameraView {
     glm::mat4 view{1}, projection{1};
     glm::vec3 position{0};
     Rgba8 background{140, 199, 115, 255};
-    float fogStart = 30, fogEnd = 80;  // distance from the camera
+    float fogStart = 0, fogEnd = 0;  // as in `Lighting`
     // toward the key light; `showcase` 0..1 lights figures for a close look (brighter sky, a rim)
-    glm::vec3 sunDir{-0.4472136f, 0.7951f, -0.3975f};
+    glm::vec3 sunDir{0, 1, 0};
     float showcase = 0;
 };
 

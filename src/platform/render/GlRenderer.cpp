@@ -411,7 +411,10 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
         glUniform3fv(g.mSunDir, 1, glm::value_ptr(sun));
         glUniform1f(g.mShowcase, std::clamp(list.camera.showcase, 0.0f, 1.0f));
         glUniform3f(g.mFogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
-        glUniform2f(g.mFog, list.camera.fogStart, list.camera.fogEnd);
+        if (list.camera.fogStart < list.camera.fogEnd)
+            glUniform2f(g.mFog, list.camera.fogStart, list.camera.fogEnd);
+        else
+            glUniform2f(g.mFog, 1e4f, 2e4f);  // no fog: past any far plane, within mediump
         glBindVertexArray(g.meshVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         glEnable(GL_DEPTH_TEST);

@@ -21,6 +21,7 @@ struct ShapeStyle {
     std::string overlayText;    // a glyph drawn over the shape (an icon's letter)
     bool tintsWhite = false;    // a sprite left white takes `tint` (a coin is gold)
     Rgba8 tint;
+    float extent = 1;  // the shape's share of the sprite's size (a round button inside its touch area)
 };
 
 using ShapeLookup = std::function<ShapeStyle(const std::string& spriteName)>;
