@@ -146,6 +146,16 @@ TEST(TextEngine, WhatNoFontHasShowsAPlaceholderAndNeverCrashes) {
     EXPECT_GT(ring, 150);
 }
 
+TEST(TextEngine, WithNoFontAtAllEveryLetterIsABox) {
+    ShapingTextEngine bare({});
+    for (const char* text : {"Play", "Играть", "لعب", "a b\nc"}) {
+        TextBlock b = bare.layout(text);
+        EXPECT_TRUE(b.missingGlyphs) << text;
+        EXPECT_FALSE(b.quads.empty()) << text;
+        EXPECT_GT(b.width, 0) << text;
+    }
+}
+
 TEST(TextEngine, AlignsAndBreaksLines) {
     auto left = engine().layout("Jouer", TextAlign::Left);
     auto right = engine().layout("Jouer", TextAlign::Right);

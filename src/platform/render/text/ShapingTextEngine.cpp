@@ -146,7 +146,7 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         uint32_t cp = s.cps[i];
         int f = -1;
         bool weak = weakScript(hb_unicode_script(uf, cp));
-        if (prev >= 0 && (isMark(uf, cp) || (weak && fonts_[prev]->glyphFor(cp)))) f = prev;
+        if (fontN > 0 && prev >= 0 && (isMark(uf, cp) || (weak && fonts_[prev]->glyphFor(cp)))) f = prev;
         for (int k = 0; f < 0 && k < fontN; ++k)
             if (fonts_[k]->glyphFor(cp)) f = k;
         if (f < 0) f = prev >= 0 ? prev : 0;
