@@ -1,5 +1,9 @@
 #include "scenes/Translations.h"
 
+#include <initializer_list>
+#include <utility>
+
+#include "base/Plural.h"
 #include "menu/translateLanguages.h"
 
 namespace pp::scenes {
@@ -75,8 +79,27 @@ Phrase day(int n) {
 }
 
 Phrase pets(int n) {
+    using plural::Form;
     std::string d = std::to_string(n);
-    return Phrase{d + " pets", d + " питомцев", d + " حيوان", d + " animaux", d + " bichos", d + " thú cưng"};
+    auto pick = [n](const char* language, std::initializer_list<std::pair<Form, std::string>> forms) {
+        Form f = plural::of(language, n);
+        for (const auto& [form, text] : forms)
+            if (form == f) return text;
+        return forms.begin()->second;
+    };
+    return Phrase{
+        pick("en", {{Form::Other, d + " pets"}, {Form::One, d + " pet"}}),
+        pick("ru", {{Form::Many, d + " питомцев"}, {Form::One, d + " питомец"}, {Form::Few, d + " питомца"}}),
+        pick("ar", {{Form::Other, d + " حيوان"},
+                    {Form::Zero, d + " حيوان"},
+                    {Form::One, "حيوان واحد"},
+                    {Form::Two, "حيوانان"},
+                    {Form::Few, d + " حيوانات"},
+                    {Form::Many, d + " حيوانًا"}}),
+        pick("fr", {{Form::Other, d + " animaux"}, {Form::One, d + " animal"}, {Form::Many, d + " d’animaux"}}),
+        pick("pt", {{Form::Other, d + " bichos"}, {Form::One, d + " bicho"}, {Form::Many, d + " de bichos"}}),
+        pick("vi", {{Form::Other, d + " thú cưng"}}),
+    };
 }
 
 }  // namespace phrase

@@ -55,7 +55,7 @@ const Phrase& doubleGold();
 const Phrase& toMenu();
 // "Day 3" and its translations.
 Phrase day(int n);
-// "25 pets" and its translations.
+// "25 pets" and its translations, each in the plural form its language gives the count.
 Phrase pets(int n);
 }  // namespace phrase
 
