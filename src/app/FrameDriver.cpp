@@ -143,8 +143,9 @@ void FrameDriver::addStatsOverlay() {
                        101, 0, 0, list_.screenQuads);
 }
 
-void FrameDriver::draw() {
+void FrameDriver::draw(bool evenUnsettled) {
     if (!hasWindow() || !runner_) return;
+    if (!evenUnsettled && !runner_->world().sceneSettled()) return;  // the last frame shown stays
     int fw, fh;
     window_->framebufferSize(fw, fh);
     if (fw <= 0 || fh <= 0) return;
@@ -159,7 +160,7 @@ void FrameDriver::draw() {
 }
 
 bool FrameDriver::screenshot(const std::string& path, std::string& error) {
-    draw();  // the world as it is now, not the last frame shown
+    draw(true);  // the world as it is now, not the last frame shown
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!renderer_.readPixels(w, h, px)) {

@@ -43,8 +43,9 @@ public:
     // frame plays on the input the console or the autopilot left. A hidden game is held: no
     // game time passes and nothing is heard until it shows again.
     void frame(const platform::InputSnapshot& in, float dt);
-    // Draws the world as it is now and shows it.
-    void draw();
+    // Draws the world as it is now and shows it; a scene that has not run a frame of its own
+    // yet is not drawn unless asked (a screenshot takes what is there).
+    void draw(bool evenUnsettled = false);
     bool screenshot(const std::string& path, std::string& error);
 
     platform::Window& window() { return *window_; }

@@ -16,6 +16,7 @@
 #include "scene/AudioSource.h"
 #include "scene/InputField.h"
 #include "scene/PartHelpers.h"
+#include "scene/Renderer.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
@@ -60,6 +61,14 @@ void setLocal(std::string_view name, vec3 p) {
 void moveUp(std::string_view name, float dy) {
     ObjectRef r = need(name);
     if (r.exists()) r->setPosition(r->position() + vec3(0, dy, 0));
+}
+
+// Shows or hides everything drawn on the object and its children (they stay where they are).
+void setDrawn(ObjectRef r, bool drawn) {
+    if (!r.exists()) return;
+    for (const auto& c : r->components())
+        if (auto* rd = dynamic_cast<Renderer*>(c.get())) rd->enabled = drawn;
+    for (ObjectRef k : r->children()) setDrawn(k, drawn);
 }
 
 void destroyNamed(std::string_view name) {
@@ -431,7 +440,10 @@ void MainMenu::SkinShow(int skn) {
     setText("t_numSkin", std::to_string(showSkin + 1) + " / " + std::to_string(n));
     setLocal("skinGoldBg", kShown);
 
-    if (profile().getInt(keys::composed(keys::skin, showSkin)) == 1) {
+    // what the buy panel covers is not seen through it either
+    bool owned = profile().getInt(keys::composed(keys::skin, showSkin)) == 1;
+    setDrawn(world().find("b_select"), owned);
+    if (owned) {
         setLocal("buyPlane", kHidden);
         return;
     }

@@ -612,6 +612,7 @@ void World::loadSceneNow(const std::string& name) {
     compactLists();
     sceneName_ = name;
     ++sceneLoads_;
+    loadedAtFrame_ = time_.frameCount;
     SceneBuilder b(*this);
     it->second(b);
 }

@@ -124,6 +124,10 @@ public:
     void loadSceneNow(const std::string& name);  // between frames (start-up, tests)
     const std::string& sceneName() const { return sceneName_; }
     int sceneLoadCount() const { return sceneLoads_; }
+    // False until the scene loaded last has run a frame of its own (first-enable hooks, a
+    // per-frame step, its destroys): a frame loop draws nothing before, so that a page shows
+    // its settled state from its first drawn frame.
+    bool sceneSettled() const { return time_.frameCount > loadedAtFrame_; }
 
     // ----- camera, rays, physics
     ObjectRef mainCamera() const;  // the active camera object tagged "MainCamera"
@@ -237,6 +241,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     int sceneLoads_ = 0;
+    long loadedAtFrame_ = -1;
     ObjectRef inert_;
 };
 

@@ -200,6 +200,44 @@ TEST(MenuSceneContent, FirstVisitOnAFreshProfile) {
     EXPECT_EQ(nameOf(f.hitAt(daily)), "b_daily");
 }
 
+TEST(MenuSceneContent, FreshProfilesFirstDrawnFrameIsSettled) {
+    MenuScene f(false);
+    f.world.loadScene("menu");  // as the start-up screen asks for it
+    f.step();
+    ASSERT_EQ(f.world.sceneName(), "menu");
+    EXPECT_FALSE(f.world.sceneSettled()) << "loaded at the end of the frame: nothing of it has run yet";
+    f.step();
+    ASSERT_TRUE(f.world.sceneSettled());
+    // what the first visit takes away is gone before the page is first drawn
+    EXPECT_FALSE(f.find("b_video").exists()) << "\"Free gold\" under \"Gift\"";
+    EXPECT_FALSE(f.find("b_instagram").exists()) << "\"Follow +5000\"";
+    EXPECT_EQ(f.text("T_COST"), "1200") << "prices written by their first frame";
+}
+
+TEST(MenuSceneContent, WhatTheBuyPanelCoversIsNotDrawn) {
+    MenuScene f;
+    f.open();
+    f.showPage(300);
+    auto drawn = [&] {
+        int on = 0, all = 0;
+        std::vector<ObjectRef> todo{f.find("b_select")};
+        while (!todo.empty()) {
+            ObjectRef o = todo.back();
+            todo.pop_back();
+            for (ObjectRef k : o->children()) todo.push_back(k);
+            for (auto* r :
+                 {static_cast<Renderer*>(o->get<SpriteRenderer>()), static_cast<Renderer*>(o->get<TextMesh>())})
+                if (r) ++all, on += r->enabled;
+        }
+        EXPECT_GE(all, 2) << "the button and its caption";
+        return on == all ? 1 : on == 0 ? 0 : -1;
+    };
+    f.prepare(Setup::BuyPanel);
+    EXPECT_EQ(drawn(), 0) << "\"Select\" under the buy panel";
+    f.menu().SkinShow(-1);  // back to the owned first skin: no panel
+    EXPECT_EQ(drawn(), 1);
+}
+
 struct LanguageCase {
     const char* language;
     const char* play;
