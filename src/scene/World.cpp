@@ -573,6 +573,9 @@ void World::compactLists() {
                                  }),
                   bodies_.end());
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
+    // a removal asked for before a scene load took its object must not outlive the component
+    componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), dead),
+                                 componentDestroyQueue_.end());
     graveyard_.clear();
     listsDirty_ = false;
 }

@@ -357,6 +357,19 @@ TEST(SceneLoad, KeptObjectSurvivesAndCreationPrecedesStart) {
     EXPECT_EQ(j[2], "s:start");
 }
 
+// A component's removal asked for before a scene load goes with its object: it never reaches a
+// component of the new scene (one that took the old one's memory).
+TEST(SceneLoad, RemovalAskedBeforeALoadGoesWithItsObject) {
+    WorldFixture f;
+    World::registerScene("test_fresh", [](SceneBuilder& b) { b.object("fresh").add<Listener>(); });
+    ObjectRef old = f.world.create("old");
+    f.world.destroyComponent(&f.obj(old).add<Listener>());
+    f.world.loadSceneNow("test_fresh");
+    f.step();
+    ASSERT_TRUE(f.world.find("fresh").exists());
+    EXPECT_NE(f.world.find("fresh")->get<Listener>(), nullptr);
+}
+
 TEST(ScenePhysics, TriggersContactsAndPlanarRays) {
     WorldFixture f;
     std::vector<std::string> j;
