@@ -1,15 +1,10 @@
 #include "platform/WebOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <atomic>
 #include <cctype>
-#include <thread>
 
 #include "base/Log.h"
-
-extern char** environ;
+#include "platform/OpenInBrowser.h"
 
 namespace pp::web {
 
@@ -51,23 +46,7 @@ bool openUrl(const std::string& url) {
         logInfo("web: open " + url);
         return true;
     }
-    // The address is one argument of the opener, never a shell command line.
-    std::string prog = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        logError("web: could not start the browser opener");
-        return false;
-    }
-    // Reap the opener off the frame thread so it leaves no zombie.
-    try {
-        std::thread([pid] {
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }).detach();
-    } catch (...) {}
+    if (!launchOpener(url)) return false;
     logInfo("web: opened " + url);
     return true;
 }

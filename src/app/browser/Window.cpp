@@ -1,0 +1,254 @@
+// The browser's window: the page's canvas with a WebGL2 context, its touch, mouse and key
+// events, sized to the device's pixels. One per page.
+#include <GLFW/glfw3.h>  // key codes only: the loop above speaks them
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "app/Window.h"
+
+namespace pp::app {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct PageInput {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    bool open = false;
+    int width = 0, height = 0;  // the canvas in device pixels
+    double cssW = 1, cssH = 1;  // the canvas on the page, in CSS pixels
+    // pointer in CSS pixels; the finger that steers (-1: none, the mouse steers)
+    double x = 0, y = 0, pressX = 0, pressY = 0;
+    long finger = -1;
+    bool pressed = false, released = false, held = false;
+    std::set<int> keysDown;
+    std::vector<int> keyPresses;
+    std::string typed;
+    bool audioResumed = false;
+};
+
+PageInput page;
+
+// Browsers start audio suspended until a gesture: resume OpenAL's WebAudio contexts from one.
+EM_JS(void, resumePageAudio, (), {
+    if (typeof AL == = "undefined" || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
+    }
+});
+
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
+
+void gesture() {
+    if (page.audioResumed) return;
+    page.audioResumed = true;
+    resumePageAudio();
+}
+
+void press(double x, double y) {
+    page.x = page.pressX = x;
+    page.y = page.pressY = y;
+    page.pressed = true;
+    page.held = true;
+}
+
+void release() {
+    if (!page.held) return;
+    page.released = true;
+    page.held = false;
+}
+
+EM_BOOL onPageTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    gesture();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (page.finger >= 0) continue;  // the first finger steers; others are ignored
+            page.finger = t.identifier;
+            press(double(t.targetX), double(t.targetY));
+        } else if (t.identifier == page.finger) {
+            page.x = double(t.targetX);
+            page.y = double(t.targetY);
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                page.finger = -1;
+                release();
+            }
+        }
+    }
+    return EM_TRUE;  // no emulated mouse events, no scrolling or zoom
+}
+
+EM_BOOL onPageMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    if (page.finger >= 0) return EM_TRUE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        gesture();
+        press(double(e->targetX), double(e->targetY));
+    } else {
+        page.x = double(e->targetX);
+        page.y = double(e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) release();
+    }
+    return EM_TRUE;
+}
+
+// The game's keys by the physical key's code (layout-independent, like GLFW's key codes).
+int glfwKeyFor(const char* code) {
+    static const struct {
+        const char* code;
+        int key;
+    } table[] = {
+        {"KeyW", GLFW_KEY_W},
+        {"KeyA", GLFW_KEY_A},
+        {"KeyS", GLFW_KEY_S},
+        {"KeyD", GLFW_KEY_D},
+        {"ArrowUp", GLFW_KEY_UP},
+        {"ArrowDown", GLFW_KEY_DOWN},
+        {"ArrowLeft", GLFW_KEY_LEFT},
+        {"ArrowRight", GLFW_KEY_RIGHT},
+        {"Backspace", GLFW_KEY_BACKSPACE},
+        {"Enter", GLFW_KEY_ENTER},
+        {"NumpadEnter", GLFW_KEY_KP_ENTER},
+        {"Escape", GLFW_KEY_ESCAPE},
+        {"F3", GLFW_KEY_F3},
+    };
+    for (const auto& row : table)
+        if (std::strcmp(row.code, code) == 0) return row.key;
+    return GLFW_KEY_UNKNOWN;
+}
+
+// One Unicode character as UTF-8 (a printable key's `key`), or nothing (a named key like "Shift").
+bool oneCharacter(const char* key) {
+    size_t n = std::strlen(key);
+    if (n == 0 || n > 4) return false;
+    unsigned char c = static_cast<unsigned char>(key[0]);
+    size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    return len == n && (c >= 0x20 || len > 1) && c != 0x7f;
+}
+
+EM_BOOL onPageKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    gesture();
+    int key = glfwKeyFor(e->code);
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        if (key != GLFW_KEY_UNKNOWN) page.keysDown.erase(key);
+        return key != GLFW_KEY_UNKNOWN;
+    }
+    if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
+    bool handled = false;
+    if (key != GLFW_KEY_UNKNOWN) {
+        if (!e->repeat || key == GLFW_KEY_BACKSPACE) page.keyPresses.push_back(key);
+        page.keysDown.insert(key);
+        handled = true;
+    }
+    if (oneCharacter(e->key)) {
+        page.typed += e->key;
+        handled = true;
+    }
+    return handled;
+}
+
+EM_BOOL onPageBlur(int, const EmscriptenFocusEvent*, void*) {
+    page.keysDown.clear();  // a key let go in another tab never sends its release here
+    return EM_FALSE;
+}
+
+// The canvas fills the page; its drawing buffer follows at the device's pixel ratio.
+void fitCanvas() {
+    double cw = 0, ch = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw <= 0 || ch <= 0) return;
+    double ratio = pixelRatio();
+    int w = std::max(1, int(std::lround(cw * ratio))), h = std::max(1, int(std::lround(ch * ratio)));
+    page.cssW = cw;
+    page.cssH = ch;
+    if (w == page.width && h == page.height) return;
+    page.width = w;
+    page.height = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (!page.open) return;
+    emscripten_webgl_destroy_context(page.gl);
+    page = PageInput{};
+}
+
+bool Window::open(int, int, const std::string&, bool, std::string& error) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;  // the renderer draws into its own target
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    page.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (page.gl <= 0) {
+        error = "this browser offers no WebGL2";
+        return false;
+    }
+    emscripten_webgl_make_context_current(page.gl);
+    page.open = true;
+    fitCanvas();
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onPageMouse);
+    // moves and the release anywhere on the page: a drag may leave the canvas
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onPageMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onPageMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageKey);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageBlur);
+    window_ = reinterpret_cast<GLFWwindow*>(&page);  // only marks the window open
+    return true;
+}
+
+void Window::poll() { fitCanvas(); }
+void Window::swap() {}  // the browser shows the frame when the callback returns
+bool Window::closeRequested() const { return false; }
+bool Window::minimised() const { return window_ && pageHidden(); }
+
+void Window::framebufferSize(int& w, int& h) const {
+    w = window_ ? page.width : 0;
+    h = window_ ? page.height : 0;
+}
+
+Window::Pointer Window::takePointer() {
+    Pointer p;
+    if (!window_) return p;
+    // a press and a drag within one frame are two frames to the game, as on the desktop
+    double cx = page.pressed ? page.pressX : page.x, cy = page.pressed ? page.pressY : page.y;
+    p.x = float(cx * double(page.width) / page.cssW);
+    p.y = float(cy * double(page.height) / page.cssH);
+    p.held = page.held;
+    p.pressed = page.pressed;
+    p.released = page.released;
+    page.pressed = page.released = false;
+    return p;
+}
+
+bool Window::keyDown(int key) const { return page.keysDown.count(key) > 0; }
+
+std::vector<int> Window::takeKeyPresses() {
+    std::vector<int> k;
+    k.swap(page.keyPresses);
+    return k;
+}
+
+std::string Window::takeTyped() {
+    std::string t;
+    t.swap(page.typed);
+    return t;
+}
+
+}  // namespace pp::app
