@@ -33,6 +33,12 @@
     }
   });
 
+  // The connectivity probe asks this page's own origin (another one is blocked without CORS).
+  var params = new URLSearchParams(location.search);
+  if (!params.has("probe-address") && !params.has("headless")) {
+    args.push("--probe-address", location.origin + location.pathname.replace(/[^/]*$/, "") + "probe.html");
+  }
+
   if ("serviceWorker" in navigator && !new URLSearchParams(location.search).has("nosw")) {
     navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
   }

@@ -1,8 +1,7 @@
-// The game in a page: the same options as the executable (the page turns its address's
-// parameters into them), the profile in local storage, and the frame loop on the browser's
-// animation frames. window.pawparade.console(line) runs console lines between frames.
+// The game in a page: the executable's options (the page turns its address's parameters into
+// them), the same set-up and the same frame, called from the browser's animation frames.
+// window.pawparade.console(line) runs console lines between frames.
 #include <emscripten.h>
-#include <emscripten/em_js.h>
 
 #include <chrono>
 #include <iostream>
@@ -14,20 +13,11 @@
 #include "app/App.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
-#include "app/DesktopLoop.h"
-#include "app/Options.h"
 #include "app/Recorder.h"
-#include "app/Runner.h"
-#include "app/TestScene.h"
 #include "base/Log.h"
-#include "menu/CheckInternet.h"
-#include "platform/WebOpener.h"
-#include "platform/render/text/TextLayout.h"
+#include "profile/ProfileStore.h"
 #include "profile/browser/LocalStorageProfile.h"
-#include "scene/World.h"
-#include "scenes/Meshes.h"
-#include "scenes/Scenes.h"
-#include "services/analytics/browser/LocalStorageSink.h"
+#include "services/analytics/Analytics.h"
 
 namespace {
 
@@ -40,19 +30,15 @@ EM_JS(void, pageNotice, (const char* text), {
 EM_JS(void, pageReady, (const char* error), {
     if (Module.onGameReady) Module.onGameReady(error ? UTF8ToString(error) : null);
 });
-// The page's own origin answers the connectivity probe (another origin is blocked without CORS).
-EM_JS(char*, sameOriginProbe, (), { return allocateUTF8(location.origin + "/probe.html"); });
 
 double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-struct Game {
-    Options options;
-    std::unique_ptr<DesktopLoop> loop;
-    std::unique_ptr<World> world;
-    std::unique_ptr<Runner> runner;
-    std::ostringstream out, err;
+// Everything the page keeps between frames: the main loop outlives main().
+struct Page {
+    std::unique_ptr<AppContext> context;
+    std::ostringstream out, err;  // a console line's answers
     std::unique_ptr<Console> console;
     Recorder recorder;
     bool recording = false;
@@ -61,91 +47,45 @@ struct Game {
     std::string answer;  // the last console call's answers, kept until the next
 };
 
-Game* game = nullptr;
+Page* page = nullptr;
 
 void frame(void*) {
     double t = nowSeconds();
-    float dt = float(t - game->last);
-    game->last = t;
-    // A headless page steps only when the console says so; it still shows the world.
-    if (game->options.headless) {
-        game->loop->draw();
-        return;
-    }
-    game->loop->frame(dt);
+    float dt = std::min(float(t - page->last), kMaxFrameSeconds);
+    page->last = t;
+    AppContext& c = *page->context;
+    // a headless page plays only the frames its console steps
+    if (c.headless()) return;
+    c.driver().frame(c.driver().window().poll(), dt);
 }
 
 int start(const std::vector<std::string>& args) {
-    ParseResult parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        logError("pawparade: " + parsed.error);
-        pageReady(parsed.error.c_str());
-        return 2;
-    }
-    game = new Game;  // lives as long as the page: the main loop outlives main()
-    Options& o = game->options;
-    o = parsed.options;
-
+    page = new Page;
     LocalStorageProfile::setNotice([](const std::string& text) { pageNotice(text.c_str()); });
-    installProfile(LocalStorageProfile::open());
-    analytics::installSink(std::make_unique<analytics::LocalStorageSink>());
-
-    std::string textProblem;
-    auto text = render::createTextEngine(&textProblem);
-    if (!textProblem.empty()) logError("text: " + textProblem);
-    game->loop = std::make_unique<DesktopLoop>(scenes::buildMeshes, std::move(text));
-    std::string why;
-    if (!game->loop->open(o.screenWidth, o.screenHeight, true, why)) {
-        logError("pawparade: " + why);
-        pageReady(why.c_str());
-        return 1;
+    int status = 0;
+    std::ostringstream setUpErrors;
+    page->context = setUpApp(args, std::cout, setUpErrors, status);
+    if (!page->context) {
+        std::string why = setUpErrors.str();
+        logError(why);
+        pageReady(why.empty() ? "nothing to play" : why.substr(0, why.find('\n')).c_str());
+        return status;
     }
-    web::setHeadless(o.headless);
-    if (o.probeAddress.empty()) {
-        char* probe = sameOriginProbe();
-        o.probeAddress = probe;
-        std::free(probe);
-    }
-    CheckInternet::setAddressOverride(o.probeAddress);
-
-    scenes::registerAll();
-    registerSandboxScene();
-    std::string scene = o.scene;
-    if (scene.empty()) scene = World::sceneExists(scenes::kStartup) ? scenes::kStartup : kSandboxScene;
-    if (!World::sceneExists(scene)) {
-        std::string e = "no scene named \"" + scene + "\"";
-        logError("pawparade: " + e);
-        pageReady(e.c_str());
-        return 2;
-    }
-    game->world = std::make_unique<World>();
-    World& world = *game->world;
-    world.makeCurrent();
-    world.setScreenSize(vec2(float(o.screenWidth), float(o.screenHeight)));
-    uint64_t seed =
-        o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) & 0x7fffffffffffull;
-    world.random().reseed(seed);
-    logInfo("pawparade: page, scene \"" + scene + "\", seed " + std::to_string(seed));
-    world.loadSceneNow(scene);
-
-    game->runner = std::make_unique<Runner>(world, o.frameTime);
-    Runner& runner = *game->runner;
-    if (o.autoplay) {
-        if (auto& pilot = installedAutopilot()) runner.autopilot = [&runner, pilot](World& w) { pilot(w, runner); };
-    }
-    game->loop->attach(runner);
-    game->console = std::make_unique<Console>(runner, game->out, game->err);
-    game->console->setStart(seed, scene);
-    if (!o.record.empty()) {
-        if (game->recorder.open(o.record, why)) {
-            game->recorder.begin(world, seed, scene);
-            game->loop->recorder = &game->recorder;
-            game->recording = true;
+    AppContext& c = *page->context;
+    c.driver().attach(c.runner());
+    page->console = std::make_unique<Console>(c.runner(), page->out, page->err);
+    page->console->setStart(c.seed(), c.scene());
+    if (const std::string& file = c.options().record; !file.empty() && !c.headless()) {
+        std::string why;
+        if (page->recorder.open(file, why)) {
+            page->recorder.begin(c.world(), c.seed(), c.scene());
+            c.driver().recorder = &page->recorder;
+            page->recording = true;
         } else {
             logError("pawparade: --record: " + why);
         }
     }
-    game->last = nowSeconds();
+    page->last = nowSeconds();
     pageReady(nullptr);
     emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
     return 0;
@@ -155,34 +95,33 @@ int start(const std::vector<std::string>& args) {
 
 extern "C" {
 
-// One console line; the answers (and any error lines) as text, one per line. The first line is
-// "ok" or "failed".
+// One console line; the first line of the text is "ok" or "failed", then its answers and errors.
 EMSCRIPTEN_KEEPALIVE const char* pawparade_console(const char* line) {
-    if (!game || !game->console) return "failed\nthe game has not started";
-    game->out.str("");
-    game->err.str("");
+    if (!page || !page->console) return "failed\nthe game has not started";
+    page->out.str("");
+    page->err.str("");
     std::string text = line ? line : "";
-    if (game->recording) game->recorder.consoleLine(text);
-    bool ok = game->console->execute(text, ++game->lineNo);
-    game->loop->draw();
-    game->answer = std::string(ok ? "ok" : "failed") + "\n" + game->out.str() + game->err.str();
-    return game->answer.c_str();
+    if (page->recording) page->recorder.consoleLine(text);
+    bool ok = page->console->execute(text, ++page->lineNo);
+    page->context->driver().draw();
+    page->answer = std::string(ok ? "ok" : "failed") + "\n" + page->out.str() + page->err.str();
+    return page->answer.c_str();
 }
 
 // Writes out what the profile store and analytics still hold back (the page is going).
 EMSCRIPTEN_KEEPALIVE void pawparade_leave() {
-    if (!game) return;
+    if (!page || !page->context) return;
     profile().flush();
     if (auto* sink = analytics::sink()) sink->flush();
 }
 
 // Ends the recording a ?record=FILE page makes and names its file ("" without one).
 EMSCRIPTEN_KEEPALIVE const char* pawparade_end_record() {
-    if (!game || !game->recording) return "";
-    game->loop->recorder = nullptr;
-    game->recorder = Recorder();  // closes the file
-    game->recording = false;
-    return game->options.record.c_str();
+    if (!page || !page->recording) return "";
+    page->context->driver().recorder = nullptr;
+    page->recorder = Recorder();  // closes the file
+    page->recording = false;
+    return page->context->options().record.c_str();
 }
 
 }  // extern "C"

@@ -17,19 +17,20 @@
 #include "platform/WebOpener.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/render/text/TextLayout.h"
-#include "profile/SqliteProfile.h"
+#include "profile/DeviceStore.h"
 #include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
-#include "services/analytics/JsonlSink.h"
+#include "services/analytics/DeviceSink.h"
 
 namespace pp::app {
 
-// The services a run installs for the game to reach: the profile file, the analytics file, a
-// fresh ad network. Undone on every way out: analytics flushed, the profile file closed.
+// The services a run installs for the game to reach: the device's profile store and analytics
+// (files on a desktop), a fresh ad network. Undone on every way out: analytics flushed, the
+// profile store closed.
 struct AppContext::Services {
     explicit Services(const std::filesystem::path& dir) {
-        installProfile(SqliteProfile::open(dir / "profile.db"));
-        analytics::installSink(std::make_unique<analytics::JsonlSink>(dir / "analytics.jsonl"));
+        installProfile(openDeviceProfile(dir));
+        analytics::installSink(analytics::openDeviceSink(dir));
         ads::installNetwork(nullptr);
     }
     ~Services() {

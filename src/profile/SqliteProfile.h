@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "profile/DeviceStore.h"  // defaultDataDir
 #include "profile/ProfileStore.h"
 
 struct sqlite3;
@@ -90,8 +91,5 @@ private:
     std::vector<std::string> adjusted_;                   // stored values read as something else, for one log line
     int adjustedCount_ = 0;
 };
-
-// $XDG_DATA_HOME/pawparade, or ~/.local/share/pawparade.
-std::filesystem::path defaultDataDir();
 
 }  // namespace pp

@@ -16,7 +16,7 @@ namespace {
 EM_JS(char*, storageRead, (const char* item), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(item));
-        return v == = null ? 0 : allocateUTF8(v);
+        return v == null ? 0 : allocateUTF8(v);
     } catch (e) {
         return 0;
     }

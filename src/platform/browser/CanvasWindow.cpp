@@ -1,16 +1,13 @@
-// The browser's window: the page's canvas with a WebGL2 context, its touch, mouse and key
-// events, sized to the device's pixels. One per page.
-#include <GLFW/glfw3.h>  // key codes only: the loop above speaks them
+#include "platform/browser/CanvasWindow.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <cstring>
-#include <set>
+#include <memory>
 
-#include "app/Window.h"
-
-namespace pp::app {
+namespace pp::platform {
 
 namespace {
 
@@ -25,8 +22,9 @@ struct PageInput {
     double x = 0, y = 0, pressX = 0, pressY = 0;
     long finger = -1;
     bool pressed = false, released = false, held = false;
-    std::set<int> keysDown;
-    std::vector<int> keyPresses;
+    std::bitset<size_t(Key::Count)> keysDown;
+    std::vector<Key> keyPresses;
+    bool focused = true;
     std::string typed;
     bool audioResumed = false;
 };
@@ -35,10 +33,10 @@ PageInput page;
 
 // Browsers start audio suspended until a gesture: resume OpenAL's WebAudio contexts from one.
 EM_JS(void, resumePageAudio, (), {
-    if (typeof AL == = "undefined" || !AL.contexts) return;
+    if (typeof AL == "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id];
-        if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
+        if (c && c.audioCtx && c.audioCtx.state != "running") c.audioCtx.resume();
     }
 });
 
@@ -99,29 +97,29 @@ EM_BOOL onPageMouse(int type, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
-// The game's keys by the physical key's code (layout-independent, like GLFW's key codes).
-int glfwKeyFor(const char* code) {
+// The game's keys by the physical key's code (the layout's letters do not move them).
+Key keyFor(const char* code) {
     static const struct {
         const char* code;
-        int key;
+        Key key;
     } table[] = {
-        {"KeyW", GLFW_KEY_W},
-        {"KeyA", GLFW_KEY_A},
-        {"KeyS", GLFW_KEY_S},
-        {"KeyD", GLFW_KEY_D},
-        {"ArrowUp", GLFW_KEY_UP},
-        {"ArrowDown", GLFW_KEY_DOWN},
-        {"ArrowLeft", GLFW_KEY_LEFT},
-        {"ArrowRight", GLFW_KEY_RIGHT},
-        {"Backspace", GLFW_KEY_BACKSPACE},
-        {"Enter", GLFW_KEY_ENTER},
-        {"NumpadEnter", GLFW_KEY_KP_ENTER},
-        {"Escape", GLFW_KEY_ESCAPE},
-        {"F3", GLFW_KEY_F3},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"Backspace", Key::Backspace},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Escape", Key::Escape},
+        {"F3", Key::F3},
     };
     for (const auto& row : table)
         if (std::strcmp(row.code, code) == 0) return row.key;
-    return GLFW_KEY_UNKNOWN;
+    return Key::Unknown;
 }
 
 // One Unicode character as UTF-8 (a printable key's `key`), or nothing (a named key like "Shift").
@@ -135,16 +133,16 @@ bool oneCharacter(const char* key) {
 
 EM_BOOL onPageKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     gesture();
-    int key = glfwKeyFor(e->code);
+    Key key = keyFor(e->code);
     if (type == EMSCRIPTEN_EVENT_KEYUP) {
-        if (key != GLFW_KEY_UNKNOWN) page.keysDown.erase(key);
-        return key != GLFW_KEY_UNKNOWN;
+        if (key != Key::Unknown) page.keysDown.reset(size_t(key));
+        return key != Key::Unknown;
     }
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
     bool handled = false;
-    if (key != GLFW_KEY_UNKNOWN) {
-        if (!e->repeat || key == GLFW_KEY_BACKSPACE) page.keyPresses.push_back(key);
-        page.keysDown.insert(key);
+    if (key != Key::Unknown) {
+        if (!e->repeat || key == Key::Backspace) page.keyPresses.push_back(key);  // a held Backspace repeats
+        page.keysDown.set(size_t(key));
         handled = true;
     }
     if (oneCharacter(e->key)) {
@@ -154,8 +152,9 @@ EM_BOOL onPageKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return handled;
 }
 
-EM_BOOL onPageBlur(int, const EmscriptenFocusEvent*, void*) {
-    page.keysDown.clear();  // a key let go in another tab never sends its release here
+EM_BOOL onPageFocus(int type, const EmscriptenFocusEvent*, void*) {
+    page.focused = type == EMSCRIPTEN_EVENT_FOCUS;
+    if (!page.focused) page.keysDown.reset();  // a key let go in another tab never sends its release here
     return EM_FALSE;
 }
 
@@ -175,13 +174,13 @@ void fitCanvas() {
 
 }  // namespace
 
-Window::~Window() {
-    if (!page.open) return;
+CanvasWindow::~CanvasWindow() {
+    if (!open_) return;
     emscripten_webgl_destroy_context(page.gl);
     page = PageInput{};
 }
 
-bool Window::open(int, int, const std::string&, bool, std::string& error) {
+bool CanvasWindow::open(int, int, const std::string&, bool, std::string& error) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -197,6 +196,7 @@ bool Window::open(int, int, const std::string&, bool, std::string& error) {
     }
     emscripten_webgl_make_context_current(page.gl);
     page.open = true;
+    open_ = true;
     fitCanvas();
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
@@ -208,47 +208,38 @@ bool Window::open(int, int, const std::string&, bool, std::string& error) {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onPageMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageKey);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageBlur);
-    window_ = reinterpret_cast<GLFWwindow*>(&page);  // only marks the window open
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onPageFocus);
     return true;
 }
 
-void Window::poll() { fitCanvas(); }
-void Window::swap() {}  // the browser shows the frame when the callback returns
-bool Window::closeRequested() const { return false; }
-bool Window::minimised() const { return window_ && pageHidden(); }
-
-void Window::framebufferSize(int& w, int& h) const {
-    w = window_ ? page.width : 0;
-    h = window_ ? page.height : 0;
-}
-
-Window::Pointer Window::takePointer() {
-    Pointer p;
-    if (!window_) return p;
+InputSnapshot CanvasWindow::poll() {
+    InputSnapshot s;
+    if (!open_) return s;
+    fitCanvas();
     // a press and a drag within one frame are two frames to the game, as on the desktop
     double cx = page.pressed ? page.pressX : page.x, cy = page.pressed ? page.pressY : page.y;
-    p.x = float(cx * double(page.width) / page.cssW);
-    p.y = float(cy * double(page.height) / page.cssH);
-    p.held = page.held;
-    p.pressed = page.pressed;
-    p.released = page.released;
+    s.pointerX = float(cx * double(page.width) / page.cssW);
+    s.pointerY = float(cy * double(page.height) / page.cssH);
+    s.pointerHeld = page.held;
+    s.pointerPressed = page.pressed;
+    s.pointerReleased = page.released;
     page.pressed = page.released = false;
-    return p;
+    s.keyPresses.swap(page.keyPresses);
+    s.keysDown = page.keysDown;
+    s.typed.swap(page.typed);
+    s.framebufferWidth = page.width;
+    s.framebufferHeight = page.height;
+    s.focused = page.focused;
+    s.visible = !pageHidden();  // a hidden tab holds the game, as a minimised window does
+    return s;
 }
 
-bool Window::keyDown(int key) const { return page.keysDown.count(key) > 0; }
-
-std::vector<int> Window::takeKeyPresses() {
-    std::vector<int> k;
-    k.swap(page.keyPresses);
-    return k;
+void CanvasWindow::framebufferSize(int& w, int& h) const {
+    w = open_ ? page.width : 0;
+    h = open_ ? page.height : 0;
 }
 
-std::string Window::takeTyped() {
-    std::string t;
-    t.swap(page.typed);
-    return t;
-}
+std::unique_ptr<Window> createWindow() { return std::make_unique<CanvasWindow>(); }
 
-}  // namespace pp::app
+}  // namespace pp::platform

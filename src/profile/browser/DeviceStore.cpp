@@ -1,0 +1,12 @@
+#include "profile/DeviceStore.h"
+
+#include "profile/browser/LocalStorageProfile.h"
+
+namespace pp {
+
+// A page keeps one profile, whatever folder a run names.
+std::unique_ptr<ProfileStore> openDeviceProfile(const std::filesystem::path&) { return LocalStorageProfile::open(); }
+
+std::filesystem::path defaultDataDir() { return "/pawparade"; }
+
+}  // namespace pp
