@@ -1,0 +1,152 @@
+// The game as a phone's browser shows it: start-up to menu, a match by touch, the profile across
+// reloads, an offline start, storage that refuses writes, and the same seeded match as natively.
+import {test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {launch, phone, servePage, openGame, cmd, whereOnPage, screenStats, nativeExe} from "./harness.mjs";
+
+let browser, served;
+before(async () => {
+  browser = await launch();
+  served = await servePage();
+});
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+});
+
+const active = async (page, name) => JSON.parse((await cmd(page, `dump ${name}`))[0]).active;
+
+test("the start-up screen gives way to the menu, and taps on play and no-thanks start a match", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=3&nosw=1");
+  await cmd(page, "until b_play 20");
+  const menu = await screenStats(page);
+  assert.ok(menu.colours > 40, `the menu looks drawn: ${JSON.stringify(menu)}`);
+  for (const button of ["b_play", "b_nocrowd"]) {
+    await cmd(page, `until ${button} 20`);
+    const at = await whereOnPage(page, button);
+    await page.touchscreen.tap(at.x, at.y);
+    await cmd(page, "frames 3");
+  }
+  await cmd(page, "until Hero 20");
+  await cmd(page, "frames 60");
+  const match = await screenStats(page);
+  assert.ok(match.colours > 40, `the match looks drawn: ${JSON.stringify(match)}`);
+  await context.close();
+});
+
+test("a touch drag moves the hero and the joystick follows the finger", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=5&scene=game&nosw=1");
+  await cmd(page, "frames 30");
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: x === undefined ? [] : [{x, y, id: 1}]});
+  const hero = async () => JSON.parse((await cmd(page, "dump Hero"))[0]).position;
+  const stick = async () => JSON.parse((await cmd(page, "dump JoystickBase"))[0]).position;
+  const heroBefore = await hero(), stickBefore = await stick();
+  // real-time frames take the finger (console-stepped frames play on the console's input)
+  await touch("touchStart", 180, 450);
+  await page.waitForTimeout(150);
+  for (let i = 1; i <= 10; ++i) {
+    await touch("touchMove", 180 + 6 * i, 450 - 3 * i);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(1000);
+  const stickHeld = await stick(), heroAfter = await hero();
+  await touch("touchEnd");
+  await page.waitForTimeout(100);
+  assert.notDeepEqual(stickHeld, stickBefore, "the joystick came to the finger");
+  const moved = Math.hypot(heroAfter[0] - heroBefore[0], heroAfter[2] - heroBefore[2]);
+  assert.ok(moved > 1, `the hero walked ${moved} (from ${heroBefore} to ${heroAfter})`);
+  await context.close();
+});
+
+test("gold and the nickname survive a reload", async () => {
+  const context = await phone(browser);
+  let page = await openGame(context, served.url, "?seed=2&nosw=1");
+  await cmd(page, "until b_play 20");
+  await cmd(page, "profile set gold 4321");
+  await cmd(page, "profile set-string Nickname Zoë Ünal");
+  await page.reload();
+  await page.evaluate(() => window.pawparade.ready);
+  assert.deepEqual(await cmd(page, "profile get gold"), ["gold=4321"]);
+  assert.deepEqual(await cmd(page, "profile get Nickname"), ["Nickname=Zoë Ünal"]);
+  await context.close();
+});
+
+test("after the first visit the game starts without the server, and the probe says offline", async () => {
+  const own = await servePage();
+  const context = await phone(browser);
+  const page = await openGame(context, own.url, "?seed=4");
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
+      (await (await caches.open((await caches.keys())[0])).keys()).length >= 8);
+  await cmd(page, "frames 30");
+  await page.waitForTimeout(500);
+  await cmd(page, "frames 1");
+  const online = JSON.parse((await cmd(page, "dump internetCheck"))[0]);
+  assert.equal(online.components.CheckInternet.InternetStatus, true, JSON.stringify(online));
+  await new Promise((r) => own.server.close(r));
+  own.server.closeAllConnections?.();
+  await page.reload();
+  await page.evaluate(() => window.pawparade.ready);
+  await cmd(page, "frames 30");
+  await page.waitForTimeout(500);
+  await cmd(page, "frames 1");
+  const offline = JSON.parse((await cmd(page, "dump internetCheck"))[0]);
+  assert.equal(offline.components.CheckInternet.InternetStatus, false, JSON.stringify(offline));
+  await context.close();
+});
+
+test("storage that refuses writes keeps the game running and says so once", async () => {
+  const context = await phone(browser);
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("storage is full", "QuotaExceededError");
+    };
+  });
+  const page = await openGame(context, served.url, "?seed=6&nosw=1");
+  await cmd(page, "until b_play 20");
+  await cmd(page, "profile set gold 77");
+  await cmd(page, "profile set gold 78");
+  await cmd(page, "frames 60");
+  assert.deepEqual(await cmd(page, "profile get gold"), ["gold=78"]);
+  const notice = await page.locator("#notice").textContent();
+  assert.match(notice, /cannot be saved/);
+  assert.equal(page.gameLog.filter((l) => l.includes("cannot be saved")).length, 1, page.gameLog.join("\n"));
+  await context.close();
+});
+
+test("a seeded autoplay match plays the same in the page as natively", async () => {
+  const frames = 7300;
+  const keys = ["gold", "maxPet", "numLvlPlayer", "firstGame", "crowdBonus", "Nickname"];
+  const lines = [`trace Hero ${frames}`, ...keys.map((k) => `profile get ${k}`)];
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pawparade-web-"));
+  fs.writeFileSync(path.join(dir, "match.txt"), lines.join("\n") + "\n");
+  const native = execFileSync(nativeExe, ["--headless", "--autoplay", "--seed", "4", "--scene", "game",
+    "--data-dir", path.join(dir, "data"), "--script", path.join(dir, "match.txt")],
+    {encoding: "utf8", maxBuffer: 64 << 20, stdio: ["ignore", "pipe", "pipe"]}).split("\n").filter(Boolean);
+  fs.rmSync(dir, {recursive: true, force: true});
+
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?headless=1&autoplay=1&seed=4&scene=game&nosw=1");
+  const answers = [];
+  for (const line of lines) answers.push(...await cmd(page, line));
+  const printed = await page.evaluate(() => window.pawparade.output);
+  await context.close();
+
+  const trace = (all) => all.filter((l) => l.startsWith("{"));
+  const results = (all) => all.filter((l) => /^(result|match) /.test(l));
+  const profile = (all) => all.filter((l) => keys.some((k) => l.startsWith(k + "=")));
+  assert.equal(trace(answers).length, frames);
+  const nativeTrace = trace(native), pageTrace = trace(answers);
+  const first = pageTrace.findIndex((l, i) => l !== nativeTrace[i]);
+  assert.equal(first, -1, `the hero first differs at frame ${first + 1}:\n native ${nativeTrace[first]}\n page   ${pageTrace[first]}`);
+  assert.ok(results(native).length >= 2, native.join("\n").slice(-500));
+  assert.deepEqual(results(printed), results(native));
+  assert.deepEqual(profile(answers), profile(native));
+});
