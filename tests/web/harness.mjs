@@ -78,3 +78,13 @@ export async function screenStats(page) {
     return {width: c.width, height: c.height, colours: colours.size, bright};
   }, png);
 }
+
+// A finger's tap as a person makes one: down, a moment, up (CSS pixels), then a few frames.
+export async function tap(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: at.x, y: at.y, id: 7}]});
+  await page.waitForTimeout(90);
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await page.waitForTimeout(150);
+  await cdp.detach();
+}

@@ -6,7 +6,7 @@ import {execFileSync} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import {launch, phone, servePage, openGame, cmd, whereOnPage, screenStats, nativeExe} from "./harness.mjs";
+import {launch, phone, servePage, openGame, cmd, whereOnPage, screenStats, tap, nativeExe} from "./harness.mjs";
 
 let browser, served;
 before(async () => {
@@ -28,9 +28,8 @@ test("the start-up screen gives way to the menu, and taps on play and no-thanks 
   assert.ok(menu.colours > 40, `the menu looks drawn: ${JSON.stringify(menu)}`);
   for (const button of ["b_play", "b_nocrowd"]) {
     await cmd(page, `until ${button} 20`);
-    const at = await whereOnPage(page, button);
-    await page.touchscreen.tap(at.x, at.y);
-    await cmd(page, "frames 3");
+    await page.waitForTimeout(1000);  // buttons take presses once they have shown
+    await tap(page, await whereOnPage(page, button));
   }
   await cmd(page, "until Hero 20");
   await cmd(page, "frames 60");
