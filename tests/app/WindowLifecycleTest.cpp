@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "VirtualDisplay.h"
+#include "WindowedGame.h"
 
 // after the test headers: Xlib defines macros (None, Bool, Status) that they use as names
 #include <X11/Xatom.h>
@@ -33,16 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+using test::pause;
+using test::readFile;
 using test::shell;
-
-void pause(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
 // The few Xlib calls a window manager makes, looked up at run time: the tests link no X library.
 struct Xlib {
@@ -65,111 +58,18 @@ const Xlib& xlib() {
     return x;
 }
 
-class WindowLifecycle : public ::testing::Test {
+class WindowLifecycle : public test::WindowedGame {
 protected:
-    fs::path dir;
-    test::VirtualDisplay x11;
-    pid_t pid = -1;
-    std::string window;
-    int script = -1;
-    size_t answered = 0;
+    WindowLifecycle() : WindowedGame("pp_life_") {}
 
     void SetUp() override {
-        if (shell("command -v xdotool").empty() || shell("command -v Xvfb").empty())
-            GTEST_SKIP() << "xdotool or Xvfb is missing (scripts/setup.sh installs them)";
         if (!xlib().ok()) GTEST_SKIP() << "libX11 is missing";
-        dir = fs::temp_directory_path() / ("pp_life_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::string problem;
-        if (!x11.start(dir / "xvfb.txt", problem)) FAIL() << "no virtual display took clients: " << problem;
-    }
-    void TearDown() override {
-        stopGame();
-        x11.stop();
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-
-    std::string xdotool() const { return x11.xdotool(); }
-    void stopGame() {
-        if (script >= 0) close(script);
-        script = -1;
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
+        WindowedGame::SetUp();
     }
 
     // The windowed game, its console on a pipe, its data in `data`; waits for its window.
     void start(const fs::path& data, std::vector<std::string> args) {
-        answered = 0;
-        fs::path fifo = dir / "in", out = dir / "out.txt", err = dir / "err.txt";
-        fs::remove(fifo);
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        args.insert(args.begin(), PAWPARADE_EXE);
-        for (std::string a : {"--screen", "360x640", "--script", "-", "--data-dir"}) args.push_back(a);
-        args.push_back(data.string());
-        pid = fork();
-        if (pid == 0) {
-            int in = open(fifo.c_str(), O_RDONLY);
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(o, 1);
-            dup2(e, 2);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("DISPLAY", x11.name().c_str(), 1);
-            // Mesa's software GL keeps allocations it never frees; the headless runs check leaks
-            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        script = open(fifo.c_str(), O_WRONLY);
-        ASSERT_GE(script, 0);
-        window = shell(xdotool() + "search --sync --all --onlyvisible --pid " + std::to_string(pid) +
-                       " --name '^pawparade$' | head -1");  // this run's window, never another's
-        ASSERT_FALSE(window.empty()) << readFile(err);
-    }
-
-    // Sends a console line and waits for its one answer line.
-    std::string ask(const std::string& line) {
-        std::string l = line + "\n";
-        EXPECT_EQ(write(script, l.data(), l.size()), ssize_t(l.size()));
-        for (int i = 0; i < 600; ++i, pause(0.05)) {
-            std::istringstream s(readFile(dir / "out.txt"));
-            std::vector<std::string> lines;
-            for (std::string a; std::getline(s, a);) lines.push_back(a);
-            if (lines.size() > answered) return lines[answered++];
-        }
-        ADD_FAILURE() << "no answer to \"" << line << "\"; stderr: " << readFile(dir / "err.txt");
-        return "";
-    }
-    // Asks until the answer holds `part` (a loaded machine takes a while to get there).
-    std::string askUntil(const std::string& line, const std::string& part, double seconds = 30) {
-        std::string a;
-        for (double t = 0; t < seconds; t += 0.1, pause(0.1))
-            if ((a = ask(line)).find(part) != std::string::npos) break;
-        return a;
-    }
-    void send(const std::string& line) {
-        std::string l = line + "\n";
-        EXPECT_EQ(write(script, l.data(), l.size()), ssize_t(l.size()));
-    }
-    // The exit status once the game has ended by itself (-1: it did not, or not normally).
-    int exitStatus(double seconds = 30) {
-        int status = 0;
-        for (double t = 0; t < seconds; t += 0.05, pause(0.05))
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-        return -1;
+        WindowedGame::start(data, std::move(args), false);
     }
 
     // What a window manager does: asks the window to close, or marks it minimised / back.
@@ -236,13 +136,13 @@ TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSessionAndExitsZero) {
         start(data, {"--seed", "3"});
         if (HasFatalFailure()) return;
         // from the start-up screen (which reports an analytics event) into the menu
-        EXPECT_NE(askUntil("dump GUI", "\"MainMenu\"").find("\"MainMenu\""), std::string::npos);
+        EXPECT_NE(askUntil("dump GUI", "\"MainMenu\"", 30).find("\"MainMenu\""), std::string::npos);
         // today's gift taken by a press, and a value the console stores
-        send("press b_daily");
+        send("press b_daily\n");
         std::string gift = askUntil("profile get giftDay", "giftDay=", 30);
         for (double t = 0; t < 30 && gift == "giftDay=0"; t += 0.1, pause(0.1)) gift = ask("profile get giftDay");
         ASSERT_NE(gift, "giftDay=0") << "the daily gift was not taken";
-        send("profile set sessionProbe 4242");
+        send("profile set sessionProbe 4242\n");
         ASSERT_EQ(ask("profile get sessionProbe"), "sessionProbe=4242");
         way.close();
         int status = exitStatus();

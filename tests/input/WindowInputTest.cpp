@@ -19,97 +19,23 @@
 #include <thread>
 #include <vector>
 
-#include "VirtualDisplay.h"
+#include "WindowedGame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+using test::pause;
+using test::readFile;
 using test::shell;
 
-void pause(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
-
-// The game in a window of its own on a virtual display of its own (so tests running side by
-// side never take each other's keyboard), driven by a console script on a pipe and by X events.
-class WindowSession : public ::testing::Test {
+// The windowed game with the keyboard, played by X events as a player would.
+class WindowSession : public test::WindowedGame {
 protected:
-    fs::path dir;
-    test::VirtualDisplay x11;
-    pid_t pid = -1;
-    int script = -1;
-    std::string window;
-    size_t answered = 0;  // answer lines read so far
+    WindowSession() : WindowedGame("pp_window_") {}
 
-    void SetUp() override {
-        if (shell("command -v xdotool").empty() || shell("command -v Xvfb").empty())
-            GTEST_SKIP() << "xdotool or Xvfb is missing (scripts/setup.sh installs them)";
-        dir = fs::temp_directory_path() / ("pp_window_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::string problem;
-        if (!x11.start(dir / "xvfb.txt", problem)) FAIL() << "no virtual display took clients: " << problem;
-    }
-
-    void TearDown() override {
-        if (script >= 0) close(script);
-        if (pid > 0) {
-            // a session that did not end by itself is ended now
-            for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) pause(0.05);
-            if (waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-        x11.stop();
-        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);  // a failed one keeps its logs to read
-    }
-
-    // Starts the windowed game with a console on a pipe and waits for its window.
-    void start(std::vector<std::string> args) {
-        fs::path fifo = dir / "in";
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        args.insert(args.begin(), PAWPARADE_EXE);
-        for (const char* a : {"--screen", "360x640", "--script", "-"}) args.push_back(a);
-        args.push_back("--data-dir");
-        args.push_back((dir / "data").string());
-        pid = fork();
-        if (pid == 0) {
-            int in = open(fifo.c_str(), O_RDONLY);
-            int out = open((dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("DISPLAY", x11.name().c_str(), 1);
-            // Under the leak checker: Mesa's software GL keeps allocations it never frees (its
-            // JIT code has no module to name for a suppression); the game's own code is
-            // checked for leaks by the headless runs.
-            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-            setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(),
-                   1);  // no sound card here: a device that plays to nowhere
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        script = open(fifo.c_str(), O_WRONLY);
-        ASSERT_GE(script, 0);
-        window = shell(xdotool() + "search --sync --all --onlyvisible --pid " + std::to_string(pid) +
-                       " --name '^pawparade$' | head -1");  // this run's window, never another's
-        ASSERT_FALSE(window.empty()) << readFile(dir / "err.txt");
-        shell(xdotool() + "windowfocus --sync " + window);
-        pause(0.3);
-    }
+    // Starts the windowed game with its data in the scratch folder and gives it the keyboard.
+    void start(std::vector<std::string> args) { WindowedGame::start(dir / "data", std::move(args), true); }
 
     // Typed text is read in the locale's encoding: make it UTF-8 whatever the test's is. A
     // letter off the keyboard map is typed through a key xdotool maps for a moment, so it types
@@ -117,27 +43,10 @@ protected:
     void x(const std::string& args, bool text = false) {
         shell(std::string(text ? "LC_ALL=C.UTF-8 " : "") + xdotool() + args);
     }
-    std::string xdotool() const { return x11.xdotool(); }
     void mouse(int px, int py) {
         x("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
     }
 
-    // Sends a console line and waits for its one answer line.
-    std::string ask(const std::string& line) {
-        send(line + "\n");
-        return next(line);
-    }
-    // Asks until the answer holds `part` (a loaded machine takes a while to turn X events into
-    // frames); the last answer either way.
-    std::string askUntil(const std::string& line, const std::string& part, double seconds = 10) {
-        std::string a;
-        for (double t = 0; t < seconds; t += 0.1) {
-            a = ask(line);
-            if (a.find(part) != std::string::npos) break;
-            pause(0.1);
-        }
-        return a;
-    }
     // Clicks the field until it has the keyboard.
     void focusField(int fx, int fy) {
         for (int i = 0; i < 5; ++i) {
@@ -148,32 +57,6 @@ protected:
         }
         ADD_FAILURE() << "the field never took the keyboard";
     }
-    void send(const std::string& lines) { EXPECT_EQ(write(script, lines.data(), lines.size()), ssize_t(lines.size())); }
-    // The next answer line.
-    std::string next(const std::string& line = "") {
-        for (int i = 0; i < 200; ++i) {
-            std::string out = readFile(dir / "out.txt");
-            std::vector<std::string> lines;
-            std::istringstream s(out);
-            for (std::string a; std::getline(s, a);) lines.push_back(a);
-            if (lines.size() > answered) return lines[answered++];
-            pause(0.05);
-        }
-        ADD_FAILURE() << "no answer to \"" << line << "\"; stderr: " << readFile(dir / "err.txt");
-        return "";
-    }
-    // Ends the session through its console and waits for the exit status.
-    int quit() {
-        std::string q = "quit\n";
-        EXPECT_EQ(write(script, q.data(), q.size()), ssize_t(q.size()));
-        close(script);
-        script = -1;
-        int status = -1;
-        for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i) pause(0.05);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // "position":[x,y,z] of an object's dump.
     static std::vector<float> position(const std::string& dump, const std::string& key = "\"position\":[") {
         std::vector<float> v(3, 0);
