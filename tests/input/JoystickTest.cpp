@@ -22,7 +22,7 @@ struct Stick : test::WorldFixture {
     Stick() {
         world.setScreenSize({720, 1280});
         SceneBuilder b(world);
-        b.object("Main Camera").tag("MainCamera").at({0, 18, -15.5f}).rot({49, 0, 0}).add<Camera>();
+        addMainCamera({0, 18, -15.5f}, {49, 0, 0});
         auto j = b.object("JoystickBase").at(kHome);
         auto k = j.child("Stick");
         j.add<Joystick>([&](Joystick& s) { s.knob = k.ref(); });

@@ -46,7 +46,7 @@ struct FarmerFixture : test::WorldFixture {
     FarmerFixture(vec3 heroAt = {0, 0, 40}, float speedRotate = 0, bool notTurnAtk = false) {
         analytics::clearTapped();
         SceneBuilder b(world);
-        cam = b.object("Main Camera").tag("MainCamera").at({300, 0, -10}).add<Camera>();  // looking elsewhere
+        cam = addMainCamera({300, 0, -10});  // looking elsewhere
         main = b.object("_MainSystem").add<MainProbe>();
         defeat = b.object("DefeatSound").add<AudioSource>();
         music = b.object("Music").add<AudioSource>([](AudioSource& a) { a.playing = true; });

@@ -33,7 +33,7 @@ struct HudScene : WorldFixture {
     void build(vec3 botPos, bool withBot = true) {
         SceneBuilder b(world);
         hero = b.object("Hero").tag("MainMinion").at({0, 0, 0});
-        cam = b.object("Main Camera").tag("MainCamera").at({0, 18, -15.5f}).rot({50, 0, 0}).add<Camera>();
+        cam = addMainCamera({0, 18, -15.5f}, {50, 0, 0});
         arrowTemplate = b.object("Arrow").inactive().at({0, -50, 0}).child("arrow", [](ObjectBuilder& a) {
             ObjectRef metka = a.child("metka");
             ObjectRef sprite = a.child("sprite").at({0, 2, 0}).add<SpriteRenderer>();

@@ -56,7 +56,7 @@ struct MatchScene : WorldFixture {
     // Builds the scene; the first frame then runs the controller's start.
     void build(float gameTimer = 120, Ads adsMode = Ads::notReady) {
         SceneBuilder b(world);
-        cam = b.object("Main Camera").tag("MainCamera").at({0, 0, -10}).add<Camera>();
+        cam = addMainCamera();
         gui = b.object("GUI").at({0, 0, 0});
         tTimer = b.object("t_timer").at({0, 3, 0}).add<TextMesh>();
         extraTime = b.object("extraTime").at({0, 2, 0});
@@ -81,40 +81,16 @@ struct MatchScene : WorldFixture {
         });
         tapToContinue = b.object("tapToContinueT").inactive().at({0, 0, 5});
         rewardCrowdGame = b.object("rewardCrowdGameT").inactive();
-        b.object("b_crowd", rewardCrowdGame)
-            .at({-1, 0, 5})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_nocrowd", rewardCrowdGame)
-            .at({1, 0, 5})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        button(b, "b_crowd", rewardCrowdGame, {-1, 0, 5});
+        button(b, "b_nocrowd", rewardCrowdGame, {1, 0, 5});
         endLevel = b.object("EndLevelT").inactive();
         b.object("t_yourCoins", endLevel).at({0, 1, 0}).add<TextMesh>();
-        b.object("b_receivex2", endLevel)
-            .at({-1, -1, 0})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_toMainMenu", endLevel)
-            .at({1, -1, 0})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        button(b, "b_receivex2", endLevel, {-1, -1, 0});
+        button(b, "b_toMainMenu", endLevel, {1, -1, 0});
         extraTimeOffer = b.object("ExtraTimeT").inactive();
         b.object("circleGI", extraTimeOffer).at({0, 1, 0}).add<Image>();
-        b.object("b_getit", extraTimeOffer)
-            .at({-1, -1, 0})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
-        b.object("b_nothx", extraTimeOffer)
-            .at({1, -1, 0})
-            .tag("Button")
-            .layer(World::kLayerUI)
-            .add<BoxCollider>([](BoxCollider& c) { c.size = vec3(0.8f, 0.8f, 0.2f); });
+        button(b, "b_getit", extraTimeOffer, {-1, -1, 0});
+        button(b, "b_nothx", extraTimeOffer, {1, -1, 0});
         boost = b.object("boostT").inactive();
         for (int i = 0; i < 3; ++i)
             b.object("spawn" + std::to_string(i)).tag("ItemRespawn").at({40.0f + 10 * i, 0, 40});

@@ -28,7 +28,8 @@ struct PickupFixture : test::WorldFixture {
     ObjectRef cam, label, leader, pet, burst;
     explicit PickupFixture(bool bot = false) {
         SceneBuilder b(world);
-        cam = b.object("Main Camera").tag("MainCamera").at({0, 20, -10}).add<Camera>().add<AudioSource>();
+        cam = addMainCamera({0, 20, -10});
+        obj(cam).add<AudioSource>();
         label = b.object("textCountPet").tag("Label").at({0, -50, 0}).rot({0, 180, 0}).add<LabelProbe>();
         burst = b.object("burst").tag("Burst").at({0, -60, 0});
         leader = b.object(bot ? "3Bot" : "Hero")

@@ -25,7 +25,7 @@ struct BedFixture : test::WorldFixture {
     std::vector<ObjectRef> sets;
     BedFixture() {
         SceneBuilder b(world);
-        cam = b.object("Main Camera").tag("MainCamera").at({0, 0, -10}).add<Camera>();
+        cam = addMainCamera();
         for (int i = 0; i < 3; ++i) {
             auto s = b.object("foodSet" + std::to_string(i)).at({500, 0, 500});
             s.child("food").at({0.5f, 0, 0});

@@ -201,41 +201,40 @@ TEST_F(CheckInternetProbe, NoContentAnswerCountsAsOnline) {
     EXPECT_EQ(server.requests(), 1);
 }
 
-TEST_F(CheckInternetProbe, ErrorPageCountsAsOffline) {
-    test::LoopbackServer server(404, "not here");
-    auto& c = probe(server.url(), true);
-    step(1);
-    finish(c);
-    EXPECT_FALSE(c.InternetStatus);
+// How a probe's answer sets the status, and whether the marker was on the page.
+struct ProbeCase {
+    int status;  // 0: the server never answers
+    const char* body;
+    const char* marker;
+    bool startStatus;
+    bool online;
+    bool markerFound;
+};
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.status, c.body, c.marker, c.startStatus, c.online, c.markerFound);
 }
 
-TEST_F(CheckInternetProbe, SilentServerCountsAsOffline) {
-    test::LoopbackServer server(0);
-    auto& c = probe(server.url(), true);
+class CheckInternetAnswer : public CheckInternetProbe, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(CheckInternetAnswer, SetsTheStatusAndChecksTheMarker) {
+    const ProbeCase& p = GetParam();
+    test::LoopbackServer server(p.status, p.body);
+    auto& c = probe(server.url(), p.startStatus);
+    c.marker = p.marker;
     step(1);
     finish(c);
-    EXPECT_FALSE(c.InternetStatus);
+    EXPECT_EQ(c.InternetStatus, p.online);
+    EXPECT_EQ(c.markerFound(), p.markerFound);
 }
 
-TEST_F(CheckInternetProbe, MarkerIsCheckedWithoutChangingTheStatus) {
-    test::LoopbackServer server(200, "<!doctype html><title>portal</title>");
-    auto& c = probe(server.url(), false);
-    c.marker = "google";
-    step(1);
-    finish(c);
-    EXPECT_TRUE(c.InternetStatus);
-    EXPECT_FALSE(c.markerFound());
-}
-
-TEST_F(CheckInternetProbe, MarkerOnTheAnsweredPageIsFound) {
-    test::LoopbackServer server(200, "<!doctype html><title>the probe page</title>");
-    auto& c = probe(server.url(), false);
-    c.marker = "probe page";
-    step(1);
-    finish(c);
-    EXPECT_TRUE(c.InternetStatus);
-    EXPECT_TRUE(c.markerFound());
-}
+// A marker missing from the page (a captive portal) leaves the status as the answer set it.
+INSTANTIATE_TEST_SUITE_P(
+    CheckInternet, CheckInternetAnswer,
+    ::testing::Values(ProbeCase{404, "not here", "html", true, false, false},
+                      ProbeCase{0, "", "html", true, false, false},
+                      ProbeCase{200, "<!doctype html><title>portal</title>", "google", false, true, false},
+                      ProbeCase{200, "<!doctype html><title>the probe page</title>", "probe page", false, true, true}),
+    ::pp::test::CaseName());
 
 // A harness override wins over the scene's address; lifting it restores the setting.
 TEST_F(CheckInternetProbe, OverrideSendsTheProbeElsewhere) {

@@ -100,13 +100,7 @@ struct GatherFixture : test::WorldFixture {
                       scenes::spriteShape, scenes::effectLook, nullptr, scenes::lighting()};
     render::DrawList list;
 
-    GatherFixture() {
-        ObjectRef cam = world.create("Main Camera");
-        obj(cam).setTag("MainCamera");
-        obj(cam).setPosition({0, 10, -10});
-        obj(cam).setEulerAngles({45, 0, 0});
-        obj(cam).add<Camera>();
-    }
+    GatherFixture() { addMainCamera({0, 10, -10}, {45, 0, 0}); }
     ObjectRef meshAt(const std::string& mesh, vec3 at, Color c = {}) {
         ObjectRef r = world.create(mesh);
         obj(r).setPosition(at);
@@ -312,11 +306,7 @@ struct FigureFixture : test::WorldFixture {
     render::DrawList list;
     ObjectRef leader, pet, parts[8];
     FigureFixture() {
-        ObjectRef cam = world.create("Main Camera");
-        obj(cam).setTag("MainCamera");
-        obj(cam).setPosition({0, 10, -10});
-        obj(cam).setEulerAngles({45, 0, 0});
-        obj(cam).add<Camera>();
+        addMainCamera({0, 10, -10}, {45, 0, 0});
         leader = world.create("Hero");
         obj(leader).setPosition({-2, 0, 6});
         obj(leader).add<Rigidbody>();

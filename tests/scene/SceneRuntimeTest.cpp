@@ -429,7 +429,7 @@ TEST(SceneCamera, VisibilityFollowsTheCameraAndPointerRaysHitPanels) {
     ObjectRef cam, bed, button;
     {
         SceneBuilder b(f.world);
-        cam = b.object("Main Camera").tag("MainCamera").at({0, 0, -10}).add<Camera>();
+        cam = f.addMainCamera();
         bed = b.object("bed").at({0, 0, 5}).add<MeshRenderer>().add<Probe>([&](Probe& p) {
             p.label = "bed";
             p.journal = &j;

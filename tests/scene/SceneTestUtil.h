@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "scene/BoxCollider.h"
+#include "scene/Camera.h"
 #include "scene/SceneBuilder.h"
 #include "scene/World.h"
 
@@ -32,6 +34,25 @@ struct WorldFixture {
     }
     void stepSeconds(float s) { step(int(s / dt + 0.5f)); }
     SceneObject& obj(ObjectRef r) { return *world.resolve(r); }
+    // The "Main Camera" rays and visibility go through, at `at` turned by `eulerDeg`.
+    ObjectRef addMainCamera(vec3 at = {0, 0, -10}, vec3 eulerDeg = {0, 0, 0}) {
+        ObjectRef cam = world.create("Main Camera");
+        obj(cam).setTag("MainCamera");
+        obj(cam).setLocalPosition(at);
+        obj(cam).setLocalEulerAngles(eulerDeg);
+        obj(cam).add<Camera>();
+        return cam;
+    }
+    // A pressable interface button under `parent`: tagged "Button", on the interface layer, hit
+    // through a box of `size`.
+    static ObjectRef button(SceneBuilder& b, const std::string& name, ObjectRef parent, vec3 at,
+                            vec3 size = {0.8f, 0.8f, 0.2f}) {
+        return b.object(name, parent)
+            .at(at)
+            .tag("Button")
+            .layer(World::kLayerUI)
+            .add<BoxCollider>([size](BoxCollider& c) { c.size = size; });
+    }
 };
 
 }  // namespace pp::test

@@ -28,10 +28,7 @@ std::vector<render::Quad> glyphs(const render::DrawList& list) {
 
 TEST(DrawGatherText, LabelsKeptAcrossFramesFollowTheAtlasWhenItGrows) {
     test::WorldFixture f;
-    ObjectRef cam = f.world.create("Main Camera");
-    f.obj(cam).setTag("MainCamera");
-    f.obj(cam).setPosition({0, 0, -10});
-    f.obj(cam).add<Camera>();
+    f.addMainCamera();
     ObjectRef label = f.world.create("label");
     auto& t = f.obj(label).add<TextMesh>();
     t.text = "Wq";
@@ -63,10 +60,7 @@ TEST(DrawGatherText, LabelsKeptAcrossFramesFollowTheAtlasWhenItGrows) {
 
 TEST(DrawGatherText, ALongNicknameStaysInsideItsField) {
     test::WorldFixture f;
-    ObjectRef cam = f.world.create("Main Camera");
-    f.obj(cam).setTag("MainCamera");
-    f.obj(cam).setPosition({0, 0, -10});
-    f.obj(cam).add<Camera>();
+    f.addMainCamera();
     ObjectRef field = f.world.create("InputField");
     auto& s = f.obj(field).add<SpriteRenderer>();
     s.sprite = "name_field";
