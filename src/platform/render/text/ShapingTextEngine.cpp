@@ -7,9 +7,7 @@
 #include <climits>
 #include <fstream>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <unistd.h>
-#endif
+#include "platform/render/text/FontFiles.h"
 
 namespace pp::render {
 
@@ -51,41 +49,15 @@ ShapingTextEngine::ShapingTextEngine(std::vector<std::unique_ptr<FontFace>> font
 
 ShapingTextEngine::~ShapingTextEngine() = default;
 
-const std::vector<std::string>& ShapingTextEngine::shippedFontFiles() {
-    static const std::vector<std::string> files{"NotoSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
-    return files;
-}
-
 std::unique_ptr<ShapingTextEngine> ShapingTextEngine::createDefault(std::string* error,
                                                                     std::unique_ptr<GlyphAtlas> atlas) {
-    std::vector<std::string> dirs;
-#ifdef PAWPARADE_FONT_DIR
-    dirs.push_back(PAWPARADE_FONT_DIR);
-#endif
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string p(exe, static_cast<size_t>(n));
-        dirs.push_back(p.substr(0, p.find_last_of('/')) + "/fonts");
-    }
-#endif
-    dirs.push_back("fonts");
-    dirs.push_back("/fonts");  // the browser build's preloaded files
-
     std::vector<std::unique_ptr<FontFace>> fonts;
     std::string missing;
     for (const auto& file : shippedFontFiles()) {
-        std::unique_ptr<FontFace> face;
-        for (const auto& d : dirs) {
-            if (!std::ifstream(d + "/" + file)) continue;
-            std::string why;
-            face = FontFace::load(d + "/" + file, &why);
-            if (face) break;
-            missing += (missing.empty() ? "" : "; ") + why;
-        }
-        if (!face && missing.find(file) == std::string::npos)
-            missing += (missing.empty() ? "" : "; ") + file + " not found";
+        std::string path = findFontFile(file), why;
+        std::unique_ptr<FontFace> face = path.empty() ? nullptr : FontFace::load(path, &why);
+        if (path.empty()) why = file + " not found";
+        if (!face) missing += (missing.empty() ? "" : "; ") + why;
         fonts.push_back(std::move(face));
     }
     if (error) *error = missing;

@@ -19,11 +19,10 @@ public:
     explicit ShapingTextEngine(std::vector<std::unique_ptr<FontFace>> fonts, std::unique_ptr<GlyphAtlas> atlas = {});
     ~ShapingTextEngine() override;
 
-    // The fonts shipped with the game; a missing file is named in `error` and the engine still
-    // works with what it found.
+    // The fonts shipped with the game (FontFiles.h); a missing file is named in `error` and the
+    // engine still works with what it found.
     static std::unique_ptr<ShapingTextEngine> createDefault(std::string* error = nullptr,
                                                             std::unique_ptr<GlyphAtlas> atlas = {});
-    static const std::vector<std::string>& shippedFontFiles();
 
     TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) override;
     const GlyphAtlasImage& atlas() const override { return atlas_->image(); }

@@ -1,0 +1,36 @@
+#include "platform/render/text/FontFiles.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace pp::render {
+
+const std::vector<std::string>& shippedFontFiles() {
+    static const std::vector<std::string> files{"NotoSans-Bold.ttf", "NotoSansArabic-Bold.ttf"};
+    return files;
+}
+
+std::vector<std::string> fontFolders() {
+    std::vector<std::string> dirs;
+#ifdef __EMSCRIPTEN__
+    dirs.push_back("/fonts");  // preloaded with the page
+#else
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        dirs.push_back((exe.parent_path() / "fonts").string());
+        dirs.push_back((exe.parent_path() / "data" / "fonts").string());
+    }
+#endif
+    return dirs;
+}
+
+std::string findFontFile(const std::string& file) {
+    for (const std::string& dir : fontFolders()) {
+        std::string path = dir + "/" + file;
+        if (std::ifstream(path)) return path;
+    }
+    return "";
+}
+
+}  // namespace pp::render
