@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -174,12 +175,33 @@ void MainMenu::onUpdate() {
     timers += world().time().deltaTime;
     syncNickname();
     pressDetection();
+    if (world().input().cancelled && !editingName_) goBack();
+    ObjectRef input = world().find("InputField");
+    auto* field = input.exists() ? input->get<InputField>() : nullptr;
+    editingName_ = field && field->focused;
 
     timer -= world().time().deltaTime;
     if (timer < 0 && timer > -100) {
         timer = -999;
         ButtonClicked();
     }
+}
+
+void MainMenu::goBack() {
+    ObjectRef offer = world().find("rewardCrowdUp");
+    if (offer.exists() && offer->localPosition().y < 500) {  // shown: closed without a match
+        offer->setLocalPosition(kHidden);
+        return;
+    }
+    ObjectRef rate = world().find("8.RateGame");
+    if (rate.exists() && std::abs(rate->localPosition().x) < 350) {  // shown: answered "later"
+        world().send(rate, "CancelAction");
+        return;
+    }
+    ObjectRef cam = world().mainCamera();
+    if (!cam.exists() || cam->position().x == 0) return;  // the home page: nothing to go back to
+    openPage(need("b_playmode"), 0);
+    returnBrowseIndex();
 }
 
 void MainMenu::syncNickname() {

@@ -67,6 +67,8 @@ public:
 
 private:
     void pressDetection();
+    // Escape (a phone's back button): closes the open pop-up, else returns to the home page.
+    void goBack();
     void syncNickname();
     void refreshLevelLabels();
     void openPage(ObjectRef tab, float x);
@@ -85,6 +87,7 @@ private:
     void cloneEffect(ObjectRef templ, vec3 position);
     int skinCount() const;
 
+    bool editingName_ = false;  // Escape that ends typing the nickname goes no further
     bool warnedInput_ = false;  // the missing name input is reported once, not every frame
 };
 

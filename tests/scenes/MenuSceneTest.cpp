@@ -405,3 +405,44 @@ TEST(MenuSceneButtons, TabsAndPageButtonsMoveTheCamera) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the back key
+
+TEST(MenuSceneBack, EscapeClosesThePopUpOrReturnsHome) {
+    struct Case {
+        const char* name;
+        float page;
+        ::Setup setup;
+        float pageAfter;
+        bool editing = false;
+    };
+    const Case cases[] = {
+        {"home page: nothing happens", 0, Setup::None, 0},
+        {"upgrades", 200, Setup::None, 0},
+        {"skins", 300, Setup::None, 0},
+        {"weekly gifts", 400, Setup::None, 0},
+        {"achievements", 500, Setup::None, 0},
+        {"info", 600, Setup::None, 0},
+        {"the crowd offer closes", 0, Setup::Offer, 0},
+        {"the rate prompt closes", 0, Setup::RatePrompt, 0},
+        {"typing the name ends first", 300, Setup::None, 300, true},
+    };
+    for (const Case& c : cases) {
+        MenuScene f;
+        f.open();
+        f.showPage(c.page);
+        f.prepare(c.setup);
+        auto* field = f.find("InputField")->get<InputField>();
+        field->focused = c.editing;
+        f.step();
+        f.world.input().cancelled = true;
+        f.step();
+        f.world.input().cancelled = false;
+        f.stepSeconds(0.3f);
+        EXPECT_EQ(f.world.mainCamera()->position().x, c.pageAfter) << c.name;
+        EXPECT_EQ(f.world.sceneName(), "menu") << c.name << ": no match starts";
+        EXPECT_GT(f.find("rewardCrowdUp")->localPosition().y, 500) << c.name;
+        EXPECT_GT(f.find("8.RateGame")->localPosition().x, 350) << c.name;
+        if (c.pageAfter == 0) EXPECT_EQ(f.find("b_playmode")->get<SpriteRenderer>()->color.a, 1) << c.name;
+    }
+}
