@@ -72,6 +72,15 @@ void setDrawn(ObjectRef r, bool drawn) {
     for (ObjectRef k : r->children()) setDrawn(k, drawn);
 }
 
+// Of a button's two captions, draws `shown` and hides `hidden` (a button with one has nothing to switch).
+void switchCaption(ObjectRef button, const char* shown, const char* hidden) {
+    if (!button.exists()) return;
+    ObjectRef on = button->findChild(shown), off = button->findChild(hidden);
+    if (!on.exists() || !off.exists()) return;
+    if (auto* t = on->get<TextMesh>()) t->enabled = true;
+    if (auto* t = off->get<TextMesh>()) t->enabled = false;
+}
+
 void destroyNamed(std::string_view name) {
     ObjectRef r = need(name);
     if (r.exists()) world().destroy(r);
@@ -464,8 +473,11 @@ void MainMenu::SkinShow(int skn) {
 
     // what the buy panel covers is not seen through it either
     bool owned = profile().getInt(keys::composed(keys::skin, showSkin)) == 1;
-    setDrawn(world().find("b_select"), owned);
+    ObjectRef select = world().find("b_select");
+    setDrawn(select, owned);
     if (owned) {
+        bool worn = showSkin == profile().getInt(keys::curSkin);
+        switchCaption(select, worn ? "selectedLabel" : "label", worn ? "label" : "selectedLabel");
         setLocal("buyPlane", kHidden);
         return;
     }
@@ -475,9 +487,20 @@ void MainMenu::SkinShow(int skn) {
     setText("t_costPet", std::to_string(price));
     ObjectRef buy = need("b_buy");
     if (!buy.exists()) return;
-    bool affordable = profile().getInt(keys::gold) >= price;
-    setColor(buy, affordable ? kFull : Color{1, 1, 1, 0.2f});
+    int gold = profile().getInt(keys::gold);
+    bool affordable = gold >= price;
+    // short of gold: the button says how much more it takes, in a muted tone, and takes no press
+    setColor(buy, affordable ? kFull : Color{0.78f, 0.78f, 0.78f, 1});
     buy->setTag(affordable ? "Button" : "Untagged");
+    switchCaption(buy, affordable ? "label" : "needLabel", affordable ? "needLabel" : "label");
+    if (ObjectRef needLabel = buy->findChild("needLabel"); needLabel.exists() && !affordable) {
+        auto* t = needLabel->get<TextMesh>();
+        if (t && needTemplate_.empty()) needTemplate_ = t->text;
+        std::string shown = needTemplate_;
+        if (size_t at = shown.find('#'); at != std::string::npos)
+            shown.replace(at, 1, std::to_string(int64_t(price) - gold));
+        if (t) t->text = shown;
+    }
 }
 
 void MainMenu::StartSkin() {

@@ -87,6 +87,7 @@ private:
     void cloneEffect(ObjectRef templ, vec3 position);
     int skinCount() const;
 
+    std::string needTemplate_;  // the "need more gold" caption as translated, "#" for the number
     bool editingName_ = false;  // Escape that ends typing the nickname goes no further
     bool warnedInput_ = false;  // the missing name input is reported once, not every frame
 };

@@ -15,6 +15,8 @@
 #include "menu/MainMenu.h"
 #include "menu/UpgradePrice.h"
 #include "menu/WeekReward.h"
+#include "menu/translateLanguages.h"
+#include "platform/Device.h"
 #include "scene/AudioSource.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
@@ -75,6 +77,22 @@ ObjectBuilder textButton(ObjectBuilder parent, const std::string& name, vec3 at,
         fitCaption(lb, size);
     }
     return b;
+}
+
+// A second caption of a button, drawn instead of its own when the menu says so ("#" in it
+// stands for a number up to `digits` long, which it is sized to hold).
+void altCaption(ObjectBuilder b, const std::string& name, vec2 size, const Phrase& p, int digits = 0) {
+    ObjectBuilder l = b.child(name);
+    l.layer(World::kLayerUI).at({0, 0, -0.01f});
+    label(l, p.en, kCaptionSize * size.y, kInk);
+    translated(l, p);
+    auto* t = l.obj().get<TextMesh>();
+    std::string widest = l.obj().get<translateLanguages>()->textFor(device::language());
+    if (widest.empty()) widest = p.en;
+    if (size_t at = widest.find('#'); at != std::string::npos) widest.replace(at, 1, std::string(size_t(digits), '0'));
+    t->characterSize = fittedSize(translateLanguages::withLineBreaks(widest), t->characterSize, kCaptionWidth * size.x,
+                                  kCaptionHeight * size.y);
+    t->enabled = false;
 }
 
 // A small icon button without a caption.
@@ -275,7 +293,8 @@ void skinPage(SceneBuilder& b) {
     prop(podium, "skin_stand");
     iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left");
     iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right");
-    textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select());
+    altCaption(textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select()), "selectedLabel", {2.6f, 0.9f},
+               phrase::selected());
 
     // the buy panel stands in front of "b_select" while a skin not owned is on show
     ObjectBuilder buySlot = sk.child("buyPlaneSlot");
@@ -291,7 +310,8 @@ void skinPage(SceneBuilder& b) {
     sprite(plane.child("priceCoin").layer(World::kLayerUI).at({-0.7f, 0.14f, -0.05f}), "coin", {0.35f, 0.35f});
     text(plane, "t_costPet", {0.3f, 0.14f, -0.05f}, "0", 0.22f, rgb(0xffd54f), {1.6f, 0.45f});
     // its tag follows the gold: the skin page sets it when it shows a price
-    textButton(plane, "b_buy", {0, -0.55f, -0.05f}, {2.6f, 0.7f}, phrase::buy(), "Untagged", false);
+    altCaption(textButton(plane, "b_buy", {0, -0.55f, -0.05f}, {2.6f, 0.7f}, phrase::buy(), "Untagged", false),
+               "needLabel", {2.6f, 0.7f}, phrase::needMore(), 6);
 }
 
 void weeklyPage(SceneBuilder& b) {

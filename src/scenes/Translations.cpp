@@ -33,6 +33,8 @@ PHRASE(winBonus, "Win bonus", "Бонус*за победу", "مكافأة*ال
 PHRASE(upgrade, "Upgrade", "Улучшить", "ترقية", "Améliorer", "Melhorar", "Nâng cấp")
 PHRASE(select, "Select", "Выбрать", "اختر", "Choisir", "Escolher", "Chọn")
 PHRASE(buy, "Buy", "Купить", "اشترِ", "Acheter", "Comprar", "Mua")
+PHRASE(selected, "Selected", "Выбран", "مُختار", "Choisi", "Escolhido", "Đã chọn")
+PHRASE(needMore, "Need # more", "Не хватает #", "ينقصك #", "Il manque #", "Faltam #", "Thiếu #")
 PHRASE(buyHere, "Get this one!", "Купи меня!", "اشترِني!", "Achète-moi !", "Compre-me!", "Mua tôi!")
 PHRASE(weeklyGifts, "Weekly gifts", "Подарки недели", "هدايا الأسبوع", "Cadeaux*de la semaine", "Presentes*da semana",
        "Quà trong tuần")

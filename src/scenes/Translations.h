@@ -25,6 +25,8 @@ const Phrase& winBonus();
 const Phrase& upgrade();
 const Phrase& select();
 const Phrase& buy();
+const Phrase& selected();  // the worn skin's select button
+const Phrase& needMore();  // an unaffordable buy button; "#" stands for the gold missing
 const Phrase& buyHere();
 const Phrase& weeklyGifts();
 const Phrase& skinGift();

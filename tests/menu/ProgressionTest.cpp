@@ -108,7 +108,7 @@ TEST(MainMenuSkins, BuyButtonNeedsTheGold) {
         const char* tag;
         bool bought;
     } cases[] = {
-        {29999, {1, 1, 1, 0.2f}, "Untagged", false},
+        {29999, {0.78f, 0.78f, 0.78f, 1}, "Untagged", false},  // muted, not see-through
         {30000, {1, 1, 1, 1}, "Button", true},
     };
     for (auto& c : cases) {

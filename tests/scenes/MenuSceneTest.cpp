@@ -214,28 +214,51 @@ TEST(MenuSceneContent, FreshProfilesFirstDrawnFrameIsSettled) {
     EXPECT_EQ(f.text("T_COST"), "1200") << "prices written by their first frame";
 }
 
-TEST(MenuSceneContent, WhatTheBuyPanelCoversIsNotDrawn) {
+TEST(MenuSceneContent, WhatTheBuyPanelCoversIsNotDrawnAndTheWornSkinReadsSelected) {
     MenuScene f;
     f.open();
     f.showPage(300);
-    auto drawn = [&] {
-        int on = 0, all = 0;
-        std::vector<ObjectRef> todo{f.find("b_select")};
-        while (!todo.empty()) {
-            ObjectRef o = todo.back();
-            todo.pop_back();
-            for (ObjectRef k : o->children()) todo.push_back(k);
-            for (auto* r :
-                 {static_cast<Renderer*>(o->get<SpriteRenderer>()), static_cast<Renderer*>(o->get<TextMesh>())})
-                if (r) ++all, on += r->enabled;
-        }
-        EXPECT_GE(all, 2) << "the button and its caption";
-        return on == all ? 1 : on == 0 ? 0 : -1;
-    };
+    ObjectRef select = f.find("b_select");
+    auto caption = [&](const char* name) { return select->findChild(name)->get<TextMesh>(); };
     f.prepare(Setup::BuyPanel);
-    EXPECT_EQ(drawn(), 0) << "\"Select\" under the buy panel";
-    f.menu().SkinShow(-1);  // back to the owned first skin: no panel
-    EXPECT_EQ(drawn(), 1);
+    EXPECT_FALSE(select->get<SpriteRenderer>()->enabled) << "\"Select\" under the buy panel";
+    EXPECT_FALSE(caption("label")->enabled || caption("selectedLabel")->enabled);
+    f.menu().SkinShow(-1);  // back to the first skin, owned and worn: no panel
+    EXPECT_TRUE(select->get<SpriteRenderer>()->enabled);
+    EXPECT_TRUE(caption("selectedLabel")->enabled);
+    EXPECT_FALSE(caption("label")->enabled);
+    EXPECT_EQ(caption("selectedLabel")->text, "Selected");
+    profile().setInt(keys::composed(keys::skin, 2), 1);
+    f.menu().SkinShow(2);  // owned, not worn
+    EXPECT_TRUE(caption("label")->enabled);
+    EXPECT_FALSE(caption("selectedLabel")->enabled);
+}
+
+TEST(MenuSceneContent, AnUnaffordableBuySaysHowMuchGoldIsMissing) {
+    struct Case {
+        const char* language;
+        int gold;
+        const char* shown;  // the buy button's caption
+    };
+    const Case cases[] = {
+        {"en", 9750, "Need 20250 more"},  // skin 1 costs 30000
+        {"ru", 0, "Не хватает 30000"},
+        {"ar", 29999, "ينقصك 1"},
+        {"en", 30000, "Buy"},
+    };
+    for (const Case& c : cases) {
+        MenuScene f(true, 0, c.language);
+        f.open();
+        f.showPage(300);
+        profile().setInt(keys::gold, c.gold);
+        f.menu().SkinShow(1);
+        ObjectRef buy = f.find("b_buy");
+        std::string shown;
+        for (const char* name : {"label", "needLabel"})
+            if (auto* t = buy->findChild(name)->get<TextMesh>(); t->enabled) shown += t->text;
+        EXPECT_EQ(shown, c.shown) << c.gold;
+        EXPECT_EQ(buy->tag(), c.gold >= 30000 ? "Button" : "Untagged");
+    }
 }
 
 struct LanguageCase {
