@@ -111,7 +111,7 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
     std::vector<Picture> pictures;
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto* t = o.get<TextMesh>(); t && !t->text.empty() && t->color.a > 0.01f) {
+        if (auto* t = o.get<TextMesh>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
             Label l{&o, t->text, labelOnScreen(w, o, *t)};
             glm::mat4 m = o.localToWorld();
             vec3 up = vec3(m[1]) * (2 * t->characterSize);
