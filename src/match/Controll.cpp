@@ -5,11 +5,13 @@
 #include <string>
 
 #include "base/Log.h"
+#include "base/Saturate.h"
 #include "match/GoAwayCoordinate999.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "profile/UpgradeLevels.h"
 #include "scene/Animation.h"
 #include "scene/AudioSource.h"
 #include "scene/MeshRenderer.h"
@@ -130,12 +132,12 @@ void Controll::onStart() {
     // 4. upgrades and crowd size
     ProfileStore& p = profile();
     if (bot) {
-        chanceDouble = 3 * p.getInt(keys::skill3) + 4;
-        speed += 0.02f * float(p.getInt(keys::skill1));
+        chanceDouble = 3 * upgradeLevel(p, keys::skill3) + 4;
+        speed += 0.02f * float(upgradeLevel(p, keys::skill1));
         countPet = world().random().range(2, 18);
     } else {
-        speed += 0.06f * float(p.getInt(keys::skill1));
-        countPet = p.getInt(keys::skill2) + p.getInt(keys::crowdBonus) + 1;
+        speed += 0.06f * float(upgradeLevel(p, keys::skill1));
+        countPet = saturatingAdd(saturatingAdd(upgradeLevel(p, keys::skill2), p.getInt(keys::crowdBonus)), 1);
         StartCreateMinion();
     }
 
@@ -526,7 +528,7 @@ void Controll::onContactBegin(const Contact& c) {
     oc->beaten_ = true;
     world().destroy(other->ref());
 
-    int n = 5 * profile().getInt(keys::skill4) + 5;
+    int n = 5 * upgradeLevel(profile(), keys::skill4) + 5;
     floatingLabel(self.position() + vec3(0, 1.5f, 0), "+" + std::to_string(n));
     for (int i = 0; i < n; ++i) SetScore(20);
 

@@ -67,7 +67,7 @@ Controll* controllOf(ObjectRef obj) {
 
 void MainSystem::onStart() {
     ProfileBatch batch(profile());  // both match counters
-    int numLvl = profile().getInt(keys::numLvlPlayer) + 1;
+    int numLvl = saturatingAdd(profile().getInt(keys::numLvlPlayer), 1);
     profile().setInt(keys::numLvlPlayer, numLvl);
 
     analytics::report("level_start", {{"level_number", 1},

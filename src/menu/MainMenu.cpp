@@ -14,6 +14,7 @@
 #include "platform/WebOpener.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "profile/UpgradeLevels.h"
 #include "scene/AudioSource.h"
 #include "scene/InputField.h"
 #include "scene/PartHelpers.h"
@@ -559,15 +560,15 @@ void MainMenu::buySkin() {
 
 void MainMenu::refreshLevelLabels() {
     ProfileStore& p = profile();
-    setText("t_lvl1", std::to_string(p.getInt(keys::skill1)));
-    setText("t_lvl2", std::to_string(p.getInt(keys::skill2)));
-    setText("t_lvl3", std::to_string(int64_t(p.getInt(keys::skill3)) * 3) + "%");
-    setText("t_lvl4", "+" + std::to_string(int64_t(p.getInt(keys::skill4)) * 5));
+    setText("t_lvl1", std::to_string(upgradeLevel(p, keys::skill1)));
+    setText("t_lvl2", std::to_string(upgradeLevel(p, keys::skill2)));
+    setText("t_lvl3", std::to_string(upgradeLevel(p, keys::skill3) * 3) + "%");
+    setText("t_lvl4", "+" + std::to_string(upgradeLevel(p, keys::skill4) * 5));
 }
 
 void MainMenu::SkillSet(int skill) {
     std::string key = keys::composed(keys::skill, skill);
-    profile().setInt(key, saturatingAdd(profile().getInt(key), 1));
+    profile().setInt(key, saturatingAdd(upgradeLevel(profile(), key), 1));
     refreshLevelLabels();
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "profile/ProfileStore.h"
+#include "profile/UpgradeLevels.h"
 #include "scene/TextMesh.h"
 
 namespace pp {
@@ -28,7 +29,7 @@ void UpgradePrice::Start() {
         logError("UpgradePrice: \"" + gameObject().name() + "\" has no 3D text to write the price to");
         return;
     }
-    text->text = std::to_string(shownPrice(profile().getInt(prefsName)));
+    text->text = std::to_string(shownPrice(upgradeLevel(profile(), prefsName)));
 }
 
 }  // namespace pp

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,6 +37,10 @@ public:
     }
     bool inBatch() const { return batchDepth_ > 0; }
 
+    // True the first time this store is asked about `what`: a stored value the game reads as
+    // something else is logged once, not at every read.
+    bool firstNotice(const std::string& what) { return noticed_.insert(what).second; }
+
 protected:
     // The outermost batch has ended: store every change made since it began, all or none. A store
     // that lives in memory has nothing to do.
@@ -43,6 +48,7 @@ protected:
 
 private:
     int batchDepth_ = 0;
+    std::set<std::string, std::less<>> noticed_;
 };
 
 // One batch for the scope it lives in.

@@ -52,7 +52,8 @@ void buildWoods(SceneBuilder& b, float fieldHalf) {
 void buildParade(SceneBuilder& b, ObjectRef parent, vec3 at, float scale, int skin) {
     const auto& looks = skinLooks();
     const int n = int(looks.size());
-    const SkinLook& lead = looks[size_t(((skin % n) + n) % n)];
+    const int first = ((skin % n) + n) % n;  // any stored index names a look
+    const SkinLook& lead = looks[size_t(first)];
     ObjectBuilder leader = b.object("paradeLeader", parent);
     leader.at(at).rot({0, -90, 0}).scale(scale);
     leader.add<MeshRenderer>([&](MeshRenderer& r) {
@@ -70,7 +71,7 @@ void buildParade(SceneBuilder& b, ObjectRef parent, vec3 at, float scale, int sk
         acc.add<Animation>();
     }
     for (int i = 0; i < 4; ++i) {
-        const SkinLook& look = looks[size_t((skin + 7 * (i + 1)) % n)];
+        const SkinLook& look = looks[size_t((first + 7 * (i + 1)) % n)];
         ObjectBuilder pet = b.object("paradePet", parent);
         pet.at(at + vec3(scale * (1.1f + 0.75f * float(i)), 0, 0)).rot({0, -90, 0}).scale(scale * 1.25f);
         pet.add<MeshRenderer>([&](MeshRenderer& r) {

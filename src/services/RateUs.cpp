@@ -1,5 +1,6 @@
 #include "services/RateUs.h"
 
+#include "base/Saturate.h"
 #include "platform/WebOpener.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
@@ -17,7 +18,7 @@ void reportAnswer(int result) {
 }  // namespace
 
 void RateUs::onStart() {
-    int n = profile().getInt(keys::ratetik) + 1;
+    int n = saturatingAdd(profile().getInt(keys::ratetik), 1);
     countTik = n;
     profile().setInt(keys::ratetik, n);
     if (countTik > kStartsBeforePrompt && profile().getInt(keys::rateus) != 1) ShowRateWindow();

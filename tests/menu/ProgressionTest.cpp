@@ -285,6 +285,37 @@ TEST(MainMenuUpgrades, LevelLabels) {
     }
 }
 
+// A stored level the shop never sold shows, prices and rises as the nearest one it sells.
+TEST(MainMenuUpgrades, StoredLevelsOutsideTheShopReadAsTheNearestOne) {
+    struct Case {
+        int skill, stored;
+        const char* label;
+        const char* text;
+        const char* price;
+    } cases[] = {
+        {1, INT_MAX, "t_lvl1", "22", "2147483647"},   {3, 1000, "t_lvl3", "66%", "2147483647"},
+        {4, INT_MAX, "t_lvl4", "+110", "2147483647"}, {2, -7, "t_lvl2", "0", "1200"},
+        {4, INT_MIN, "t_lvl4", "+0", "1200"},
+    };
+    const char* buttons[] = {"b_speed", "b_pets", "b_chance2pets", "b_bonusPets"};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MenuFixture f;
+        test::LogCapture log;
+        setUpProfile(2000000000);
+        std::string key = keys::composed(keys::skill, c.skill);
+        profile().setInt(key, c.stored);
+        f.openMenu();
+        f.click("b_upgrademode");
+        EXPECT_EQ(f.text(c.label), c.text);
+        ObjectRef cost = f.find(buttons[c.skill - 1])->findChild("T_COST");
+        EXPECT_EQ(cost->get<TextMesh>()->text, c.price);
+        f.click(buttons[c.skill - 1]);
+        EXPECT_EQ(profile().getInt(key), c.stored < 0 ? 1 : c.stored) << "bought from level 0, or out of reach";
+        EXPECT_EQ(log.count("\"" + key + "\" " + std::to_string(c.stored)), 1);
+    }
+}
+
 TEST(MainMenuUpgrades, BuyingUntilTheGoldRunsOut) {
     MenuFixture f;
     f.openMenu();

@@ -1,10 +1,17 @@
 // The real match scene plays: every named object the match needs exists and a seeded run moves.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "profile/UpgradeLevels.h"
 #include "scene/TextMesh.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"
@@ -13,12 +20,26 @@ using namespace pp;
 
 namespace {
 struct MatchScene : test::WorldFixture {
-    MatchScene() {
+    // `stored` runs on the fresh profile before the match loads.
+    explicit MatchScene(const std::function<void(ProfileStore&)>& stored = {}) {
         installProfile(std::make_unique<MemoryProfile>());
+        if (stored) stored(profile());
         analytics::clearTapped();
         scenes::registerAll();
         world.random().reseed(2);  // a seed whose circling hero lives to the result
         world.loadSceneNow("game");
+    }
+    // Walks the hero in a steady circle for `frames` frames.
+    void circle(int frames) {
+        world.input().pointerDown = world.input().pointerHeld = true;
+        step();
+        world.input() = Input{};
+        for (int i = 0; i < frames; ++i) {
+            float t = float(i) / 60.0f;
+            world.input().horizontal = std::cos(t * 0.5f);
+            world.input().vertical = std::sin(t * 0.5f);
+            step();
+        }
     }
 };
 }  // namespace
@@ -72,4 +93,51 @@ TEST(MatchSceneContent, PlaysToTheResultPanel) {
     ASSERT_TRUE(f.world.find("EndLevel").exists());
     EXPECT_GT(profile().getInt("gold"), 0);
     EXPECT_EQ(profile().getInt("numLvlPlayer"), 1);
+}
+
+// Stored numbers at the ends of the 32-bit range (a hand-edited or damaged profile) play an
+// ordinary match: upgrade levels count as the nearest level the shop sells, with one line each,
+// and the match counter stays at the top instead of wrapping.
+TEST(MatchSceneContent, StoredNumbersAtTheEndsOfTheRangePlayAMatch) {
+    struct Case {
+        int stored;  // every upgrade level
+        int asLevel;
+    };
+    for (Case c : {Case{INT_MAX, kHighestUpgradeLevel}, Case{INT_MIN, 0}}) {
+        SCOPED_TRACE(c.stored);
+        auto levels = [](int level) {
+            return [level](ProfileStore& p) {
+                for (int k = 1; k <= 4; ++k) p.setInt(keys::composed(keys::skill, k), level);
+                p.setInt(keys::numLvlPlayer, INT_MAX);
+                p.setInt(keys::curSkin, INT_MIN);
+            };
+        };
+        struct Leader {
+            float speed;
+            int chanceDouble;
+        };
+        std::vector<Leader> sold;
+        {
+            MatchScene f(levels(c.asLevel));
+            f.step();
+            for (const char* name : {"Hero", "1Bot"}) {
+                auto* l = f.world.find(name)->get<Controll>();
+                sold.push_back({l->speed, l->chanceDouble});
+            }
+        }
+        test::LogCapture log;
+        MatchScene hostile(levels(c.stored));
+        hostile.step();
+        int n = 0;
+        for (const char* name : {"Hero", "1Bot"}) {
+            auto* l = hostile.world.find(name)->get<Controll>();
+            EXPECT_EQ(l->speed, sold[n].speed) << name;
+            EXPECT_EQ(l->chanceDouble, sold[n++].chanceDouble) << name;
+        }
+        hostile.circle(60 * 20);
+        for (int k = 1; k <= 3; ++k)  // the levels a match start reads ("skill4" counts at a win)
+            EXPECT_EQ(log.count("\"skill" + std::to_string(k) + "\" " + std::to_string(c.stored)), 1) << k;
+        EXPECT_EQ(profile().getInt(keys::numLvlPlayer), INT_MAX);
+        EXPECT_LT(glm::length(hostile.world.find("Hero")->position()), 200.0f) << "the hero stays on the field";
+    }
 }

@@ -1,6 +1,8 @@
 // The rate prompt across menu starts: each start is a fresh load of a small menu scene.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../scene/SceneTestUtil.h"
 #include "platform/WebOpener.h"
 #include "profile/ProfileKeys.h"
@@ -54,6 +56,12 @@ TEST_F(RateUsTest, OpensOnTheFourthMenuStartOfAFreshProfile) {
     EXPECT_TRUE(menuStart());
     EXPECT_EQ(profile().getInt(keys::ratetik), 0);
     EXPECT_EQ(f.obj(window()).get<RateUs>()->countTik, 4);
+}
+
+TEST_F(RateUsTest, CountAtTheTopOfTheRangeStaysThereAndOpensThePrompt) {
+    profile().setInt(keys::ratetik, INT_MAX);
+    EXPECT_TRUE(menuStart());
+    EXPECT_EQ(f.obj(window()).get<RateUs>()->countTik, INT_MAX);
 }
 
 TEST_F(RateUsTest, UnansweredPromptOpensAgainOnTheFourthFollowingStart) {
