@@ -126,10 +126,29 @@ void SqliteProfile::openFiles() {
                      "; progress is kept in memory and stored once the file can be written");
             return;
         }
-        std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
-                     name.c_str(), error.c_str(), aside.c_str());
+        // What could still be read (the values shown this run) goes into the fresh file.
+        MemoryProfile carried = std::move(cache_);
+        cache_ = MemoryProfile();
+        if (carried.values().empty())
+            std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
+                         name.c_str(), error.c_str(), aside.c_str());
+        else
+            std::fprintf(stderr,
+                         "profile: %s is damaged (%s); moved it aside to %s and carried its %zu readable value(s) "
+                         "into a fresh profile\n",
+                         name.c_str(), error.c_str(), aside.c_str(), carried.values().size());
         outcome = tryOpen(error);
-        if (outcome == Outcome::Ok) return;
+        for (const auto& [key, value] : carried.values()) {
+            if (const int* i = std::get_if<int>(&value))
+                cache_.setInt(key, *i);
+            else
+                cache_.setString(key, std::get<std::string>(value));
+            pending_.insert_or_assign(key, value);
+        }
+        if (outcome == Outcome::Ok) {
+            flush();
+            return;
+        }
         // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
         lastError_ = error;
         warnOnce("profile: cannot open " + name + " (" + error + "); " + remedy() +
@@ -165,9 +184,10 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
-    // Integrity: quick_check answers "ok" for a healthy file.
+    // Integrity: integrity_check answers "ok" for a healthy file. (quick_check would pass keys
+    // out of order, and a write would then add a second row for a key.)
     sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
     std::string verdict;
     if (rc == SQLITE_ROW) {
@@ -177,8 +197,12 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
     if (rc == SQLITE_ROW && verdict != "ok") {
+        // Damaged but readable: every row that can be read is kept, the last of a key winning
+        // as it does at every load, so the game shows what it showed before.
         error = "integrity check: " + verdict;
         cache_ = MemoryProfile();
+        std::string unread;
+        loadRows(db, unread);
         sqlite3_close_v2(db);
         return Outcome::Corrupt;
     }

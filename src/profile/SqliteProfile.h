@@ -2,8 +2,9 @@
 // and a full in-memory copy loaded at open so that reads never touch the disk.
 //
 // Bad storage never crashes the game and never destroys a stored value:
-//  - an unreadable or corrupt file is moved aside (profile.db.corrupt-<timestamp>) with one log
-//    line on stderr, and the game continues on a fresh file;
+//  - an unreadable or corrupt file (one that fails SQLite's integrity check) is moved aside
+//    (profile.db.corrupt-<timestamp>) with one log line on stderr, and the game continues on a
+//    fresh file holding every value that could still be read from the old one;
 //  - when the file cannot be opened for writing (read-only folder or side file, full disk, ...)
 //    the store keeps whatever it could read and runs on memory, saying once on stderr why, where
 //    and what to do; a write probe at open finds this before the first change is lost; the file

@@ -121,6 +121,28 @@ TEST(BalanceSummary, CountsPlacesEndingsAndSpreadsAndKeepsWallTimeApart) {
     EXPECT_EQ(j, k);
 }
 
+// With an even number of matches the median place is the better of the two in the middle.
+TEST(BalanceSummary, MedianPlaceOfAnEvenNumberOfMatches) {
+    struct Case {
+        std::vector<const char*> places;
+        const char* median;
+    } cases[] = {
+        {{"2nd", "1st"}, "1st"},
+        {{"4th", "1st", "3rd", "2nd"}, "2nd"},
+        {{"-", "6th", "-", "1st", "5th", "2nd"}, "5th"},
+        {{"3rd", "-"}, "3rd"},
+    };
+    for (const Case& c : cases) {
+        BalanceRun run;
+        for (const char* p : c.places) run.matches.push_back(match(p, "time", 120, 100, 10, 20));
+        std::ostringstream out;
+        printSummary(run, "a fresh profile", out);
+        nlohmann::json j = summaryOf(out.str());
+        ASSERT_FALSE(j.is_null()) << out.str();
+        EXPECT_EQ(j["medianPlace"], c.median) << c.places.size() << " matches";
+    }
+}
+
 TEST(BalanceOptions, TakesCountsAndRefusesBadOnes) {
     auto o = parseOptions({"--balance", "20", "--jobs=3", "--seed", "4"});
     ASSERT_EQ(o.error, "");

@@ -2,6 +2,8 @@
 // each as the window did, and bad replay lines say what is wrong and change nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/Console.h"
@@ -64,6 +66,33 @@ TEST(Recorder, ReplayLinesFeedTheNextFrameOnly) {
     EXPECT_TRUE(r.run("screen 720 1280"));
     EXPECT_EQ(r.world.screenSize(), vec2(720, 1280));
     EXPECT_EQ(r.err.str(), "");
+}
+
+// A session records every change of the joystick, whichever axis moved.
+TEST(Recorder, EveryChangeOfEitherAxisIsRecorded) {
+    struct Case {
+        float h, v;
+        const char* line;
+    } cases[] = {{0, 0.5f, "axis 0 0.5"}, {-1, 0, "axis -1 0"}, {0.25f, -0.75f, "axis 0.25 -0.75"}};
+    for (const Case& c : cases) {
+        World world;
+        world.makeCurrent();
+        registerSandboxScene();
+        world.loadSceneNow(kSandboxScene);
+        std::string path = ::testing::TempDir() + "recorded_axes.txt";
+        Recorder rec;
+        std::string error;
+        ASSERT_TRUE(rec.open(path, error)) << error;
+        rec.begin(world, 1, kSandboxScene);
+        world.input().horizontal = c.h;
+        world.input().vertical = c.v;
+        rec.frame(world, 0.25f);
+        rec.afterFrame(world);
+        rec.frame(world, 0.25f);  // nothing changed: no second line
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {}), body = text.substr(text.find("axis 0 0\n") + 9);
+        EXPECT_EQ(body, std::string(c.line) + "\nframe 0.25\nframe 0.25\n") << text;
+    }
 }
 
 TEST(Recorder, BadReplayLinesAreRefusedWithAReason) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "../app/ExecutableRun.h"
 #include "ParamNames.h"
@@ -88,6 +90,35 @@ void contractChecks(ProfileStore& s) {
     EXPECT_EQ(s.getInt("k"), 0);
     s.setInt("Gold", 1);  // keys are case-sensitive
     EXPECT_EQ(s.getInt("gold"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the store's file, read with SQLite itself rather than through the store.
+std::map<std::string, std::string> rowsOf(const fs::path& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM profile", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+void execSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << "\n" << sql;
+    sqlite3_free(msg);
+    sqlite3_close_v2(db);
 }
 
 }  // namespace
@@ -186,6 +217,71 @@ TEST(ProfileStore, CorruptFileIsMovedAsideAndFreshStoreWorks) {
     }
     EXPECT_EQ(asides, 1);
     EXPECT_EQ(SqliteProfile::open(file)->getInt("gold"), 7);
+}
+
+// Keys flipped in place: the file reads fine and passes a quick check, but its rows are out of
+// key order, so a write would add a second row for a key and the stale one would win at the next
+// load. The store catches it at open, keeps what the game showed and says so once.
+TEST(ProfileStore, KeysOutOfOrderAreCaughtAtOpenAndTheShownValuesCarriedOver) {
+    TempDir dir;
+    fs::path file = dir.path() / "profile.db";
+    {
+        auto s = SqliteProfile::open(file);
+        s->setString("Nickname", "Player1");
+        s->setInt("skill1", 3);
+        s->setInt("weekDay", 2);
+        s->setInt("zold", 6150);
+    }
+    std::string bytes = readAll(file);
+    ASSERT_EQ(bytes.find("zold"), bytes.rfind("zold"));
+    bytes.replace(bytes.find("zold"), 4, "gold");  // now a "gold" row sits where "zold" belongs
+    { std::ofstream(file, std::ios::binary) << bytes; }
+
+    testing::internal::CaptureStderr();
+    {
+        auto s = SqliteProfile::open(file);
+        EXPECT_EQ(s->getInt("gold"), 6150);  // what the player sees
+        EXPECT_EQ(s->getInt("skill1"), 3);
+        EXPECT_EQ(s->getString("Nickname"), "Player1");
+        s->setInt("gold", 4242);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("moved it aside"), std::string::npos) << err;
+    EXPECT_NE(err.find("carried its 4 readable value(s)"), std::string::npos) << err;
+
+    testing::internal::CaptureStderr();
+    auto s = SqliteProfile::open(file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s->getInt("gold"), 4242);
+    EXPECT_EQ(s->getInt("weekDay"), 2);
+    EXPECT_EQ(rowsOf(file).size(), 4u);
+}
+
+// A store on memory because its folder could not be made stores what waits by itself, with a
+// later change, once the folder can be made; no flush and no exit needed.
+TEST(ProfileStore, OnMemoryStoresItsChangesOnceTheFolderCanBeMade) {
+    TempDir dir;
+    fs::path blocker = dir.path() / "data";
+    { std::ofstream(blocker) << "a file where the folder should be"; }
+    testing::internal::CaptureStderr();
+    auto s = SqliteProfile::open(blocker / "profile.db");
+    s->setInt("gold", 777);
+    s->setString("Nickname", "Waiting");
+    ASSERT_FALSE(static_cast<SqliteProfile&>(*s).persistent());
+    fs::remove(blocker);
+    // the file is tried again every few seconds while changes wait
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; !static_cast<SqliteProfile&>(*s).persistent() && std::chrono::steady_clock::now() < until; ++i) {
+        s->setInt("tick", i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(static_cast<SqliteProfile&>(*s).persistent()) << err;
+    auto rows = rowsOf(blocker / "profile.db");  // read beside the open store
+    EXPECT_EQ(rows["gold"], "777");
+    EXPECT_EQ(rows["Nickname"], "Waiting");
+    EXPECT_NE(err.find("can be written again"), std::string::npos) << err;
 }
 
 TEST(ProfileStore, UnopenableLocationRunsOnMemoryWithOneMessage) {
@@ -406,35 +502,6 @@ TEST(ProfileKeys, ComposedAndDatedKeys) {
     EXPECT_EQ(maxPet, "maxPet");
     EXPECT_EQ(numLvlPlayer, "numLvlPlayer");
 }
-
-namespace {
-
-// Every row of the store's file, read with SQLite itself rather than through the store.
-std::map<std::string, std::string> rowsOf(const fs::path& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM profile", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return rows;
-}
-
-void execSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << "\n" << sql;
-    sqlite3_free(msg);
-    sqlite3_close_v2(db);
-}
-
-}  // namespace
 
 // The key texts are the stored format: a player's file from an earlier version holds exactly
 // these. Every key is written through the store with the names the game uses and read back from

@@ -243,6 +243,32 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndGrows) {
     EXPECT_TRUE(found);
 }
 
+// Sampling a glyph filters across its edge: each keeps one texel nobody writes to its right and
+// below, so neighbours packed side by side or one above another never bleed into each other.
+TEST(GlyphAtlas, NeighboursKeepAnEmptyTexelBetweenThem) {
+    auto e = ShapingTextEngine::createDefault(nullptr, std::make_unique<GlyphAtlas>(256, 256, 256));
+    e->layout("MWmw|[]#@");  // wide, full-height glyphs fill rows edge to edge
+    e->layout("HIEFLT");
+    const auto& img = e->atlas();
+    auto entries = e->glyphAtlas().entries();
+    ASSERT_GT(entries.size(), 10u);
+    auto pixel = [&](int x, int y) { return img.pixels[static_cast<size_t>(y) * img.width + x]; };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        AtlasGlyph a = entries[i];
+        for (size_t j = 0; j < entries.size(); ++j) {
+            if (i == j) continue;
+            AtlasGlyph grown = a;
+            ++grown.w;
+            ++grown.h;
+            EXPECT_FALSE(overlaps(grown, entries[j])) << i << " touches " << j;
+        }
+        for (int y = a.y; y <= a.y + a.h && y < img.height; ++y)
+            if (a.x + a.w < img.width) EXPECT_EQ(pixel(a.x + a.w, y), 0) << i;
+        for (int x = a.x; x <= a.x + a.w && x < img.width; ++x)
+            if (a.y + a.h < img.height) EXPECT_EQ(pixel(x, a.y + a.h), 0) << i;
+    }
+}
+
 TEST(GlyphAtlas, AFullAtlasStartsAfreshInsteadOfFailing) {
     auto e = ShapingTextEngine::createDefault(nullptr, std::make_unique<GlyphAtlas>(128, 64, 128));
     for (const char* s : {"AB", "CD", "EF", "GH", "IJ", "KL", "Жи", "ấp"}) {
