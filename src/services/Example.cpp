@@ -111,7 +111,7 @@ void Example::updateOverlay() {
 
 // The card: a dark screen with a play mark and the countdown under it; the close button over it.
 void Example::buildOverlay() {
-    auto ui = [this](const char* name, ObjectRef parent) {
+    auto ui = [](const char* name, ObjectRef parent) {
         ObjectRef r = world().create(name, parent);
         r->setLayer(World::kLayerUI);
         return r;
