@@ -1,6 +1,6 @@
 // Text layout of arbitrary UTF-8: shaped with the fonts the game ships, alone and beside a
 // label in each of the game's languages (mixed scripts and directions on one line), with the
-// translations' line breaks, in every alignment, and by the engine used without fonts. The
+// translations' line breaks, in every alignment, and with no font at all (placeholder boxes). The
 // editing helpers of the nickname field take the same bytes.
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLocalProcess();
     static std::unique_ptr<render::ShapingTextEngine> engine;
     static render::PlaceholderText placeholder;
+    static std::unique_ptr<render::ShapingTextEngine> fontless;  // a machine with none of the game's fonts
     // the engine keeps every layout it made: start afresh now and then to bound its memory
     if (!engine || engine->cachedLayouts() > 4000) engine = render::ShapingTextEngine::createDefault();
     if (size == 0) return 0;
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkBlock(engine->layout(translateLanguages::withLineBreaks(text), align));
     checkBlock(engine->layout(std::string(kLabels[data[0] % 6]) + " " + text + " " + kLabels[(data[0] / 6) % 6]));
     checkBlock(placeholder.layout(text, align));
+    if (!fontless || fontless->cachedLayouts() > 4000)
+        fontless = std::make_unique<render::ShapingTextEngine>(std::vector<std::unique_ptr<render::FontFace>>{});
+    checkBlock(fontless->layout(text, align));
 
     std::string field;
     utf8::appendLimited(field, text, 16);
