@@ -4,6 +4,7 @@
 // editing helpers of the nickname field take the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,7 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static render::PlaceholderText placeholder;
     static std::unique_ptr<render::ShapingTextEngine> fontless;  // a machine with none of the game's fonts
     // the engine keeps every layout it made: start afresh now and then to bound its memory
-    if (!engine || engine->cachedLayouts() > 4000) engine = render::ShapingTextEngine::createDefault();
+    if (!engine || engine->cachedLayouts() > 4000) {
+        std::string missing;
+        engine = render::ShapingTextEngine::createDefault(&missing);
+        if (!missing.empty()) {  // fuzzing placeholders alone would shape nothing
+            std::fprintf(stderr, "text: the game's fonts are missing: %s\n", missing.c_str());
+            std::abort();
+        }
+    }
     if (size == 0) return 0;
     auto align = render::TextAlign(data[0] % 3);
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
