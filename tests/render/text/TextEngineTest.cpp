@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/text/FontFiles.h"
 #include "platform/render/text/ShapingTextEngine.h"
 
 using namespace pp::render;
@@ -32,7 +33,26 @@ bool overlaps(const AtlasGlyph& a, const AtlasGlyph& b) {
 
 }  // namespace
 
-TEST(TextEngine, ShipsBothFonts) { EXPECT_EQ(engine().fontCount(), 2u); }
+TEST(TextEngine, ShipsBothFontsAndTakesTheSystemsFallback) {
+    EXPECT_EQ(engine().fontCount(), fallbackFontFile().empty() ? 2u : 3u);
+}
+
+// (the fallback font has no Korean letters)
+TEST(TextEngine, ANameInChineseOrJapaneseDrawsItsLettersNotBoxes) {
+    if (fallbackFontFile().empty()) GTEST_SKIP() << "no fallback font installed (scripts/setup.sh installs it)";
+    const size_t fallback = engine().fontCount() - 1;
+    TextBlock box = engine().layout("\U00013000", TextAlign::Left);  // a letter no font has
+    ASSERT_EQ(box.quads.size(), 1u);
+    for (const char* name : {"王小明", "さくら", "タロウ"}) {
+        auto line = engine().shapeLine(name);
+        ASSERT_EQ(line.glyphs.size(), 3u) << name;
+        for (const auto& g : line.glyphs) EXPECT_EQ(g.font, int(fallback)) << name;
+        TextBlock b = engine().layout(name, TextAlign::Left);
+        EXPECT_FALSE(b.missingGlyphs) << name;
+        ASSERT_EQ(b.quads.size(), 3u) << name;
+        for (const auto& q : b.quads) EXPECT_NE(q.u0, box.quads[0].u0) << name << ": its own picture, not the box's";
+    }
+}
 
 TEST(TextEngine, ArabicJoinsAndRunsRightToLeft) {
     const std::string word = "العب";  // four letters, two bytes each
@@ -104,7 +124,7 @@ TEST(TextEngine, WhatNoFontHasShowsAPlaceholderAndNeverCrashes) {
         std::string text;
     };
     const Case cases[] = {
-        {"Chinese", "中"},
+        {"Egyptian hieroglyph", "\U00013000"},
         {"emoji in a name", "Rex 🐶🐱"},
         {"truncated sequence", "ab\xE0\xA4"},
         {"lone continuation byte", "\x80z"},
@@ -131,7 +151,7 @@ TEST(TextEngine, WhatNoFontHasShowsAPlaceholderAndNeverCrashes) {
     }
     // The box is visible: its outline is inside the shape, its middle is not.
     const auto& img = engine().atlas();
-    TextBlock box = engine().layout("中", TextAlign::Left);
+    TextBlock box = engine().layout("\U00013000", TextAlign::Left);
     ASSERT_EQ(box.quads.size(), 1u);
     const auto& q = box.quads[0];
     auto at = [&](float fu, float fv) {

@@ -33,4 +33,13 @@ std::string findFontFile(const std::string& file) {
     return "";
 }
 
+std::string fallbackFontFile() {
+#if defined(__EMSCRIPTEN__)
+    return {};
+#else
+    const char* path = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+    return std::ifstream(path) ? path : std::string();
+#endif
+}
+
 }  // namespace pp::render
