@@ -15,7 +15,8 @@ bool finite(vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Joystick::pressOnButton(vec2 screen) const {
     RaycastHit hit = world().raycast(world().screenRay(screen), 1000);
     SceneObject* o = hit.hit ? hit.object.get() : nullptr;
-    return o && (o->compareTag("Button") || o->compareTag("ButtonNoEffect"));
+    return o && std::any_of(blockingTags.begin(), blockingTags.end(),
+                            [o](const std::string& tag) { return o->compareTag(tag); });
 }
 
 // Puts the base on the press's ray, at the depth where the knob's reach along x looks

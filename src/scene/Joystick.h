@@ -1,12 +1,11 @@
 #pragma once
 // The floating on-screen joystick. Its base appears where the pointer goes down (unless the
-// press lands on a button) and keeps to that screen point; the knob follows the pointer within
-// `radius`; the input axes are the knob's offset over the radius, zero inside the dead zone,
-// and return to zero on release, when the base hides again. Held direction keys win over the
-// pointer. Without a drag or keys the knob shows the axes as they are (set by a script).
-// The reach is a circle on the screen. Base and knob lie in the world's x-y plane, so the
-// knob-minus-base offset is the thumb's offset on the screen (x right, y up) over the reach;
-// seen through the tilted camera the knob's up-and-down swing looks a little shorter.
+// press lands on an object with a blocking tag, a button) and keeps to that screen point; the knob follows the pointer
+// within `radius`; the input axes are the knob's offset over the radius, zero inside the dead zone, and return to zero
+// on release, when the base hides again. Held direction keys win over the pointer. Without a drag or keys the knob
+// shows the axes as they are (set by a script). The reach is a circle on the screen. Base and knob lie in the world's
+// x-y plane, so the knob-minus-base offset is the thumb's offset on the screen (x right, y up) over the reach; seen
+// through the tilted camera the knob's up-and-down swing looks a little shorter.
 #include "scene/Component.h"
 #include "scene/Types.h"
 
@@ -22,9 +21,11 @@ public:
     float radius = 0.5f;         // world units of the knob's reach
     float deadZone = 0.15f;      // fraction of the radius that still reads as centred
     float screenRadius = 0.08f;  // the reach on the screen, as a fraction of its height
+    // A press on an object with one of these tags is that object's: no joystick appears.
+    std::vector<std::string> blockingTags;
     void fields(FieldVisitor& v) override {
-        v("knob", knob)("rim", rim)("knobFace", knobFace)("radius", radius)("deadZone", deadZone)("screenRadius",
-                                                                                                  screenRadius);
+        v("knob", knob)("rim", rim)("knobFace", knobFace)("radius", radius)("deadZone", deadZone)(
+            "screenRadius", screenRadius)("blockingTags", blockingTags);
     }
     void onUpdate() override;
     void onLateUpdate() override;

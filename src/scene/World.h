@@ -220,6 +220,8 @@ private:
     std::vector<Component*> startQueue_;
     template <class F>
     void runHooks(HookList& list, F&& call);
+    template <class F>
+    SceneObject* callEach(ObjectRef self, F&& call, bool whileActive = false);
     std::vector<Component*> pendingCreate_;  // creation hooks waiting for a build to finish
     std::vector<std::unique_ptr<Component>> graveyard_;
     std::vector<ObjectRef> destroyQueue_;
@@ -244,6 +246,22 @@ private:
     long loadedAtFrame_ = -1;
     ObjectRef inert_;
 };
+
+// Calls `call(component)` for each live component of `self`'s object in turn, finding the object
+// again after each call that ran a callback (`call` returns true): a callback may add components
+// (they are visited too) or destroy the object, which ends the walk, as its turning inactive does
+// `whileActive`. Returns the object, or nullptr once it is gone.
+template <class F>
+SceneObject* World::callEach(ObjectRef self, F&& call, bool whileActive) {
+    SceneObject* o = resolve(self);
+    for (size_t i = 0; o && i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->dead_ || !call(*c)) continue;
+        o = resolve(self);
+        if (o && whileActive && !o->activeInHierarchy_) break;
+    }
+    return o;
+}
 
 // Shorthand used throughout the game code.
 inline World& world() { return World::current(); }

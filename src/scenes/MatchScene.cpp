@@ -294,6 +294,7 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
     joy.add<Joystick>([&](Joystick& j) {
         j.knob = knob.ref();
         j.radius = 0.5f;
+        j.blockingTags = {"Button", "ButtonNoEffect"};  // a press on a button is the button's
     });
     // drawn over the field while a thumb holds it: a pale rim and a solid knob, both facing
     // the camera

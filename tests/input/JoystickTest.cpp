@@ -25,7 +25,10 @@ struct Stick : test::WorldFixture {
         addMainCamera({0, 18, -15.5f}, {49, 0, 0});
         auto j = b.object("JoystickBase").at(kHome);
         auto k = j.child("Stick");
-        j.add<Joystick>([&](Joystick& s) { s.knob = k.ref(); });
+        j.add<Joystick>([&](Joystick& s) {
+            s.knob = k.ref();
+            s.blockingTags = {"Button"};
+        });
         base = j.ref();
         knob = k.ref();
         step();
