@@ -41,6 +41,7 @@ bool FrameDriver::open(int width, int height, bool visible, std::string& error) 
         window_.reset();
         return false;
     }
+    renderer_.addShapes(scenes::customShapes());
     if (!renderer_.init()) {
         error = "renderer: " + renderer_.error();
         return false;

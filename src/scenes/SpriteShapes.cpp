@@ -1,5 +1,6 @@
 #include "scenes/SpriteShapes.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace pp::scenes {
@@ -10,6 +11,64 @@ using render::Rgba8;
 using render::ShapeStyle;
 
 namespace {
+
+// The game's icons, drawn by the renderer's quad shader (see `render::CustomShape`).
+const std::vector<render::CustomShape> kIcons = {
+    {"paw", R"(
+        d = length((q - vec2(0.0, -0.32)) * vec2(1.0, 1.15)) - 0.46;
+        d = min(d, length(q - vec2(-0.62, 0.22)) - 0.2);
+        d = min(d, length(q - vec2(-0.23, 0.62)) - 0.22);
+        d = min(d, length(q - vec2(0.23, 0.62)) - 0.22);
+        d = min(d, length(q - vec2(0.62, 0.22)) - 0.2);)"},
+    // a disc with a rim
+    {"coin", R"(
+        float r = length(q);
+        d = r - 1.0;
+        if (abs(r - 0.72) < 0.07) shade = 0.78;
+        shade *= 1.0 + 0.15 * q.y;)"},
+    // lightning (speed)
+    {"bolt", R"(
+        d = min(sdTri(q, vec2(0.25, 1.0), vec2(-0.55, -0.1), vec2(0.05, -0.1)),
+                sdTri(q, vec2(-0.05, 0.1), vec2(0.55, 0.1), vec2(-0.25, -1.0)));
+        d = min(d, sdBox(q, vec2(0.3, 0.12), 0.0));)"},
+    // protection
+    {"shield", R"(
+        float top = sdBox(q - vec2(0.0, 0.25), vec2(0.8, 0.65), 0.15);
+        float bottom = sdTri(q, vec2(-0.8, 0.2), vec2(0.8, 0.2), vec2(0.0, -1.0));
+        d = min(top, bottom);
+        if (q.x > 0.0) shade = 0.85;)"},
+    // a padlock
+    {"lock", R"(
+        float body = sdBox(q - vec2(0.0, -0.35), vec2(0.75, 0.6), 0.12);
+        float shackle = abs(length(q - vec2(0.0, 0.3)) - 0.45) - 0.13;
+        if (q.y < 0.3) shackle = max(shackle, abs(abs(q.x) - 0.45) - 0.13);
+        d = min(body, shackle);)"},
+    {"heart", R"(
+        vec2 h = q * 0.55 + vec2(0.0, 0.5);
+        h.x = abs(h.x);
+        if (h.y + h.x > 1.0) {
+            d = sqrt(dot(h - vec2(0.25, 0.75), h - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+        } else {
+            vec2 a = h - vec2(0.0, 1.0), b = h - 0.5 * max(h.x + h.y, 0.0);
+            d = sqrt(min(dot(a, a), dot(b, b))) * sign(h.x - h.y);
+        }
+        d /= 0.55;)"},
+    // a loudspeaker with sound waves
+    {"speaker", R"(
+        float body = sdBox(q - vec2(-0.55, 0.0), vec2(0.22, 0.28), 0.05);
+        float cone = sdTri(q, vec2(-0.5, 0.28), vec2(0.05, 0.7), vec2(0.05, -0.7));
+        cone = min(cone, sdTri(q, vec2(-0.5, 0.28), vec2(0.05, -0.7), vec2(-0.5, -0.28)));
+        vec2 w = q - vec2(0.05, 0.0);
+        float waves = min(abs(length(w) - 0.42), abs(length(w) - 0.75)) - 0.08;
+        waves = max(waves, -(w.x - abs(w.y) * 0.9));
+        d = min(min(body, cone), waves);)"},
+};
+
+QuadKind icon(std::string_view name) {
+    for (size_t i = 0; i < kIcons.size(); ++i)
+        if (kIcons[i].name == name) return render::customKind(i);
+    return QuadKind::Circle;  // a name missing from the list above
+}
 
 ShapeStyle box(float radius) {
     ShapeStyle s;
@@ -68,17 +127,17 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["ring"] = of(QuadKind::Ring, 0.28f, 1);
         t["circleGI"] = of(QuadKind::Ring, 0.3f, 1);
         t["informer"] = of(QuadKind::Circle);
-        ShapeStyle coin = of(QuadKind::Coin);
+        ShapeStyle coin = of(icon("coin"));
         coin.tintsWhite = true;
         coin.tint = kGold;
         t["coin"] = coin;
         t["priceCoin"] = coin;
         t["coinIcon"] = coin;
-        t["paw"] = of(QuadKind::Paw);
-        t["petIcon"] = of(QuadKind::Paw);
-        t["logo_paw"] = of(QuadKind::Paw);
+        t["paw"] = of(icon("paw"));
+        t["petIcon"] = of(icon("paw"));
+        t["logo_paw"] = of(icon("paw"));
         // a plate over what it locks, with a padlock on it
-        t["lock"] = withIcon(box(0.38f), QuadKind::Lock, kWhite, 0.75f);
+        t["lock"] = withIcon(box(0.38f), icon("lock"), kWhite, 0.75f);
         // arrows
         t["arrow"] = of(QuadKind::Arrow);
         t["arrow_right"] = of(QuadKind::Arrow);
@@ -86,22 +145,22 @@ ShapeStyle spriteShape(const std::string& sprite) {
         left.flipX = true;
         t["arrow_left"] = left;
         // boosts, read without text: speed a bolt, shield a shield, crowd a paw
-        t["boost_speed"] = of(QuadKind::Bolt);
-        t["boost_shield"] = of(QuadKind::Shield);
-        t["boost_crowd"] = of(QuadKind::Paw);
+        t["boost_speed"] = of(icon("bolt"));
+        t["boost_shield"] = of(icon("shield"));
+        t["boost_crowd"] = of(icon("paw"));
         // icon buttons: a rounded button with a symbol on it
-        t["icon_sound"] = withIcon(box(0.38f), QuadKind::Speaker, kWhite);
+        t["icon_sound"] = withIcon(box(0.38f), icon("speaker"), kWhite);
         t["icon_info"] = withText(box(0.38f), "i");
         t["icon_cup"] = withIcon(box(0.38f), QuadKind::Star, kGold);
-        t["icon_heart"] = withIcon(box(0.38f), QuadKind::Heart, Rgba8{229, 57, 53, 255});
+        t["icon_heart"] = withIcon(box(0.38f), icon("heart"), Rgba8{229, 57, 53, 255});
         // upgrade rows, on a tile of the row's own colour: speed a bolt, pets at start a paw,
         // double pets "x2", the win bonus a star
-        t["icon_speed"] = withIcon(box(0.3f), QuadKind::Bolt, kGold, 0.8f);
-        t["icon_pets"] = withIcon(box(0.3f), QuadKind::Paw, kWhite, 0.72f);
+        t["icon_speed"] = withIcon(box(0.3f), icon("bolt"), kGold, 0.8f);
+        t["icon_pets"] = withIcon(box(0.3f), icon("paw"), kWhite, 0.72f);
         t["icon_double"] = withText(box(0.3f), "x2");
         t["icon_bonus"] = withIcon(box(0.3f), QuadKind::Star, kGold, 0.8f);
         t["star"] = of(QuadKind::Star);
-        t["heart"] = of(QuadKind::Heart);
+        t["heart"] = of(icon("heart"));
         t["frame"] = of(QuadKind::Frame, 0.3f, 0.08f);
         // the rewarded video's card: the screen, a play mark, a round close button inside its corner
         t["ad_card"] = box(0);
@@ -144,7 +203,7 @@ EffectLook effectLook(const std::string& effect) {
     if (effect == "burst")
         return look(18, 1.0f, 4.0f, 0.2f, -3, 0.55f, QuadKind::Star, {255, 167, 38, 255}, {255, 238, 88, 255}, kWhite);
     if (effect == "newPetEffect")
-        return look(8, 0.6f, 1.5f, 0.16f, 0.5f, 0.85f, QuadKind::Heart, {244, 143, 177, 255}, {255, 205, 210, 255},
+        return look(8, 0.6f, 1.5f, 0.16f, 0.5f, 0.85f, icon("heart"), {244, 143, 177, 255}, {255, 205, 210, 255},
                     {240, 98, 146, 255});
     if (effect == "killEffect")
         return look(14, 0.7f, 3.2f, 0.18f, -4, 0.5f, QuadKind::Star, {229, 57, 53, 255}, {255, 152, 0, 255},
@@ -156,6 +215,8 @@ EffectLook effectLook(const std::string& effect) {
                     {255, 238, 88, 255});
     return look(10, 0.8f, 2, 0.2f, -2, 0.6f, QuadKind::Soft, kWhite, {255, 249, 196, 255}, {200, 230, 201, 255});
 }
+
+const std::vector<render::CustomShape>& customShapes() { return kIcons; }
 
 render::Lighting lighting() {
     render::Lighting l;

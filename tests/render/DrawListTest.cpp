@@ -157,7 +157,7 @@ TEST(DrawGather, SpritesCarryShapeColourFillAndOrder) {
             sawRing = true;
             EXPECT_NEAR(q.param1, 0.25f, 1e-6);
         }
-        if (q.kind == QuadKind::Coin) {
+        if (q.kind == scenes::spriteShape("coin").kind) {
             sawCoin = true;
             EXPECT_EQ(q.color.a, 128);
         }

@@ -2,6 +2,7 @@
 // One frame's drawing as plain data: mesh instances, flat quads (shapes, glyphs, particles,
 // shadows) and the camera. The scene fills it; the renderer turns it into GL calls. Nothing here
 // names a game or scene type, so sorting and batching are testable without a window.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,24 +41,37 @@ struct MeshBatch {
 };
 
 // What a flat quad shows. Shapes are signed-distance drawings in the quad's own -1..1 square.
+// The list is written once: the enum and the shader's kind constants are both made from it.
+#define PP_QUAD_KINDS(X)                                                                            \
+    X(RoundBox) /* param0: corner radius as a fraction of the shorter half side */                  \
+    X(Circle)                                                                                       \
+    X(Ring)  /* param0: ring thickness fraction; param1: radial fill 0..1 (clockwise from top) */   \
+    X(Arrow) /* pointing +x */                                                                      \
+    X(Star)                                                                                         \
+    X(Glyph)  /* u0..v1: the glyph's place on the text atlas; param0: outline width in SDF units */ \
+    X(Shadow) /* a soft dark blob */                                                                \
+    X(Soft)   /* a soft round particle */                                                           \
+    X(Frame)  /* a rounded box outline (param0 radius, param1 border fraction) */                   \
+    X(Bubble) /* a see-through sphere seen from anywhere: clear middle, bright rim, a highlight */
+
 enum class QuadKind : uint8_t {
-    RoundBox = 0,  // param0: corner radius as a fraction of the shorter half side
-    Circle,
-    Ring,    // param0: ring thickness fraction; param1: radial fill 0..1 (clockwise from the top)
-    Arrow,   // pointing +x
-    Paw,     // a paw print
-    Coin,    // a disc with a rim
-    Bolt,    // lightning (speed)
-    Shield,  // a shield (protection)
-    Star,
-    Glyph,   // u0..v1: the glyph's place on the text atlas; param0: outline width in SDF units
-    Shadow,  // a soft dark blob
-    Soft,    // a soft round particle
-    Frame,   // a rounded box outline (param0 radius, param1 border fraction)
-    Lock,    // a padlock
-    Heart,
-    Speaker,  // a loudspeaker with sound waves
-    Bubble,   // a see-through sphere seen from anywhere: clear middle, bright rim, a highlight
+#define PP_QUAD_KIND_ENUM(name) name,
+    PP_QUAD_KINDS(PP_QUAD_KIND_ENUM)
+#undef PP_QUAD_KIND_ENUM
+    // Shapes the content adds (see `CustomShape`) follow, one kind each, in the order given.
+    FirstCustom,
+};
+
+// The kind of the content's `index`-th custom shape.
+constexpr QuadKind customKind(size_t index) { return QuadKind(size_t(QuadKind::FirstCustom) + index); }
+
+// A shape the content draws that the renderer does not know: a name, and GLSL statements
+// that set the signed distance `d` (negative inside) at `q`, the point in square units (-1..1
+// on the quad's shorter side), and may darken or lighten it through `shade`. They may call
+// the shader's sdBox(p, half, radius), sdSeg(p, a, b), sdTri(p, a, b, c) and sdStar(p, r, rf).
+struct CustomShape {
+    std::string name;
+    std::string distance;
 };
 
 struct Quad {

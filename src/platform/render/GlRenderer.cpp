@@ -124,6 +124,7 @@ struct GlRenderer::Impl {
     size_t instanceCap = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     size_t quadCap = 0, quadIndexQuads = 0;
+    std::vector<QuadVertex> quadVerts;
     GLuint atlas = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;        // the finished frame (read back, shown)
     GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;  // drawn into when multisampling, then resolved
@@ -138,16 +139,18 @@ GlRenderer::~GlRenderer() {
     // the context may be gone already at exit; GL objects die with it
 }
 
+void GlRenderer::addShapes(const std::vector<CustomShape>& shapes) {
+    if (!gl_->ready) shapes_.insert(shapes_.end(), shapes.begin(), shapes.end());
+}
+
 bool GlRenderer::init() {
     Impl& g = *gl_;
     g.meshProgram = link(shaders::kMeshVertex, shaders::kMeshFragment, error_);
     if (!g.meshProgram) return false;
-    g.quadProgram = link(shaders::kQuadVertex, shaders::kQuadFragment, error_);
+    g.quadProgram = link(shaders::kQuadVertex, shaders::quadFragment(shapes_, false).c_str(), error_);
     if (!g.quadProgram) return false;
     // boxes, discs, glyphs, shadows and soft particles only: most quads need no more
-    std::string simple = shaders::kQuadFragment;
-    simple.insert(simple.find('\n') + 1, "#define SIMPLE_SHAPES 1\n");
-    g.simpleQuadProgram = link(shaders::kQuadVertex, simple.c_str(), error_);
+    g.simpleQuadProgram = link(shaders::kQuadVertex, shaders::quadFragment(shapes_, true).c_str(), error_);
     if (!g.simpleQuadProgram) return false;
     g.sViewProj = glGetUniformLocation(g.simpleQuadProgram, "uViewProj");
     g.sAtlas = glGetUniformLocation(g.simpleQuadProgram, "uAtlas");
@@ -300,8 +303,8 @@ void GlRenderer::ensureTarget(int w, int h) {
 void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
     if (quads.empty()) return;
     Impl& g = *gl_;
-    std::vector<QuadVertex> verts;
-    verts.reserve(quads.size() * 4);
+    std::vector<QuadVertex>& verts = g.quadVerts;  // kept from frame to frame: no allocation a draw
+    verts.clear();
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const Quad& q : quads) {
         float hx = glm::length(q.axisX), hy = glm::length(q.axisY);

@@ -21,6 +21,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // The content's own shapes, drawn by quads of `customKind(i)`; given before `init`, which
+    // builds them into the shader (later ones are ignored).
+    void addShapes(const std::vector<CustomShape>& shapes);
     // Compiles the shaders and uploads the built-in meshes; false (and `error()`) on failure.
     bool init();
     const std::string& error() const { return error_; }
@@ -61,7 +64,7 @@ private:
     bool meshesDirty_ = false;
     std::vector<MeshInstance> instances_;
     std::vector<uint8_t> gpuInstances_;  // the same, packed as the shader reads them
-    std::vector<float> quadVerts_;
+    std::vector<CustomShape> shapes_;
     RenderStats stats_;
     uint32_t atlasRevision_ = ~0u;
     int samples_ = -1;

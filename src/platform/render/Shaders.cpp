@@ -1,5 +1,7 @@
 #include "platform/render/Shaders.h"
 
+#include <string>
+
 namespace pp::render::shaders {
 
 // Instanced low-poly meshes: slot colours per instance, the waddle's sway weighted per vertex, soft sun with gentle
@@ -83,8 +85,8 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(#version 300 es
-precision highp float;
+namespace {
+const char* const kQuadFragmentBody = R"(precision highp float;
 in vec2 vLocal;
 in vec2 vHalf;
 in vec4 vColor;
@@ -125,20 +127,13 @@ float sdStar(vec2 p, float r, float rf) {
     float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
-float sdHeart(vec2 p) {
-    p.x = abs(p.x);
-    if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
-    vec2 a = p - vec2(0.0, 1.0), b = p - 0.5 * max(p.x + p.y, 0.0);
-    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
-}
-
 void main() {
     int kind = int(vParams.x + 0.5);
     vec4 col = vColor;
     vec2 l = vLocal;
     float d = 1.0;  // signed distance in the shape's own units (negative inside)
     float shade = 1.0;
-    if (kind == 9) {  // glyph
+    if (kind == kGlyph) {
         float s = texture(uAtlas, l).r;
         float w = max(fwidth(s) * 0.75, 0.01);
         float fill = smoothstep(0.5 - w, 0.5 + w, s);
@@ -153,7 +148,7 @@ void main() {
         fragColor = vec4(rgb, a * col.a);
         return;
     }
-    if (kind == 16) {  // bubble: nearly clear in the middle, brighter toward the rim, a highlight
+    if (kind == kBubble) {  // nearly clear in the middle, brighter toward the rim, a highlight
         float r = length(l);
         float aa = max(fwidth(r), 1e-4);
         float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
@@ -166,9 +161,9 @@ void main() {
         fragColor = vec4(rgb, min(a, 0.95));
         return;
     }
-    if (kind == 10 || kind == 11) {  // shadow blob, soft particle
+    if (kind == kShadow || kind == kSoft) {
         float r = length(l);
-        float a = kind == 10 ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
+        float a = kind == kShadow ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
         if (a <= 0.003) discard;
         fragColor = vec4(col.rgb, col.a * a);
         return;
@@ -176,68 +171,34 @@ void main() {
     vec2 p = l * vHalf;  // world units, the half sizes as given
     float m = min(vHalf.x, vHalf.y);
     vec2 q = l * vHalf / m;  // square units: -1..1 on the shorter side
-    if (kind == 0) {
+    if (kind == kRoundBox) {
         d = sdBox(p, vHalf, vParams.y * m) / m;
         // a raised look: lighter top, darker lower rim
         shade = 1.0 + 0.10 * l.y;
         float rim = smoothstep(-0.15, -0.09, d) * smoothstep(-0.15, -0.55, l.y);
         shade *= 1.0 - 0.15 * rim;
-    } else if (kind == 1) {
+    } else if (kind == kCircle) {
         d = length(q) - 1.0;
         shade = 1.0 + 0.08 * l.y;
     }
 #ifndef SIMPLE_SHAPES
     // the other shapes, in their own variant of this shader: a software renderer pays for every
     // branch a batch of pixels could take
-    else if (kind == 2) {
+    else if (kind == kRing) {
         float r = length(q);
         d = abs(r - (1.0 - vParams.y * 0.5)) - vParams.y * 0.5;
         float ang = atan(q.x, q.y) / 6.2831853;
         if (ang < 0.0) ang += 1.0;
         if (ang > vParams.z) d = max(d, 0.5);
-    } else if (kind == 3) {
+    } else if (kind == kArrow) {
         d = min(sdBox(q - vec2(-0.35, 0.0), vec2(0.55, 0.22), 0.05),
                 sdTri(q, vec2(0.1, 0.75), vec2(0.1, -0.75), vec2(0.95, 0.0)));
-    } else if (kind == 4) {
-        d = length((q - vec2(0.0, -0.32)) * vec2(1.0, 1.15)) - 0.46;
-        d = min(d, length(q - vec2(-0.62, 0.22)) - 0.2);
-        d = min(d, length(q - vec2(-0.23, 0.62)) - 0.22);
-        d = min(d, length(q - vec2(0.23, 0.62)) - 0.22);
-        d = min(d, length(q - vec2(0.62, 0.22)) - 0.2);
-    } else if (kind == 5) {
-        float r = length(q);
-        d = r - 1.0;
-        if (abs(r - 0.72) < 0.07) shade = 0.78;
-        shade *= 1.0 + 0.15 * q.y;
-    } else if (kind == 6) {
-        d = min(sdTri(q, vec2(0.25, 1.0), vec2(-0.55, -0.1), vec2(0.05, -0.1)),
-                sdTri(q, vec2(-0.05, 0.1), vec2(0.55, 0.1), vec2(-0.25, -1.0)));
-        d = min(d, sdBox(q, vec2(0.3, 0.12), 0.0));
-    } else if (kind == 7) {
-        float top = sdBox(q - vec2(0.0, 0.25), vec2(0.8, 0.65), 0.15);
-        float bottom = sdTri(q, vec2(-0.8, 0.2), vec2(0.8, 0.2), vec2(0.0, -1.0));
-        d = min(top, bottom);
-        if (q.x > 0.0) shade = 0.85;
-    } else if (kind == 8) {
+    } else if (kind == kStar) {
         d = sdStar(q * 1.05 - vec2(0.0, 0.05), 1.0, 0.45) / 1.05;
-    } else if (kind == 12) {
+    } else if (kind == kFrame) {
         d = abs(sdBox(p, vHalf - m * 0.02, vParams.y * m) / m) - vParams.z;
-    } else if (kind == 13) {
-        float body = sdBox(q - vec2(0.0, -0.35), vec2(0.75, 0.6), 0.12);
-        float shackle = abs(length(q - vec2(0.0, 0.3)) - 0.45) - 0.13;
-        if (q.y < 0.3) shackle = max(shackle, abs(abs(q.x) - 0.45) - 0.13);
-        d = min(body, shackle);
-    } else if (kind == 14) {
-        d = sdHeart(q * 0.55 + vec2(0.0, 0.5)) / 0.55;
-    } else {
-        float body = sdBox(q - vec2(-0.55, 0.0), vec2(0.22, 0.28), 0.05);
-        float cone = sdTri(q, vec2(-0.5, 0.28), vec2(0.05, 0.7), vec2(0.05, -0.7));
-        cone = min(cone, sdTri(q, vec2(-0.5, 0.28), vec2(0.05, -0.7), vec2(-0.5, -0.28)));
-        vec2 w = q - vec2(0.05, 0.0);
-        float waves = min(abs(length(w) - 0.42), abs(length(w) - 0.75)) - 0.08;
-        waves = max(waves, -(w.x - abs(w.y) * 0.9));
-        d = min(min(body, cone), waves);
     }
+@CUSTOM_SHAPES@
 #endif
     float aa = max(fwidth(d), 1e-4);
     float a = 1.0 - smoothstep(-aa, aa, d);
@@ -245,5 +206,24 @@ void main() {
     fragColor = vec4(col.rgb * shade, col.a * a);
 }
 )";
+
+}  // namespace
+
+std::string quadFragment(const std::vector<CustomShape>& custom, bool simple) {
+    std::string src = "#version 300 es\n";
+    if (simple) src += "#define SIMPLE_SHAPES 1\n";
+#define PP_QUAD_KIND_CONSTANT(name) src += "const int k" #name " = " + std::to_string(int(QuadKind::name)) + ";\n";
+    PP_QUAD_KINDS(PP_QUAD_KIND_CONSTANT)
+    PP_QUAD_KIND_CONSTANT(FirstCustom)
+#undef PP_QUAD_KIND_CONSTANT
+    std::string shapes;
+    for (size_t i = 0; i < custom.size(); ++i)
+        shapes += "    else if (kind == " + std::to_string(int(customKind(i))) + ") {  // " + custom[i].name + "\n" +
+                  custom[i].distance + "\n    }\n";
+    std::string body = kQuadFragmentBody;
+    const std::string mark = "@CUSTOM_SHAPES@";
+    body.replace(body.find(mark), mark.size(), shapes);
+    return src + body;
+}
 
 }  // namespace pp::render::shaders

@@ -1,0 +1,90 @@
+// Every kind of quad the renderer knows, and every shape the content adds, drawn once in a real
+// GL context: each must draw something, and no two alike (a kind that fell through to another
+// kind's branch of the shader, or to none, shows here).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/window/Window.h"
+#include "scenes/SpriteShapes.h"
+
+using namespace pp;
+using render::Quad;
+using render::QuadKind;
+
+namespace {
+
+constexpr int kCell = 64, kColumns = 6;
+
+struct Drawn {
+    std::string name;
+    long lit = 0;  // pixels off the black background
+    long sum = 0;  // of all their channel values
+};
+
+}  // namespace
+
+TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a GL context on";
+    auto window = platform::createWindow();
+    std::string problem;
+    if (!window->open(kCell * kColumns, kCell * 4, "every quad kind", false, problem))
+        GTEST_SKIP() << "no GL context: " << problem;
+
+    std::vector<std::string> names;
+#define PP_QUAD_KIND_NAME(name) names.push_back(#name);
+    PP_QUAD_KINDS(PP_QUAD_KIND_NAME)
+#undef PP_QUAD_KIND_NAME
+    const auto& custom = scenes::customShapes();
+    for (const auto& s : custom) names.push_back(s.name);
+    ASSERT_LE(names.size(), size_t(kColumns * 4));
+
+    render::GlRenderer renderer;
+    renderer.addShapes(custom);
+    ASSERT_TRUE(renderer.init()) << renderer.error();
+    render::DrawList list;
+    list.camera.background = render::Rgba8{0, 0, 0, 255};
+    for (size_t i = 0; i < names.size(); ++i) {
+        Quad q;
+        q.center = {(float(i % kColumns) + 0.5f) * kCell, (float(i / kColumns) + 0.5f) * kCell, 0};
+        q.axisX = {kCell * 0.4f, 0, 0};
+        q.axisY = {0, -kCell * 0.4f, 0};
+        q.kind =
+            i < size_t(QuadKind::FirstCustom) ? QuadKind(i) : render::customKind(i - size_t(QuadKind::FirstCustom));
+        q.color = render::Rgba8{255, 200, 120, 255};
+        q.param0 = q.kind == QuadKind::Glyph ? 0 : 0.3f;
+        q.param1 = q.kind == QuadKind::Frame ? 0.1f : 1;
+        q.seq = uint32_t(i);
+        list.screenQuads.push_back(q);
+    }
+    // a glyph samples the text atlas: one filled in, as inside a letter
+    render::GlyphAtlasImage atlas;
+    atlas.width = atlas.height = 4;
+    atlas.pixels.assign(16, 255);
+    atlas.revision = 1;
+    renderer.render(list, kCell * kColumns, kCell * 4, &atlas, false);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer.readPixels(w, h, px));
+
+    std::vector<Drawn> drawn;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Drawn d{names[i]};
+        int x0 = int(i % kColumns) * kCell, y0 = int(i / kColumns) * kCell;
+        for (int y = y0; y < y0 + kCell; ++y)
+            for (int x = x0; x < x0 + kCell; ++x) {
+                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                int v = p[0] + p[1] + p[2];
+                if (v > 12) ++d.lit;
+                d.sum += v;
+            }
+        EXPECT_GT(d.lit, 40) << d.name << " draws nothing";
+        for (const Drawn& other : drawn)
+            EXPECT_FALSE(other.lit == d.lit && other.sum == d.sum) << d.name << " draws as " << other.name;
+        drawn.push_back(d);
+    }
+}
