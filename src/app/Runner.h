@@ -42,8 +42,8 @@ private:
     int faults_ = 0;
 };
 
-// An autopilot registered by game code (from a static initialiser in the executable); the
-// app takes it when started with --autoplay.
+// An autopilot the executable registers in main() before the run; the app takes it when
+// started with --autoplay.
 void installAutopilot(std::function<void(World&, Runner&)> pilot);
 const std::function<void(World&, Runner&)>& installedAutopilot();
 

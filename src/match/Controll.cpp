@@ -103,7 +103,7 @@ void Controll::onStart() {
     SceneObject& self = gameObject();
     const std::string& own = self.name();
 
-    // 1. skin
+    // the skin worn: a bot draws one, the hero wears the profile's
     auto* collector = world().findComponent<SkinCollector>("SkinCollector");
     int count = collector ? int(collector->skins.size()) : 0;
     if (bot) StartedGame = true;
@@ -122,14 +122,14 @@ void Controll::onStart() {
             logInfo("skin " + std::to_string(idx) + " is missing");
     }
 
-    // 2.
+    // the first bot decision comes at a random moment, so bots do not turn in step
     timer2 = world().random().range(0.01f, 1.78f);
     Hero = world().find("Hero");
 
-    // 3. pet container
+    // the object the leader's pets are kept under
     if (!world().find(own + "Main").exists()) world().create(own + "Main");
 
-    // 4. upgrades and crowd size
+    // upgrades and the starting crowd
     ProfileStore& p = profile();
     if (bot) {
         chanceDouble = 3 * upgradeLevel(p, keys::skill3) + 4;
@@ -141,21 +141,21 @@ void Controll::onStart() {
         StartCreateMinion();
     }
 
-    // 5. the box is placed every frame instead of riding on the leader
+    // the count box is placed every frame instead of riding on the leader
     if (auto* box = countPetsBox.get()) box->setParent(ObjectRef{}, true);
     showCount();
 
-    // 6. the pool
+    // the pool of pets
     CreateStartedMinion();
     for (int i = 1; i <= maxMinions - 1; ++i) CreateMinionMassive(i);
     // The template copy stands at the leader's ground spot; in a planar physics world its body
     // would block the leader and the bot probes, so it waits inactive.
     if (auto* load = minionLoad.get()) load->setActive(false);
 
-    // 7.
+    // the name label
     setText(textName, names);
 
-    // 8.
+    // the boost icon and the shield, both hidden until a pickup shows them
     if (auto* box = countPetsBox.get()) {
         boostIco = box->findChild("boostIco");
         shieldEffect = box->findChild("shieldEffect");

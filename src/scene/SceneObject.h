@@ -34,7 +34,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
-    // Transform. Writes teleport a physics body in step at the next physics step.
+    // Transform. A physics body follows a write at the next physics step: a short move is swept
+    // there by velocity, a longer one (past World::kSweepReach) teleports it.
     vec3 localPosition() const { return localPos_; }
     void setLocalPosition(vec3 p);
     quat localRotation() const { return localRot_; }

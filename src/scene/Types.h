@@ -18,7 +18,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// Euler helpers in degrees (x pitch, y yaw, z roll; applied z, x, y as the editor shows them).
+// Euler helpers in degrees (x pitch, y yaw, z roll; applied in the order z, x, y).
 quat eulerDegrees(vec3 degrees);
 vec3 toEulerDegrees(const quat& q);
 // Rotation about the vertical axis, in degrees, of a facing.

@@ -24,7 +24,7 @@ void DrawList::clear() {
 }
 
 std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances) {
-    // counting sort by (transparent, mesh): stable, linear, and no per-item allocation
+    // a stable sort by (transparent, mesh): opaque first, each mesh together, in gathered order
     std::vector<const MeshItem*> order(items.size());
     for (size_t i = 0; i < items.size(); ++i) order[i] = &items[i];
     std::stable_sort(order.begin(), order.end(), [](const MeshItem* a, const MeshItem* b) {
