@@ -30,6 +30,13 @@ FrameDriver::FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> 
         scenes::spriteShape, scenes::effectLook, text_.get(), scenes::lighting());
 }
 
+FrameDriver::FrameDriver(std::unique_ptr<platform::Window> window, std::unique_ptr<audio::AudioOut> sound)
+    : FrameDriver(MeshSource{}, nullptr) {
+    window_ = std::move(window);
+    sound_ = std::move(sound);
+    soundGather_ = std::make_unique<AudioGather>(*sound_);
+}
+
 // The runner's hooks point here: a runner outliving the driver must be given up first (the
 // app's context ends the runner before the driver).
 FrameDriver::~FrameDriver() = default;

@@ -30,6 +30,9 @@ public:
     // Without a text engine, labels show as placeholder blocks. Until `open()` succeeds the
     // driver is headless: frames are stepped, nothing is drawn or heard.
     FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> text);
+    // Plays on a window and a sound device the caller has already opened (stand-ins in a test);
+    // the renderer is not started, so nothing is drawn.
+    FrameDriver(std::unique_ptr<platform::Window> window, std::unique_ptr<audio::AudioOut> sound);
     ~FrameDriver();
 
     // Opens the platform's window, the renderer and the sound device; false (with `error`)
