@@ -203,6 +203,11 @@ void MainMenu::goBack() {
         offer->setLocalPosition(kHidden);
         return;
     }
+    ObjectRef privacy = world().find("privacyPage");
+    if (privacy.exists() && privacy->localPosition().y < 500) {  // shown
+        privacy->setLocalPosition(kHidden);
+        return;
+    }
     ObjectRef rate = world().find("8.RateGame");
     if (rate.exists() && std::abs(rate->localPosition().x) < 350) {  // shown: answered "later"
         world().send(rate, "CancelAction");
@@ -318,7 +323,9 @@ const std::vector<MainMenu::Command>& MainMenu::commands() {
             {"b_video", showRewarded, 3},
             {"b_nocrowd", [](MainMenu& m, ObjectRef p, int) { m.declineCrowd(p); }},
             {"b_sound", [](MainMenu& m, ObjectRef p, int) { m.soundSwitch(p); }},
-            {"b_policy", [](MainMenu& m, ObjectRef, int) { openLink(m.policyUrl, "privacy-policy"); }},
+            // the privacy policy is a page of the game: it opens no address
+            {"b_policy", [](MainMenu&, ObjectRef, int) { setLocal("privacyPage", kShown); }},
+            {"b_closePrivacy", [](MainMenu&, ObjectRef, int) { setLocal("privacyPage", kHidden); }},
             {"b_inst", [](MainMenu& m, ObjectRef, int) { openLink(m.socialUrl, "social"); }},
             {"b_vk", [](MainMenu& m, ObjectRef, int) { openLink(m.videoUrl, "video"); }},
             {"b_instagram", [](MainMenu& m, ObjectRef p, int) { m.socialOffer(p); }},

@@ -18,8 +18,7 @@ public:
     }
     void fields(FieldVisitor& v) override {
         v("timer", timer)("btnName", btnName)("ShowedSkn", ShowedSkn)("showSkin", showSkin)("goldEffect", goldEffect)(
-            "skinEffect", skinEffect)("timers", timers)("policyUrl", policyUrl)("socialUrl", socialUrl)("videoUrl",
-                                                                                                        videoUrl);
+            "skinEffect", skinEffect)("timers", timers)("socialUrl", socialUrl)("videoUrl", videoUrl);
     }
 
     float timer = -9999;   // click delay: a command is pending while it lies in (-100, 0) after the decrement
@@ -30,7 +29,6 @@ public:
     ObjectRef skinEffect;  // cloned whenever a gift grants a skin
     float timers = 0;      // scaled seconds since the menu scene started
     // Addresses the link buttons open (settings of the build).
-    std::string policyUrl;  // "b_policy": privacy policy
     std::string socialUrl;  // "b_inst", "b_instagram": social page
     std::string videoUrl;   // "b_vk": video page
 

@@ -112,11 +112,11 @@ void informer(ObjectBuilder parent, const std::string& holder, const std::string
 }
 
 // A full-screen backdrop for a pop-up: it catches presses meant for what lies behind it.
-void backdrop(ObjectBuilder panel, vec3 at, Color color) {
+void backdrop(ObjectBuilder panel, vec3 at, Color color, vec2 size = {5.2f, 6}) {
     ObjectBuilder d = panel.child("backdrop");
     d.layer(World::kLayerUI).at(at);
     d.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(7, 12, 0.02f); });
-    sprite(d, "panel", {5.2f, 6}, color);
+    sprite(d, "panel", size, color);
 }
 
 ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phrase* title, Color tint) {
@@ -362,6 +362,14 @@ void infoPage(SceneBuilder& b) {
     textButton(inf, "b_inst", {0, 5.1f, 0}, {3.6f, 0.9f}, phrase::followUs());
     textButton(inf, "b_vk", {0, 3.8f, 0}, {3.6f, 0.9f}, phrase::videos());
     text(inf, "version", {0, 0.6f, -0.01f}, "Paw Parade 1.0", 0.18f, kInk);
+
+    // the privacy page, in front of everything while shown: what the game keeps, read in the game
+    ObjectBuilder privacy = inf.child("privacyPage");
+    privacy.layer(World::kLayerUI).at(kHidden);
+    backdrop(privacy, {0, 3.86f, -2}, rgb(0x263238), {5.6f, 8.0f});  // opaque: nothing behind shows through
+    text(privacy, "title", {0, 7.25f, -2.05f}, phrase::privacy(), 0.3f, rgb(0xffd54f), {5.0f, 0.9f});
+    text(privacy, "body", {0, 4.25f, -2.05f}, phrase::privacyText(), 0.17f, {1, 1, 1, 1}, {5.2f, 4.9f});
+    textButton(privacy, "b_closePrivacy", {0, 0.9f, -2.1f}, {2.4f, 0.8f}, phrase::close());
 }
 
 }  // namespace
@@ -396,7 +404,6 @@ void registerMenuScene() {
         gui.add<MainMenu>([&](MainMenu& m) {
             m.goldEffect = gold;
             m.skinEffect = skin;
-            m.policyUrl = "https://pawparade.example.com/privacy";
             m.socialUrl = "https://pawparade.example.com/social";
             m.videoUrl = "https://pawparade.example.com/videos";
         });

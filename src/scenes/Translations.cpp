@@ -44,6 +44,25 @@ PHRASE(take, "Take", "Забрать", "خذ", "Prendre", "Pegar", "Nhận")
 PHRASE(info, "Info", "Инфо", "معلومات", "Infos", "Info", "Thông tin")
 PHRASE(privacy, "Privacy policy", "Политика*конфиденциальности", "سياسة*الخصوصية", "Confidentialité", "Privacidade",
        "Chính sách*bảo mật")
+PHRASE(privacyText,
+       "Paw Parade keeps two files,\non this device only:\nyour profile (gold, skins,\nupgrades, your name) and "
+       "an\nanalytics file of your games.\n\nThe game sends none of it\nanywhere: no account,\nno tracking. It only "
+       "checks\nnow and then whether\nthe internet answers.",
+       "Paw Parade хранит два файла,*только на этом устройстве:*ваш профиль (золото, скины,*улучшения, имя) и "
+       "файл*аналитики ваших игр.**Игра никуда их не отправляет:*ни аккаунта, ни слежки.*Она лишь иногда "
+       "проверяет,*отвечает ли интернет.",
+       "تحفظ اللعبة ملفين*على هذا الجهاز فقط:*ملفك الشخصي (الذهب والأزياء*والترقيات واسمك) وملف*تحليلات لمبارياتك.**لا "
+       "ترسل اللعبة شيئًا منهما*إلى أي مكان: لا حساب ولا تتبع.*إنها تتحقق أحيانًا فقط*من استجابة الإنترنت.",
+       "Paw Parade garde deux fichiers,*sur cet appareil seulement :*ton profil (or, tenues,*bonus, ton nom) et un "
+       "fichier*d’analyse de tes parties.**Le jeu n’envoie rien nulle part :*ni compte, ni pistage.*Il vérifie "
+       "seulement de temps*en temps si Internet répond.",
+       "Paw Parade guarda dois arquivos,*só neste aparelho:*seu perfil (ouro, visuais,*melhorias, seu nome) e "
+       "um*arquivo de análise das partidas.**O jogo não envia nada*a lugar nenhum: sem conta,*sem rastreamento. Ele só "
+       "verifica*de vez em quando*se a internet responde.",
+       "Paw Parade lưu hai tệp,*chỉ trên thiết bị này:*hồ sơ của bạn (vàng, trang phục,*nâng cấp, tên) và một tệp*phân "
+       "tích các trận đấu.**Trò chơi không gửi gì*đi đâu cả: không tài khoản,*không theo dõi. Nó chỉ thỉnh thoảng*kiểm "
+       "tra xem mạng*có phản hồi không.")
+PHRASE(close, "Close", "Закрыть", "إغلاق", "Fermer", "Fechar", "Đóng")
 PHRASE(followUs, "Follow us", "Мы в соцсетях", "تابعنا", "Suivez-nous", "Siga-nos", "Theo dõi chúng tôi")
 PHRASE(videos, "Videos", "Видео", "فيديوهات", "Vidéos", "Vídeos", "Video")
 PHRASE(rateQuestion, "Enjoying the game?\nRate it!", "Нравится игра?*Оцени её!", "هل تحب اللعبة؟*قيّمها!",

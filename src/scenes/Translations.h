@@ -34,6 +34,8 @@ const Phrase& achievements();
 const Phrase& take();
 const Phrase& info();
 const Phrase& privacy();
+const Phrase& privacyText();  // the privacy page: what the game keeps and that it sends nothing
+const Phrase& close();
 const Phrase& followUs();
 const Phrase& videos();
 const Phrase& rateQuestion();

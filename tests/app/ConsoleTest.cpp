@@ -459,7 +459,7 @@ TEST_F(ConsoleEndToEnd, HeadlessRunOpensNoBrowser) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    Outcome o = play("load menu\nuntil b_info\nseconds 1\npress b_info\nseconds 1\npress b_policy\nseconds 1\n");
+    Outcome o = play("load menu\nuntil b_info\nseconds 1\npress b_info\nseconds 1\npress b_inst\nseconds 1\n");
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(contains(o.err, "web: open https://")) << o.err;

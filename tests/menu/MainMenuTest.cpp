@@ -345,9 +345,7 @@ TEST(MainMenuCommands, LinksOpenTheirAddresses) {
     struct Case {
         const char* button;
         const char* address;
-    } cases[] = {{"b_policy", "https://example.com/privacy"},
-                 {"b_inst", "https://example.com/social"},
-                 {"b_vk", "https://example.com/video"}};
+    } cases[] = {{"b_inst", "https://example.com/social"}, {"b_vk", "https://example.com/video"}};
     for (auto& c : cases) {
         MenuFixture f;
         setUpProfile();

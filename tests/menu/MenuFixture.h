@@ -160,7 +160,6 @@ private:
             .add<MainMenu>([&](MainMenu& m) {
                 m.goldEffect = goldFx;
                 m.skinEffect = skinFx;
-                m.policyUrl = "https://example.com/privacy";
                 m.socialUrl = "https://example.com/social";
                 m.videoUrl = "https://example.com/video";
             });

@@ -37,7 +37,7 @@ namespace {
 constexpr device::Date kToday{2025, 3, 5};
 
 // What a test sets up on the page before it presses.
-enum class Setup { None, Offer, RatePrompt, BuyPanel };
+enum class Setup { None, Offer, RatePrompt, BuyPanel, Privacy };
 
 struct MenuScene : test::WorldFixture {
     // returning: a profile past its first visit (the gold video and the social offer are there).
@@ -89,6 +89,9 @@ struct MenuScene : test::WorldFixture {
                 break;
             case Setup::RatePrompt:
                 world.findComponent<RateUs>("8.RateGame")->ShowRateWindow();
+                break;
+            case Setup::Privacy:
+                find("privacyPage")->setLocalPosition(vec3(0));
                 break;
             case Setup::BuyPanel:
                 profile().setInt(keys::gold, 100000);
@@ -152,8 +155,7 @@ TEST(MenuSceneContent, EveryNamedObjectOfTheMenuExists) {
     MainMenu& m = f.menu();
     EXPECT_TRUE(m.goldEffect.exists());
     EXPECT_TRUE(m.skinEffect.exists());
-    for (const std::string* url : {&m.policyUrl, &m.socialUrl, &m.videoUrl})
-        EXPECT_TRUE(web::isOpenableUrl(*url)) << *url;
+    for (const std::string* url : {&m.socialUrl, &m.videoUrl}) EXPECT_TRUE(web::isOpenableUrl(*url)) << *url;
     EXPECT_TRUE(f.find("GUI")->get<AudioSource>());
     EXPECT_TRUE(f.find("InputField")->get<InputField>());
     EXPECT_TRUE(web::isOpenableUrl(f.world.findComponent<RateUs>("8.RateGame")->storeUrl));
@@ -448,6 +450,7 @@ TEST(MenuSceneBack, EscapeClosesThePopUpOrReturnsHome) {
         {"info", 600, Setup::None, 0},
         {"the crowd offer closes", 0, Setup::Offer, 0},
         {"the rate prompt closes", 0, Setup::RatePrompt, 0},
+        {"the privacy page closes", 600, Setup::Privacy, 600},
         {"typing the name ends first", 300, Setup::None, 300, true},
     };
     for (const Case& c : cases) {
@@ -466,6 +469,50 @@ TEST(MenuSceneBack, EscapeClosesThePopUpOrReturnsHome) {
         EXPECT_EQ(f.world.sceneName(), "menu") << c.name << ": no match starts";
         EXPECT_GT(f.find("rewardCrowdUp")->localPosition().y, 500) << c.name;
         EXPECT_GT(f.find("8.RateGame")->localPosition().x, 350) << c.name;
+        EXPECT_GT(f.find("privacyPage")->localPosition().y, 500) << c.name;
         if (c.pageAfter == 0) EXPECT_EQ(f.find("b_playmode")->get<SpriteRenderer>()->color.a, 1) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------- the privacy page
+
+// "Privacy policy" opens a page of the game in the player's language (no web address is
+// opened); its close button, pressable over everything, leaves the info page on show.
+TEST(MenuScenePrivacy, PolicyButtonOpensATranslatedPageThatCloses) {
+    struct Case {
+        const char* language;
+        const char* says;  // part of the page's text
+        const char* close;
+    };
+    const Case cases[] = {
+        {"en", "on this device only", "Close"}, {"ru", "только на этом устройстве", "Закрыть"},
+        {"ar", "على هذا الجهاز فقط", "إغلاق"},  {"fr", "sur cet appareil seulement", "Fermer"},
+        {"pt", "só neste aparelho", "Fechar"},  {"vi", "chỉ trên thiết bị này", "Đóng"},
+    };
+    for (const Case& c : cases) {
+        MenuScene f(true, 0, c.language);
+        f.open();
+        f.showPage(600);
+        f.step();
+        ObjectRef page = f.find("privacyPage");
+        ASSERT_TRUE(page.exists());
+        EXPECT_GT(page->localPosition().y, 500) << c.language << ": hidden until asked for";
+        std::vector<std::string> log;
+        setLogSink([&log](const std::string& l) { log.push_back(l); });
+        f.click("b_policy");
+        setLogSink([](const std::string&) {});
+        EXPECT_EQ(page->localPosition(), vec3(0)) << c.language;
+        for (const std::string& l : log) EXPECT_EQ(l.find("web:"), std::string::npos) << l;
+        std::string body = page->findChild("body")->get<TextMesh>()->text;
+        EXPECT_NE(body.find(c.says), std::string::npos) << c.language << ": " << body;
+        EXPECT_EQ(body.find("http"), std::string::npos) << body;
+
+        ObjectRef close = f.find("b_closePrivacy");
+        EXPECT_EQ(close->findChild("label")->get<TextMesh>()->text, c.close);
+        EXPECT_EQ(nameOf(f.hitAt(f.find("b_vk"))), "backdrop") << "the page covers the buttons behind it";
+        EXPECT_EQ(nameOf(f.hitAt(close)), "b_closePrivacy");
+        f.click("b_closePrivacy");
+        EXPECT_GT(page->localPosition().y, 500) << c.language;
+        EXPECT_EQ(f.world.mainCamera()->position().x, 600) << c.language;
     }
 }
