@@ -40,6 +40,7 @@ constexpr vec3 kHidden{0, 999, 0};  // where panels and informers wait out of vi
 constexpr Color kTabDim{1, 1, 1, 0.12f};
 constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarDepth = 9;  // camera-space depth of the tab bar and the top bar
+constexpr float kPageBackgroundWidth = 46;
 
 ObjectBuilder sprite(ObjectBuilder o, const std::string& name, vec2 size, Color color = {1, 1, 1, 1}) {
     o.add<SpriteRenderer>([&](SpriteRenderer& s) {
@@ -123,8 +124,9 @@ ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phra
     ObjectBuilder p = b.object(name).at({x, 0, 0});
     ObjectBuilder bg = p.child("background");
     bg.at({0, 3.86f, 1});
-    // past every edge, on the tallest phone too (its side edges would show as a frame)
-    sprite(bg, "menu_bg", {8.5f, 17}, tint);
+    // past every edge, on the tallest phone too (its side edges would show as a frame), and as
+    // wide as a 32:9 landscape window sees; pages lie 100 or more apart, so no two overlap
+    sprite(bg, "menu_bg", {kPageBackgroundWidth, 17}, tint);
     // between the top bar and the page's content (y 7.55 to 8.65)
     if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f, {1, 1, 1, 1}, {6.0f, 1.0f});
     return p;

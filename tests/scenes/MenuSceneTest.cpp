@@ -516,3 +516,32 @@ TEST(MenuScenePrivacy, PolicyButtonOpensATranslatedPageThatCloses) {
         EXPECT_EQ(f.world.mainCamera()->position().x, 600) << c.language;
     }
 }
+
+// ---------------------------------------------------------------- window shapes
+
+// Every page's background reaches past all four edges of the window, in landscape as on phones
+// tall and short: no plain bars beside or above a page.
+TEST(MenuSceneLayout, PageBackgroundsFillTheWindow) {
+    const vec2 screens[] = {{720, 1280}, {720, 1560}, {1280, 720}, {2560, 1080}, {1440, 1440}};
+    const std::pair<const char*, float> pages[] = {{"homePage", 0},     {"upgradePage", 200},     {"skinPage", 300},
+                                                   {"weeklyPage", 400}, {"achievementPage", 500}, {"infoPage", 600}};
+    for (vec2 screen : screens) {
+        MenuScene f;
+        f.world.setScreenSize(screen);
+        f.open();
+        for (auto [name, x] : pages) {
+            f.showPage(x);
+            f.step();
+            ObjectRef bg = f.find(name)->findChild("background");
+            vec3 half = bg->get<SpriteRenderer>()->boundsSize * 0.5f;
+            vec2 topLeft = f.world.worldToScreen(bg->position() + vec3(-half.x, half.y, 0));
+            vec2 bottomRight = f.world.worldToScreen(bg->position() + vec3(half.x, -half.y, 0));
+            std::string at =
+                std::string(name) + " on " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            EXPECT_LE(std::min(topLeft.x, bottomRight.x), 0) << at;
+            EXPECT_GE(std::max(topLeft.x, bottomRight.x), screen.x) << at;
+            EXPECT_LE(std::min(topLeft.y, bottomRight.y), 0) << at;
+            EXPECT_GE(std::max(topLeft.y, bottomRight.y), screen.y) << at;
+        }
+    }
+}
