@@ -1,7 +1,10 @@
 #include "app/CloseSignals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
@@ -11,7 +14,19 @@ namespace {
 
 volatile std::sig_atomic_t requested = 0;
 
-void onClose(int sig) { requested = sig; }
+// Besides noting the request, the script on standard input is put at its end: a signal that
+// comes after the console looked at the request but before it began waiting for the next line
+// would otherwise leave it waiting for good.
+void onClose(int sig) {
+    int saved = errno;
+    requested = sig;
+    int nothing = open("/dev/null", O_RDONLY);  // both async-signal-safe
+    if (nothing >= 0 && nothing != STDIN_FILENO) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+    errno = saved;
+}
 
 }  // namespace
 
