@@ -10,11 +10,7 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # The window tests need a display: a virtual one (Mesa's llvmpipe renders), larger than the window.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1400x24" ctest --preset default | tee "$log"
-else
-  ctest --preset default | tee "$log"
-fi
+bash scripts/with-display.sh ctest --preset default | tee "$log"
 # Without a display or Xvfb the window and screen tests skip themselves; in CI a green run must
 # mean the window was tested, so a skipped test fails it.
 if [ -n "${CI:-}" ] && grep -q "(Skipped)" "$log"; then
