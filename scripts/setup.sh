@@ -7,7 +7,8 @@ pkgs=(cmake ninja-build g++ pkg-config libbox2d-dev libsqlite3-dev libglm-dev nl
       fonts-droid-fallback
       libopenal-dev xdotool libx11-dev
       libglfw3-dev libgles-dev libgl1-mesa-dri xvfb xauth
-      clang-format)
+      clang-format
+      strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

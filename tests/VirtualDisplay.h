@@ -1,7 +1,9 @@
 #pragma once
 // A virtual X display (Xvfb) of a test's own, so window tests running side by side never share
 // a keyboard, a pointer or a window. Xvfb picks a free display number and writes it to a pipe
-// once it takes clients.
+// once it takes clients. It never resets: a server resets when its last client leaves (the
+// readiness check is one) and refuses connections meanwhile, long enough on a busy machine for
+// a game starting then to find no display.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -60,7 +62,21 @@ public:
     }
 
     const std::string& name() const { return name_; }
-    std::string xdotool() const { return "DISPLAY=" + name_ + " timeout 20 xdotool "; }
+
+    // The visible game window of process `pid` on this display, looked for until `seconds` have
+    // passed (empty if none showed). Asked again and again rather than once with --sync: a
+    // search fails outright when a window it is reading goes away meanwhile, as start-up does.
+    std::string gameWindow(pid_t pid, double seconds = 90) const {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        std::string w;
+        while (w.empty() && std::chrono::steady_clock::now() < until) {
+            w = shell(xdotool() + "search --all --onlyvisible --pid " + std::to_string(pid) +
+                      " --name '^pawparade$' 2>/dev/null | head -1");
+            if (w.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return w;
+    }
+    std::string xdotool() const { return "DISPLAY=" + name_ + " timeout 60 xdotool "; }
 
 private:
     bool launch(const std::filesystem::path& log, std::string& problem) {
@@ -75,8 +91,8 @@ private:
             int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             dup2(out, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1400x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1400x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

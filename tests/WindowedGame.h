@@ -83,7 +83,9 @@ protected:
         std::filesystem::remove(fifo);
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         args.insert(args.begin(), PAWPARADE_EXE);
-        for (const char* a : {"--screen", "360x640", "--script", "-", "--data-dir"}) args.push_back(a);
+        for (const char* a :
+             {"--screen", "360x640", "--script", "-", "--probe-address", "http://127.0.0.1:9/", "--data-dir"})
+            args.push_back(a);
         args.push_back(data.string());
         pid = fork();
         if (pid == 0) {
@@ -108,8 +110,7 @@ protected:
         }
         script = open(fifo.c_str(), O_WRONLY);
         ASSERT_GE(script, 0);
-        window = shell(xdotool() + "search --sync --all --onlyvisible --pid " + std::to_string(pid) +
-                       " --name '^pawparade$' | head -1");  // this run's window, never another's
+        window = x11.gameWindow(pid);  // this run's window, never another's
         ASSERT_FALSE(window.empty()) << readFile(dir / "err.txt");
         if (!focus) return;
         shell(xdotool() + "windowfocus --sync " + window);
@@ -126,13 +127,14 @@ protected:
     }
     // The next answer line (`line` names what was asked when none comes).
     std::string next(const std::string& line = "") {
-        for (int i = 0; i < 600; ++i, pause(0.05)) {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             std::chrono::steady_clock::now() < until; pause(0.05)) {
             std::istringstream s(readFile(dir / "out.txt"));
             std::vector<std::string> lines;
             for (std::string a; std::getline(s, a);) lines.push_back(a);
             if (lines.size() > answered) return lines[answered++];
         }
-        ADD_FAILURE() << "no answer to \"" << line << "\"; stderr: " << readFile(dir / "err.txt");
+        ADD_FAILURE() << "no answer to \"" << line << "\" in 30 s; stderr: " << readFile(dir / "err.txt");
         return "";
     }
     // Asks until the answer holds `part` (a loaded machine takes a while to turn X events into

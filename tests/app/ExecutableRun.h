@@ -40,7 +40,8 @@ protected:
 
     // `args` follow --headless and --data-dir; paths in them are quoted by the caller.
     Outcome run(const std::string& args) {
-        std::string cmd = std::string("'") + PAWPARADE_EXE + "' --headless --data-dir '" + (dir / "data").string() +
+        std::string cmd = std::string("'") + PAWPARADE_EXE +
+                          "' --headless --probe-address http://127.0.0.1:9/ --data-dir '" + (dir / "data").string() +
                           "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         int raw = std::system(cmd.c_str());
         Outcome o;

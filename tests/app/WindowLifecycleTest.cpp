@@ -104,8 +104,9 @@ protected:
     // A headless run of the same data folder answers what the profile holds now.
     std::string storedAfterwards(const fs::path& data, const std::string& lines) {
         std::ofstream(dir / "check.txt") << lines << "quit\n";
-        return shell(std::string("ALSOFT_DRIVERS=null '") + PAWPARADE_EXE + "' --headless --data-dir '" +
-                     data.string() + "' --script '" + (dir / "check.txt").string() + "' 2>/dev/null");
+        return shell(std::string("ALSOFT_DRIVERS=null '") + PAWPARADE_EXE +
+                     "' --headless --probe-address http://127.0.0.1:9/ --data-dir '" + data.string() + "' --script '" +
+                     (dir / "check.txt").string() + "' 2>/dev/null");
     }
 };
 

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRate = 22050;
+constexpr uintmax_t kWaveHeaderMax = 80;  // bytes before the samples
 
 // The 16-bit mono samples after the header (the back end writes WAVE_FORMAT_EXTENSIBLE).
 std::vector<int16_t> readWave(const fs::path& file) {
@@ -65,10 +66,25 @@ TEST(OpenAlOutput, PlayedSoundIsHeardAndTheSwitchSilencesIt) {
     // phases of 0.4 s: playing, switched off, switched on, paused (the window minimised)
     constexpr double kPhase = 0.4;
     std::vector<double> marks;
+    // The wave back end writes in real time from the moment it opens and never mixes ahead of
+    // the clock, so a sample of the file at time t (counted from before the opening) was mixed
+    // at t or later: samples from a change's moment on hear that change. A busy machine may
+    // mix late; each phase lasts until its samples are in the file.
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto mixedUpTo = [&](double t) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        uintmax_t bytes = kWaveHeaderMax + uintmax_t(t * kRate) * 2;
+        std::error_code ec;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (fs::file_size(wav, ec) >= bytes && !ec) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
     {
         auto device = audio::openAudio();
         ASSERT_FALSE(device->silent()) << "the wave back end did not open";
-        auto start = std::chrono::steady_clock::now();
         for (auto& [name, clip] : scenes::synthesiseSounds()) device->addClip(name, clip);
         test::WorldFixture f;
         AudioGather gather(*device);
@@ -81,20 +97,19 @@ TEST(OpenAlOutput, PlayedSoundIsHeardAndTheSwitchSilencesIt) {
             change();
             f.step();
             gather.gather(f.world);
-            marks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            std::this_thread::sleep_for(std::chrono::duration<double>(kPhase));
+            marks.push_back(elapsed());
+            EXPECT_TRUE(mixedUpTo(marks.back() + kPhase)) << "the mixer wrote nothing for 20 s";
         };
         phase([] {});
         phase([&] { f.world.masterVolume = 0; });  // what the sound switch does
         phase([&] { f.world.masterVolume = 1; });
         phase([&] { device->pause(); });
-        marks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }  // closing the device finishes the file
     auto samples = readWave(wav);
     fs::remove_all(dir);
     ASSERT_GT(samples.size(), size_t(kRate));
-    // judge the middle of each phase: the mixer runs a few tens of milliseconds behind
-    auto middle = [&](int i) { return rms(samples, marks[i] + 0.15, marks[i + 1] - 0.05); };
+    // judge each phase after the change has reached the mixer's next period
+    auto middle = [&](int i) { return rms(samples, marks[i] + 0.15, marks[i] + kPhase); };
     EXPECT_GT(middle(0), 300) << "playing";
     EXPECT_LT(middle(1), 5) << "switched off";
     EXPECT_GT(middle(2), 300) << "switched on again";

@@ -137,9 +137,9 @@ TEST_F(WindowSession, DragAndKeysSteerTheHeroAndTheSessionReplaysHeadless) {
     std::string replay = readFile(record);
     EXPECT_NE(replay.find("input pointer"), std::string::npos);
     EXPECT_NE(replay.find("input keys 0 1"), std::string::npos);
-    std::string cmd = std::string("ALSOFT_DRIVERS=null '") + PAWPARADE_EXE + "' --headless --data-dir '" +
-                      (dir / "replay").string() + "' --script '" + record.string() + "' 2>'" +
-                      (dir / "replay_err.txt").string() + "'";
+    std::string cmd = std::string("ALSOFT_DRIVERS=null '") + PAWPARADE_EXE +
+                      "' --headless --probe-address http://127.0.0.1:9/ --data-dir '" + (dir / "replay").string() +
+                      "' --script '" + record.string() + "' 2>'" + (dir / "replay_err.txt").string() + "'";
     EXPECT_EQ(shell(cmd) + "\n", readFile(dir / "out.txt"));  // every answer, at the same frames
     EXPECT_EQ(readFile(dir / "replay_err.txt").find("script:"), std::string::npos) << readFile(dir / "replay_err.txt");
 }
@@ -160,7 +160,16 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     std::string kept = ask("profile get Nickname");
     EXPECT_GT(kept.size(), std::string("Nickname=").size());
     EXPECT_EQ(before.rfind(kept, 0), 0u) << kept;
-    x("type --delay 120 'Zo\xC3\xAB'", true);
+    x("type 'Zo'", true);
+    askUntil("dump InputField", "\"text\":\"Zo\"");
+    // xdotool types a letter off the keyboard map through a key it maps for a moment; a game that
+    // reads the press after the key is unmapped again reads no letter at all, so it tries again
+    std::string field;
+    for (int i = 0; i < 5 && field.find("\"text\":\"Zo\xC3\xAB\"") == std::string::npos; ++i) {
+        x("type --delay 300 '\xC3\xAB'", true);
+        field = askUntil("dump InputField", "\"text\":\"Zo\xC3\xAB\"", 3);
+    }
+    EXPECT_NE(field.find("\"text\":\"Zo\xC3\xAB\""), std::string::npos) << field;
     x("key Return");
     EXPECT_EQ(askUntil("profile get Nickname", "Nickname=Zo\xC3\xAB"), "Nickname=Zo\xC3\xAB");
     askUntil("dump InputField", "\"focused\":false");
@@ -169,7 +178,9 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     x("key BackSpace");
     x("key Return");
     std::string shorter;
-    for (double t = 0; t < 5 && shorter != "Nickname=Zo"; t += 0.1, pause(0.1)) shorter = ask("profile get Nickname");
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         shorter != "Nickname=Zo" && std::chrono::steady_clock::now() < until; pause(0.1))
+        shorter = ask("profile get Nickname");
     EXPECT_EQ(shorter, "Nickname=Zo");  // the whole two-byte letter went
     EXPECT_EQ(quit(), 0) << readFile(dir / "err.txt");
 }

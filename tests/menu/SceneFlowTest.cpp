@@ -168,21 +168,22 @@ protected:
     CheckInternetProbe() { CheckInternet::setAddressOverride(""); }
     ~CheckInternetProbe() override { CheckInternet::setAddressOverride(kept); }
 
-    CheckInternet& probe(const std::string& url, bool startStatus) {
+    // An answer counts however slow a busy machine is; only a test of the timeout waits less.
+    CheckInternet& probe(const std::string& url, bool startStatus, float timeout = 20) {
         ObjectRef o;
         {
             SceneBuilder b(world);
             o = b.object("internet").add<CheckInternet>([&](CheckInternet& c) {
                 c.probeAddress = url;
                 c.InternetStatus = startStatus;
-                c.timeoutSeconds = 0.3f;
+                c.timeoutSeconds = timeout;
             });
         }
         return *obj(o).get<CheckInternet>();
     }
     // Steps frames until the probe's answer has been taken up (bounded).
     void finish(CheckInternet& c) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (c.probing() && std::chrono::steady_clock::now() < until) {
             step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -195,7 +196,7 @@ TEST_F(CheckInternetProbe, NoContentAnswerCountsAsOnline) {
     test::LoopbackServer server(204);
     auto& c = probe(server.url(), false);
     step(1);
-    EXPECT_TRUE(c.probing());  // the first probe runs in the first frame, off the frame thread
+    EXPECT_TRUE(c.probing() || server.requests() == 1);  // the first probe starts in the first frame
     finish(c);
     EXPECT_TRUE(c.InternetStatus);
     EXPECT_EQ(server.requests(), 1);
@@ -219,7 +220,7 @@ class CheckInternetAnswer : public CheckInternetProbe, public ::testing::WithPar
 TEST_P(CheckInternetAnswer, SetsTheStatusAndChecksTheMarker) {
     const ProbeCase& p = GetParam();
     test::LoopbackServer server(p.status, p.body);
-    auto& c = probe(server.url(), p.startStatus);
+    auto& c = probe(server.url(), p.startStatus, p.status == 0 ? 0.3f : 20);  // a silent server times out
     c.marker = p.marker;
     step(1);
     finish(c);

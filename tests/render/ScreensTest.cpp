@@ -61,9 +61,9 @@ int runWindowed(const std::string& scriptFile, const std::string& args, const st
     text = std::regex_replace(text, std::regex("@DIR@"), scratch().string());
     fs::path script = scratch() / (tag + ".txt");
     std::ofstream(script) << text;
-    std::string cmd = kWindowed + PAWPARADE_EXE + "' --data-dir '" + (scratch() / (tag + "_data")).string() + "' " +
-                      args + " --script '" + script.string() + "' >'" + (scratch() / (tag + ".out")).string() +
-                      "' 2>'" + (scratch() / (tag + ".err")).string() + "'";
+    std::string cmd = kWindowed + PAWPARADE_EXE + "' --probe-address http://127.0.0.1:9/ --data-dir '" +
+                      (scratch() / (tag + "_data")).string() + "' " + args + " --script '" + script.string() + "' >'" +
+                      (scratch() / (tag + ".out")).string() + "' 2>'" + (scratch() / (tag + ".err")).string() + "'";
     int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -203,8 +203,9 @@ TEST(WindowPress, ATapWhereTheButtonIsDrawnPressesIt) {
         ~Cleanup() { fs::remove_all(scratch()); }
     } cleanup;
     fs::path shot = scratch() / "press.png", out = scratch() / "press.out";
-    std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 5 --data-dir '" + (scratch() / "press_data").string() +
-                      "' --script - >'" + out.string() + "' 2>'" + (scratch() / "press.err").string() + "'";
+    std::string cmd = kWindowed + PAWPARADE_EXE + "' --probe-address http://127.0.0.1:9/ --seed 5 --data-dir '" +
+                      (scratch() / "press_data").string() + "' --script - >'" + out.string() + "' 2>'" +
+                      (scratch() / "press.err").string() + "'";
     FILE* game = ::popen(cmd.c_str(), "w");
     ASSERT_NE(game, nullptr);
     std::fprintf(game, "until GUI 10\nseconds 2\nscreenshot %s\n", shot.string().c_str());
@@ -253,9 +254,9 @@ TEST_F(Screens, TheVideoCardCoversTheScreenAndTheSplashShowsNothing) {
 TEST(WindowFallback, NoDisplayPlaysTheHeadlessAutoplayMatch) {
     fs::path dir = fs::temp_directory_path() / ("pawparade_nodisplay_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + PAWPARADE_EXE + "' --seed 1 --data-dir '" +
-                      (dir / "data").string() + "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                      "'";
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + PAWPARADE_EXE +
+                      "' --probe-address http://127.0.0.1:9/ --seed 1 --data-dir '" + (dir / "data").string() + "' >'" +
+                      (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     int raw = std::system(cmd.c_str());
     std::string out = slurp(dir / "out"), err = slurp(dir / "err");
     fs::remove_all(dir);
@@ -271,8 +272,8 @@ TEST(WindowScreenshot, TheCommandLineWritesTheLastFrame) {
     fs::path dir = fs::temp_directory_path() / ("pawparade_shot_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto run = [&](const std::string& args) {
-        std::string cmd = kWindowed + PAWPARADE_EXE + "' --seed 1 --data-dir '" + (dir / "data").string() + "' " +
-                          args + " >/dev/null 2>'" + (dir / "err").string() + "'";
+        std::string cmd = kWindowed + PAWPARADE_EXE + "' --probe-address http://127.0.0.1:9/ --seed 1 --data-dir '" +
+                          (dir / "data").string() + "' " + args + " >/dev/null 2>'" + (dir / "err").string() + "'";
         int raw = std::system(cmd.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };

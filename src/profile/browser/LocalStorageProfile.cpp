@@ -113,11 +113,7 @@ bool LocalStorageProfile::writeAll() {
 
 void LocalStorageProfile::changed(std::string_view key) {
     pending_.emplace(key);
-    if (!inBatch()) writeAll();  // a batch's changes go in one write when it ends
-}
-
-void LocalStorageProfile::storeBatch() {
-    if (!pending_.empty()) writeAll();
+    writeAll();
 }
 
 void LocalStorageProfile::setInt(std::string_view key, int value) {
@@ -130,9 +126,6 @@ void LocalStorageProfile::setString(std::string_view key, std::string_view value
     changed(key);
 }
 
-bool LocalStorageProfile::flush() {
-    if (inBatch()) return false;  // half a batch is never stored
-    return pending_.empty() || writeAll();
-}
+bool LocalStorageProfile::flush() { return pending_.empty() || writeAll(); }
 
 }  // namespace pp
