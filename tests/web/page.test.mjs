@@ -149,3 +149,29 @@ test("a seeded autoplay match plays the same in the page as natively", async () 
   assert.deepEqual(results(printed), results(native));
   assert.deepEqual(profile(answers), profile(native));
 });
+
+test("a session recorded in the page replays natively to the same profile", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=3&nosw=1&record=session.txt");
+  await cmd(page, "until b_play 20");
+  await page.waitForTimeout(1000);
+  await tap(page, await whereOnPage(page, "b_play"));
+  await cmd(page, "until b_nocrowd 20");
+  await page.waitForTimeout(1000);
+  await tap(page, await whereOnPage(page, "b_nocrowd"));
+  await page.waitForTimeout(1500);
+  const recorded = await page.evaluate(() => window.pawparade.saveRecord());
+  const keys = ["gold", "numLvlPlayer", "firstGame", "Nickname", "weeklyStart"];
+  const inPage = [];
+  for (const k of keys) inPage.push(...await cmd(page, `profile get ${k}`));
+  await context.close();
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pawparade-web-"));
+  fs.writeFileSync(path.join(dir, "session.txt"), recorded + keys.map((k) => `profile get ${k}\n`).join(""));
+  const native = execFileSync(nativeExe, ["--headless", "--data-dir", path.join(dir, "data"), "--script",
+    path.join(dir, "session.txt"), "--probe-address", "http://127.0.0.1:9/"],
+    {encoding: "utf8", stdio: ["ignore", "pipe", "pipe"]}).split("\n").filter(Boolean);
+  fs.rmSync(dir, {recursive: true, force: true});
+  assert.ok(inPage.includes("numLvlPlayer=1"), `the recorded taps started a match: ${inPage}`);
+  assert.deepEqual(native.filter((l) => keys.some((k) => l.startsWith(k + "="))), inPage);
+});

@@ -113,7 +113,11 @@ bool LocalStorageProfile::writeAll() {
 
 void LocalStorageProfile::changed(std::string_view key) {
     pending_.emplace(key);
-    writeAll();
+    if (!inBatch()) writeAll();  // a batch's changes go in one write when it ends
+}
+
+void LocalStorageProfile::storeBatch() {
+    if (!pending_.empty()) writeAll();
 }
 
 void LocalStorageProfile::setInt(std::string_view key, int value) {
@@ -126,6 +130,9 @@ void LocalStorageProfile::setString(std::string_view key, std::string_view value
     changed(key);
 }
 
-bool LocalStorageProfile::flush() { return pending_.empty() || writeAll(); }
+bool LocalStorageProfile::flush() {
+    if (inBatch()) return false;  // half a batch is never stored
+    return pending_.empty() || writeAll();
+}
 
 }  // namespace pp

@@ -1,6 +1,6 @@
 // The profile store of the browser build: the page's local storage under one item, read whole
-// at open and written whole on every change (one setItem, so a change lands entirely or not at
-// all). The in-memory copy serves every read.
+// at open and written whole on every change or batch of changes (one setItem, so a change
+// lands entirely or not at all). The in-memory copy serves every read.
 //
 // Storage that refuses a write (full, disabled, or a private window that allows none) never
 // stops the game: the change stays in memory, is retried with the next change and by flush(),
@@ -32,6 +32,9 @@ public:
 
     // Told once per run when storage first refuses a change (the page shows it to the player).
     static void setNotice(std::function<void(const std::string&)> notice);
+
+protected:
+    void storeBatch() override;
 
 private:
     explicit LocalStorageProfile(std::string item) : item_(std::move(item)) {}
