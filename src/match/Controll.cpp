@@ -110,11 +110,12 @@ void Controll::onStart() {
     if (count == 0) {
         logInfo("no skins for leader \"" + own + "\"");
     } else {
-        int idx = bot ? world().random().range(0, count - 1) : profile().getInt(keys::curSkin);
+        int idx = bot ? botSkin(count) : profile().getInt(keys::curSkin);
         if (idx < 0 || idx >= count) {
             logInfo("skin index " + std::to_string(idx) + " out of range; wearing skin 0");
             idx = 0;
         }
+        skinIndex = idx;
         ObjectRef skin = collector->skins[size_t(idx)];
         if (skin.exists())
             skinnn = world().clone(skin, self.position(), self.rotation(), self.ref());
@@ -163,6 +164,30 @@ void Controll::onStart() {
     if (auto* ico = boostIco.get())
         if (auto* s = ico->get<SpriteRenderer>()) s->sprite.clear();
     if (auto* sh = shieldEffect.get()) sh->setActive(false);
+}
+
+// A bot's skin: a draw that lands on the hero's skin, or on one another leader already wears,
+// draws again from the same seeded source, so no crowd looks like the player's own and, while
+// the catalogue has skins enough, no two leaders match. The draws are bounded: a catalogue too
+// small for every leader lets a bot share a rival's skin, but never the hero's.
+int Controll::botSkin(int count) {
+    int heroSkin = profile().getInt(keys::curSkin);
+    if (heroSkin < 0 || heroSkin >= count) heroSkin = 0;  // as the hero wears it
+    std::vector<int> worn;
+    for (ObjectRef r : world().findWithTag("MainMinion")) {
+        auto* c = r.get() ? r->get<Controll>() : nullptr;
+        if (c && c != this && c->bot && c->skinIndex >= 0) worn.push_back(c->skinIndex);
+    }
+    auto taken = [&](int i, bool rivalsToo) {
+        return i == heroSkin || (rivalsToo && std::find(worn.begin(), worn.end(), i) != worn.end());
+    };
+    int freeSkins = 0;
+    for (int i = 0; i < count; ++i) freeSkins += taken(i, true) ? 0 : 1;
+    const bool rivalsToo = freeSkins > 0;
+    if (count < 2) return world().random().range(0, count - 1);
+    int idx = world().random().range(0, count - 1);
+    while (taken(idx, rivalsToo)) idx = world().random().range(0, count - 1);
+    return idx;
 }
 
 // ----- pool
@@ -266,7 +291,10 @@ void Controll::CreateMinion() {
 
 // ----- score
 
-void Controll::showCount() { setText(text, std::to_string(countPet)); }
+void Controll::showCount() {
+    shownCount_ = countPet;
+    setText(text, std::to_string(countPet));
+}
 
 void Controll::SetScore(int amount) {
     if (gameObject().name() == "Hero") {
@@ -363,6 +391,8 @@ void Controll::onUpdate() {
 
 void Controll::onLateUpdate() {
     if (auto* box = countPetsBox.get()) box->setPosition(gameObject().position() + vec3(0, 2, 0));
+    // whatever changed the count this frame (a reward, a contact), the badge shows it now
+    if (countPet != shownCount_) showCount();
 }
 
 // ----- steering

@@ -51,6 +51,7 @@ public:
     Color colorPlayer{0, 0, 0, 0};      // colour for the standings
     bool StartedGame = false;           // walks forward only when set
     ObjectRef skinnn;                   // the worn skin's clone
+    int skinIndex = -1;                 // which catalogue skin it is; -1 before the start
     std::vector<ObjectRef> allMinions;  // the pet pool
     int numMinion = 0;                  // pool cursor
     bool clonned = false;               // creation and start do nothing
@@ -65,7 +66,7 @@ public:
             "textName", textName)("boostIco", boostIco)("shieldEffect", shieldEffect)("minionLoad", minionLoad)(
             "newPetEffect", newPetEffect)("killEffect", killEffect)("countRank", countRank)(
             "chanceDouble", chanceDouble)("colorPlayer", colorPlayer)("StartedGame", StartedGame)("skinnn", skinnn)(
-            "allMinions", allMinions)("numMinion", numMinion)("clonned", clonned);
+            "skinIndex", skinIndex)("allMinions", allMinions)("numMinion", numMinion)("clonned", clonned);
     }
 
     // hooks
@@ -96,8 +97,10 @@ private:
     float avoidanceAngle();
     void showNewPetEffect(ObjectRef pet);
     void showCount();
+    int botSkin(int count);
 
     bool beaten_ = false;                 // beaten this frame; destroyed at its end
+    int shownCount_ = -1;                 // the count the badge shows
     bool joystickMissingLogged_ = false;  // one log line, not one a frame
 };
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "../scene/SceneTestUtil.h"
@@ -20,13 +22,13 @@ using namespace pp;
 
 namespace {
 struct MatchScene : test::WorldFixture {
-    // `stored` runs on the fresh profile before the match loads.
-    explicit MatchScene(const std::function<void(ProfileStore&)>& stored = {}) {
+    // `stored` runs on the fresh profile before the match loads; seed 2: the circling hero lives to the result.
+    explicit MatchScene(const std::function<void(ProfileStore&)>& stored = {}, uint64_t seed = 2) {
         installProfile(std::make_unique<MemoryProfile>());
         if (stored) stored(profile());
         analytics::clearTapped();
         scenes::registerAll();
-        world.random().reseed(2);  // a seed whose circling hero lives to the result
+        world.random().reseed(seed);
         world.loadSceneNow("game");
     }
     // Walks the hero in a steady circle for `frames` frames.
@@ -41,6 +43,8 @@ struct MatchScene : test::WorldFixture {
             step();
         }
     }
+    Controll& leader(const std::string& name) { return *world.find(name)->get<Controll>(); }
+    std::string badge(const std::string& name) { return leader(name).text->get<TextMesh>()->text; }
 };
 }  // namespace
 
@@ -140,4 +144,29 @@ TEST(MatchSceneContent, StoredNumbersAtTheEndsOfTheRangePlayAMatch) {
         EXPECT_EQ(profile().getInt(keys::numLvlPlayer), INT_MAX);
         EXPECT_LT(glm::length(hostile.world.find("Hero")->position()), 200.0f) << "the hero stays on the field";
     }
-}
+    // The count over the hero is its count in every frame, also after the half-time reward's +20.
+    TEST(MatchSceneContent, TheBadgeShowsTheCountAfterTheCrowdReward) {
+        MatchScene f;
+        f.step(3);
+        int before = f.leader("Hero").countPet;
+        EXPECT_EQ(f.badge("Hero"), std::to_string(before));
+        f.world.send(f.world.find("_MainSystem"), "GetRewardCrowd");
+        f.step();
+        EXPECT_EQ(f.leader("Hero").countPet, before + 20);
+        EXPECT_EQ(f.badge("Hero"), std::to_string(before + 20));
+    }
+
+    // No rival wears the hero's skin, and while the catalogue has a skin for every leader no two
+    // leaders of a match share one, whatever the seed and the hero's own skin.
+    TEST(MatchSceneContent, EveryLeaderWearsASkinOfItsOwn) {
+        for (uint64_t seed : {1, 2, 3, 7, 11, 42, 99, 1234})
+            for (int heroSkin : {0, 3, 9}) {
+                MatchScene f([&](ProfileStore& p) { p.setInt("curSkin", heroSkin); }, seed);
+                f.step(2);
+                std::set<int> worn;
+                for (ObjectRef r : f.world.findWithTag("MainMinion")) worn.insert(r->get<Controll>()->skinIndex);
+                EXPECT_EQ(f.leader("Hero").skinIndex, heroSkin);
+                EXPECT_EQ(worn.size(), 10u) << "seed " << seed << " hero skin " << heroSkin;
+                EXPECT_EQ(worn.count(-1), 0u);
+            }
+    }
