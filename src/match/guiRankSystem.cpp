@@ -1,5 +1,6 @@
 #include "match/guiRankSystem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/Log.h"
@@ -47,10 +48,17 @@ void guiRankSystem::ensureLists() {
 
 void guiRankSystem::onUpdate() {
     timer += world().time().deltaTime;
+    // The board is filled in the match's first frame, then refreshed once a second; names and
+    // colours are written again at the first refresh, by when every crowd has its colour.
+    if (!colSet) {
+        colSet = true;
+        SetColor();
+        GetData();
+    }
     if (timer > 1) {
         timer = 0;
-        if (!colSet) {
-            colSet = true;
+        if (!colRefreshed) {
+            colRefreshed = true;
             SetColor();
         }
         GetData();
@@ -75,8 +83,54 @@ void guiRankSystem::SetColor() {
             if (part->name() == "bgCount") {
                 if (auto* sprite = part->get<SpriteRenderer>()) sprite->color = leader->colorPlayer;
             } else if (part->name() == "name") {
-                if (auto* text = part->get<TextMesh>()) text->text = firstChars(leader->names, 11);
+                if (auto* text = part->get<TextMesh>()) fitName(*text, leader->names);
             }
+        }
+    }
+}
+
+std::function<float(const std::string&)>& guiRankSystem::measurer() {
+    static std::function<float(const std::string&)> m;
+    return m;
+}
+
+void guiRankSystem::setTextWidth(std::function<float(const std::string&)> widthInEm) {
+    measurer() = std::move(widthInEm);
+}
+
+// Width in em of a text: the scene's measure, else a plain estimate per character.
+float guiRankSystem::widthOf(const std::string& text) {
+    if (measurer()) return measurer()(text);
+    size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return 0.6f * float(chars);
+}
+
+// A name that is too wide for its row shrinks down to the floor size and, if it still does
+// not fit, is cut at a character and ends in an ellipsis.
+void guiRankSystem::fitName(TextMesh& label, const std::string& name) {
+    if (nameSize <= 0) nameSize = label.characterSize;
+    label.characterSize = nameSize;
+    label.text = name;
+    if (nameWidth <= 0) {  // no room set on the board: the old cut to 11 characters
+        label.text = firstChars(name, 11);
+        return;
+    }
+    const float em = 2;  // one drawn em is twice the character size
+    float w = widthOf(name);
+    if (w * em * nameSize <= nameWidth) return;
+    float floor = std::min(nameSize, nameMinSize > 0 ? nameMinSize : nameSize);
+    label.characterSize = std::max(floor, nameWidth / (w * em));
+    if (w * em * label.characterSize <= nameWidth) return;
+    size_t chars = 0;
+    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    const std::string ellipsis = "\u2026";
+    for (size_t n = chars; n-- > 0;) {
+        std::string cut = firstChars(name, n);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (widthOf(cut + ellipsis) * em * label.characterSize <= nameWidth || n == 0) {
+            label.text = cut + ellipsis;
+            return;
         }
     }
 }

@@ -462,6 +462,9 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         g.units = leaders;
         g.unitsTemp = std::vector<ObjectRef>(10);
         g.unitsScore = std::vector<int>(10, 0);
+        // a name fits between the count and the row's right end; a long one shrinks, then ends in "…"
+        g.nameWidth = 2.3f;
+        g.nameMinSize = 0.12f;
     });
 }
 
@@ -694,6 +697,7 @@ void registerMatchScene() {
     World::registerScene("game", [](SceneBuilder& b) {
         World& w = b.world();
         Names::setNameList(botNameList());
+        guiRankSystem::setTextWidth([](const std::string& text) { return measureText(text).width; });
         // The hero's herd (layer 9) flows through the bots' herds instead of shoving them, so
         // the hero can reach the pets it eats; each herd still spreads against itself.
         w.setLayerCollision(kLayerBotPets, kLayerHeroPets, false);

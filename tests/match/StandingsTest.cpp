@@ -67,19 +67,23 @@ struct Board : test::WorldFixture {
 
 // ---------------------------------------------------------------- ranking
 
-TEST(guiRankSystemTest, FirstRefreshAfterASecondOrdersByCount) {
+// The board is never a stack of blank rows: the first frame fills it, then it refreshes each second.
+TEST(guiRankSystemTest, FilledInTheFirstFrameThenRefreshedEachSecond) {
     Board f;
-    f.stepSeconds(0.75f);
-    EXPECT_FALSE(f.g().colSet);
-    EXPECT_EQ(f.obj(f.rows[0]).localPosition().y, 1);  // as laid out
-    f.step(2);
+    f.step();
     EXPECT_TRUE(f.g().colSet);
     // counts 5 9 1 7 3 0 2 8 4 6 -> places
     int want[] = {5, 1, 9, 3, 7, 10, 8, 2, 6, 4};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(f.placeOf(i), want[i]) << i;
     EXPECT_EQ(f.part(1, "count"), "9");
     EXPECT_EQ(f.part(5, "count"), "0");
+    EXPECT_EQ(f.part(3, "name"), "leader3");
     EXPECT_EQ(f.g().unitsTemp[0], f.leaders[1]);
+    f.leader(2).countPet = 50;
+    f.stepSeconds(0.75f);
+    EXPECT_EQ(f.placeOf(2), 9);  // not yet
+    f.stepSeconds(0.5f);
+    EXPECT_EQ(f.placeOf(2), 1);
 }
 
 TEST(guiRankSystemTest, TiesGoToTheEarlierLeaderInTheList) {
@@ -161,13 +165,40 @@ TEST(guiRankSystemTest, NamesAndColoursAreWrittenOnce) {
     EXPECT_EQ(f.part(1, "name"), "TenLetters");
 }
 
+// A name too wide for its row shrinks to the board's floor size, then is cut and ends in "…".
+TEST(guiRankSystemTest, LongNamesShrinkThenEndInAnEllipsis) {
+    struct Measure {  // every character half an em wide
+        Measure() {
+            guiRankSystem::setTextWidth([](const std::string& t) {
+                size_t n = 0;
+                for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+                return 0.5f * float(n);
+            });
+        }
+        ~Measure() { guiRankSystem::setTextWidth({}); }
+    } measure;
+    Board f;
+    for (int i = 0; i < 3; ++i) f.obj(f.obj(f.rows[size_t(i)]).findChild("name")).get<TextMesh>()->characterSize = 0.2f;
+    f.g().nameWidth = 2.0f;     // 10 characters at 0.2 (one em is 0.4)
+    f.g().nameMinSize = 0.16f;  // 12 characters at the floor
+    f.leader(0).names = "TenLetters";
+    f.leader(1).names = "ElevenChars";
+    f.leader(2).names = "UltimateBossFalcon";
+    f.step();
+    auto size = [&](int i) { return f.obj(f.obj(f.rows[size_t(i)]).findChild("name")).get<TextMesh>()->characterSize; };
+    EXPECT_EQ(f.part(0, "name"), "TenLetters");
+    EXPECT_FLOAT_EQ(size(0), 0.2f);
+    EXPECT_EQ(f.part(1, "name"), "ElevenChars");
+    EXPECT_NEAR(size(1), 2.0f / 11, 1e-5f);
+    EXPECT_EQ(f.part(2, "name"), "UltimateBos\u2026");
+    EXPECT_FLOAT_EQ(size(2), 0.16f);
+}
+
 // ---------------------------------------------------------------- crown
 
 TEST(guiRankSystemTest, CrownFollowsTheLeaderInPhysicsSteps) {
     Board f;
-    f.step(2);  // no leader picked yet: the crown stays put
-    EXPECT_EQ(f.obj(f.crown).position(), vec3(0));
-    f.refresh();
+    f.step(2);  // placed in the first frame
     EXPECT_EQ(f.obj(f.crown).position(), f.obj(f.leaders[1]).position());
     f.obj(f.leaders[1]).setPosition({4, 0, 9});
     f.step();
