@@ -40,6 +40,13 @@ void ArrowGUI::onStart() {
         logError("ArrowGUI: no bot to colour");
 }
 
+// A leader the player can already see needs no arrow, whatever the screen's shape.
+bool ArrowGUI::onScreen(vec3 at) const {
+    vec2 size = world().screenSize();
+    vec2 p = world().worldToScreen(at);
+    return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y && size.x > 0 && size.y > 0;
+}
+
 void ArrowGUI::onUpdate() {
     if (Bot.isNone()) return;     // the template itself
     if (!metka.exists()) return;  // the hero is gone
@@ -50,10 +57,7 @@ void ArrowGUI::onUpdate() {
     metka->lookAt(Bot->position());  // keeps its facing at zero distance
     gameObject().setLocalEulerAngles(vec3(0, 0, -yawDegrees(metka->rotation())));
     timer += world().time().deltaTime;
-    if (timer > kStartDelay && Hero.exists()) {
-        bool close = glm::distance(Hero->position(), Bot->position()) < kHideDistance;
-        root()->setLocalPosition(close ? kHidden : vec3(0));
-    }
+    if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(Bot->position()) ? kHidden : vec3(0));
 }
 
 }  // namespace pp

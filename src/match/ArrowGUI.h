@@ -1,6 +1,6 @@
 #pragma once
 // On a pointer arrow (a child of the arrow root, which rides on the main camera): turns towards
-// its bot, hides while the bot is close to the hero, gives the bot its crowd colour and goes
+// its bot, hides while the bot is on the screen, gives the bot its crowd colour and goes
 // with the bot.
 #include "scene/World.h"
 
@@ -20,7 +20,6 @@ public:
     float timer = 0;   // start-up delay clock
 
     static constexpr float kStartDelay = 2.2f;
-    static constexpr float kHideDistance = 6.5f;
     static constexpr vec3 kHidden{0, 999, 0};
 
     // Set-up waits for the first enable: the bot sets `Bot` only after the clone exists.
@@ -29,6 +28,7 @@ public:
 
 private:
     ObjectRef root() const;
+    bool onScreen(vec3 at) const;
 };
 
 }  // namespace pp

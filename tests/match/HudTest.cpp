@@ -197,16 +197,22 @@ TEST(ArrowGUITest, SetUpOnCameraAndHeroWithColourDrawnRedGreenBlue) {
     expectVec(s.obj(s.arrowRoot()).position(), s.obj(s.cam).position());
 }
 
+// The arrow shows only for a bot outside the visible screen: beside the hero, a landscape
+// screen still shows a bot that a portrait one does not.
 struct HideCase {
+    float width, height;  // the screen
     float distance;
     vec3 expLocal;
 };
-void PrintTo(const HideCase& c, std::ostream* os) { ::pp::test::printFields(os, c.distance, c.expLocal); }
+void PrintTo(const HideCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.width, c.height, c.distance, c.expLocal);
+}
 
 class ArrowGUIHideTest : public ::testing::TestWithParam<HideCase> {};
 
-TEST_P(ArrowGUIHideTest, HiddenCloseToHero) {
+TEST_P(ArrowGUIHideTest, HiddenWhileTheBotIsOnScreen) {
     HudScene s;
+    s.world.setScreenSize({GetParam().width, GetParam().height});
     s.build({GetParam().distance, 0, 0});
     s.step();
     s.arrow()->timer = 10;
@@ -215,7 +221,9 @@ TEST_P(ArrowGUIHideTest, HiddenCloseToHero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowGUIHideTest,
-                         ::testing::Values(HideCase{6, {0, 999, 0}}, HideCase{7, {0, 0, 0}}, HideCase{30, {0, 0, 0}}),
+                         ::testing::Values(HideCase{720, 1280, 6, {0, 999, 0}}, HideCase{720, 1280, 12, {0, 0, 0}},
+                                           HideCase{720, 1280, 30, {0, 0, 0}}, HideCase{1280, 720, 6, {0, 999, 0}},
+                                           HideCase{1280, 720, 12, {0, 999, 0}}, HideCase{1280, 720, 30, {0, 0, 0}}),
                          ::pp::test::CaseName());
 
 TEST(ArrowGUITest, NotHiddenBeforeStartDelay) {
@@ -300,16 +308,18 @@ void PrintTo(const SplitCase& c, std::ostream* os) { ::pp::test::printFields(os,
 
 class NamesSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(NamesSplitTest, EntriesKeptExactly) {
+// Entries are kept as written, but one that is empty or only blanks is never a bot's name.
+TEST_P(NamesSplitTest, EntriesKeptExactlyBlankOnesSkipped) {
     Names::setNameList(GetParam().text);
     EXPECT_EQ(Names::nameList(), GetParam().entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NamesSplitTest,
                          ::testing::Values(SplitCase{"Bomber,Cobra", {"Bomber", "Cobra"}},
-                                           SplitCase{"a,,b", {"a", "", "b"}},
+                                           SplitCase{"a,,b", {"a", "b"}}, SplitCase{"a,  ,c", {"a", "c"}},
                                            SplitCase{" Dragon,Zombie ", {" Dragon", "Zombie "}},
-                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger", ""}}, SplitCase{"", {""}}),
+                                           SplitCase{"Zoë,Ranger,", {"Zoë", "Ranger"}}, SplitCase{"", {}},
+                                           SplitCase{" , ,x", {"x"}}),
                          ::pp::test::CaseName());
 
 std::string nameWithSeed(uint64_t seed, Random* predicted) {
@@ -327,7 +337,7 @@ std::string nameWithSeed(uint64_t seed, Random* predicted) {
 }
 
 TEST(NamesTest, PicksFromListOrPlayerNumber) {
-    Names::setNameList(" Bomber,,Cobra,Zoë");
+    Names::setNameList(" Bomber,, ,Cobra,Zoë");
     const auto& list = Names::nameList();
     std::set<std::string> seen;
     int players = 0;
@@ -349,7 +359,7 @@ TEST(NamesTest, PicksFromListOrPlayerNumber) {
         }
     }
     EXPECT_GT(players, 0);
-    EXPECT_EQ(seen, (std::set<std::string>{" Bomber", "", "Cobra", "Zoë"}));
+    EXPECT_EQ(seen, (std::set<std::string>{" Bomber", "Cobra", "Zoë"}));
 }
 
 TEST(NamesTest, WithoutLeaderOnlyLogs) {
