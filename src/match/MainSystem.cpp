@@ -100,7 +100,10 @@ void MainSystem::onStart() {
 void MainSystem::onUpdate() {
     Time& time = world().time();
 
-    if (world().input().pointerDown) pointerPress();
+    const Input& in = world().input();
+    if (in.pointerDown) pointerPress();
+    // on a desktop the first direction key is the first press too
+    if (tutorBool == 0 && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
 
     timerMetrica += time.deltaTime;
 
@@ -151,7 +154,11 @@ void MainSystem::pointerPress() {
         }
     }
 
-    // The hero stands until the first press anywhere.
+    startHero();
+}
+
+// The hero stands until the first press anywhere.
+void MainSystem::startHero() {
     if (tutorBool == 0) {
         if (Controll* hero = controllOf(Hero)) {
             hero->StartedGame = true;

@@ -64,6 +64,7 @@ public:
 
 private:
     void pointerPress();
+    void startHero();
     void halfTimeStep();
     void endOfTimeStep();
     void spawnBoost();

@@ -130,6 +130,24 @@ TEST(MainSystemPressTest, AnyTapStartsTheHeroAndDropsTheTutorial) {
     EXPECT_FALSE(f.tutorial.exists());
 }
 
+// On a desktop the first direction key starts the hero as a first tap does; a key held while
+// the hero already walks changes nothing here.
+TEST(MainSystemPressTest, ADirectionKeyIsTheFirstPressToo) {
+    for (vec2 key : {vec2(0, 1), vec2(-1, 0)}) {
+        MatchScene f;
+        f.build();
+        f.step();
+        EXPECT_FALSE(f.heroC().StartedGame);
+        f.world.input().keyAxes = key;
+        f.step();
+        f.world.input().keyAxes = vec2(0);
+        EXPECT_TRUE(f.heroC().StartedGame);
+        EXPECT_EQ(f.ms().tutorBool, 1);
+        f.stepSeconds(1.5f);
+        EXPECT_FALSE(f.tutorial.exists());
+    }
+}
+
 TEST(MainSystemPressTest, ButtonPressPlaysClickAndAttachesPressEffect) {
     MatchScene f;
     f.build();
