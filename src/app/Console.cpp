@@ -390,6 +390,10 @@ const std::vector<Console::Command>& Console::commands() {
              c.answer(a.rest + "=" + xy);
              return true;
          }},
+        {"isolate", 1, kAny, "NAME | off",
+         "hide every interface object outside NAME (a panel alone, to compare with the full screen); off shows them "
+         "again",
+         [](C& c, const Call& a) { return c.isolate(a.rest); }},
         {"count-tag", 1, kAny, "TAG", "answer TAG=COUNT of active objects with that tag",
          [](C& c, const Call& a) {
              c.answer(a.rest + "=" + std::to_string(c.runner_.world().findWithTag(a.rest).size()));
@@ -430,6 +434,30 @@ const std::vector<Console::Command>& Console::commands() {
          }},
     };
     return table;
+}
+
+bool Console::isolate(const std::string& name) {
+    World& w = runner_.world();
+    for (ObjectRef r : isolated_)
+        if (SceneObject* o = r.get()) o->setActive(true);
+    isolated_.clear();
+    if (name == "off") return true;
+    SceneObject* keep = target("isolate", name);
+    if (!keep) return false;
+    auto related = [&](const SceneObject& o) {  // inside the kept one, or one of its holders
+        for (const SceneObject* p = &o; p; p = p->parent().get())
+            if (p == keep) return true;
+        for (const SceneObject* p = keep; p; p = p->parent().get())
+            if (p == &o) return true;
+        return false;
+    };
+    std::vector<ObjectRef> hide;
+    w.forEachObject([&](const SceneObject& o) {
+        if (o.activeSelf() && o.layer() == World::kLayerUI && !related(o)) hide.push_back(o.ref());
+    });
+    for (ObjectRef r : hide) r->setActive(false);
+    isolated_ = std::move(hide);
+    return true;
 }
 
 bool Console::press(const std::string& name, long frames) {

@@ -65,6 +65,7 @@ private:
     SceneObject* target(const std::string& cmd, const std::string& name);
     bool pointAt(const std::string& cmd, const std::string& name, vec2& screen);
     bool press(const std::string& name, long frames);
+    bool isolate(const std::string& name);
     void pointerDown(vec2 p);
     void pointerUp();
 
@@ -77,6 +78,7 @@ private:
     bool started_ = false;
     uint64_t startSeed_ = 0;
     std::string startScene_;
+    std::vector<ObjectRef> isolated_;  // interface objects "isolate" hid
 };
 
 }  // namespace pp::app

@@ -223,6 +223,8 @@ void MainSystem::halfTimeStep() {
             ht2 = 1;
             time.timeScale = 1;  // the next frame holds again until the offer is settled
             cloneOnCamera(rewardCrowdGame, holdRot, "rewardCrowdGame", true);
+            // the tap prompt's moment is over: the offer replaces it (it is destroyed on settling)
+            if (SceneObject* tap = world().find("tapToContinue").get()) tap->setLocalPosition(kHiddenLocal);
         }
     }
 }
@@ -308,6 +310,7 @@ void MainSystem::GameFinished() {
 
     destroyNamed("extraTime");
     destroyNamed("ExtraTime");
+    destroyNamed("tutorial");  // a match over before the first press needs no hint
 
     ObjectRef panel;
     ObjectRef gui = world().find("GUI");

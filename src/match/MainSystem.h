@@ -61,6 +61,7 @@ public:
     // The marker meaning "extra-time offer not made yet".
     static constexpr float kOfferPending = 5.113f;
     static constexpr float kParked = 9999.0f;
+    static constexpr vec3 kHiddenLocal{0, 999, 0};  // a panel out of view
 
 private:
     void pointerPress();

@@ -243,6 +243,17 @@ ObjectBuilder matchButton(ObjectBuilder parent, const std::string& name, vec3 at
     return b;
 }
 
+// A panel or pop-up draws above every label, arrow and rank row of the match (and its opaque
+// face hides them); within the panel its parts keep their own order.
+constexpr int kPanelOrder = 200;
+void drawAboveTheInterface(ObjectRef root) {
+    SceneObject* o = root.get();
+    if (!o) return;
+    for (auto& c : o->components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) r->sortingOrder += kPanelOrder;
+    for (ObjectRef child : o->children()) drawAboveTheInterface(child);
+}
+
 // Particle effects, sounds and the floating pet-count label shared by the whole match.
 struct SharedEffects {
     ObjectRef deathPuff, respawnPuff, vanishPuff, boostBurst;
@@ -347,18 +358,17 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     Panels out;
     {
         // the match still runs: a strip, not a screen-filling panel
-        Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238, 0.6f), kAtCamera, kBanner);
+        Panel p = panel(b, templates, "halfTimeGo", &phrase::halfTimeIn(), rgb(0x263238), kAtCamera, kBanner);
         ObjectBuilder s = p.face.child("t_timerHalf");
         s.layer(World::kLayerUI).at({0, -0.1f, -0.01f});
         label(s, "5 sec", 0.065f);
         out.halfTimeGo = p.root;
     }
-    // the tap prompt stays up under the crowd offer that follows it: the two share the screen
-    out.tapToContinue = panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238, 0.7f), kAtCamera,
+    out.tapToContinue = panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238), kAtCamera,
                               PanelShape{{1.2f, 0.4f}, 0.3f, 0, {1.04f, 0.34f}})
                             .root;
     {
-        Panel p = panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f, 0.9f), kAtCamera,
+        Panel p = panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f), kAtCamera,
                         PanelShape{{1.2f, 0.9f}, -0.35f, 0.3f, {1.04f, 0.26f}});
         matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
         matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
@@ -366,7 +376,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     }
     {
         // top to bottom: the title, the place, the gold won (beside a coin), the two buttons
-        Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f, 0.92f), 0,
+        Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f), 0,
                         PanelShape{{1.2f, 1.6f}, 0, 0.62f, {1.04f, 0.24f}});
         ObjectBuilder root(w, p.root);
         root.add<EndLevel>();
@@ -392,7 +402,7 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         out.endLevel = p.root;
     }
     {
-        Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f, 0.9f), 0);
+        Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f), 0);
         ObjectBuilder ring = p.face.child("circleGI");
         ring.layer(World::kLayerUI).at({0, 0.25f, -0.01f});
         ring.add<Image>([](Image& i) {
@@ -412,6 +422,8 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.extraTimeOffer = p.root;
     }
+    for (ObjectRef p : {out.halfTimeGo, out.tapToContinue, out.rewardCrowdGame, out.endLevel, out.extraTimeOffer})
+        drawAboveTheInterface(p);
     return out;
 }
 

@@ -70,13 +70,14 @@ int runWindowed(const std::string& scriptFile, const std::string& args, const st
 
 class Screens : public ::testing::Test {
 protected:
-    static inline int menuStatus = -1, matchStatus = -1;
+    static inline int menuStatus = -1, matchStatus = -1, coverStatus = -1;
     static void SetUpTestSuite() {
         if (!haveDisplay()) return;
         fs::remove_all(scratch());
         fs::create_directories(scratch());
         menuStatus = runWindowed("screens.txt", "--seed 5", "menu");
         matchStatus = runWindowed("screens_match.txt", "--seed 1 --autoplay", "match");
+        coverStatus = runWindowed("screens_cover.txt", "--seed 3", "cover");
     }
     static void TearDownTestSuite() { fs::remove_all(scratch()); }
     void SetUp() override {
@@ -233,6 +234,31 @@ TEST(WindowPress, ATapWhereTheButtonIsDrawnPressesIt) {
     EXPECT_EQ(answer.find("\"localPosition\":[0.0,999.0,0.0]"), std::string::npos)
         << "the crowd offer stayed hidden: the tap at the drawn button missed it\n"
         << answer;
+}
+
+// A panel or pop-up draws above every label, arrow and rank row of the match and hides what lies
+// behind it: inside the panel the screen is the same as with the panel drawn alone.
+TEST_F(Screens, NothingOfTheMatchsInterfaceShowsInsideAPanel) {
+    EXPECT_EQ(coverStatus, 0) << slurp(scratch() / "cover.err");
+    struct Shot {
+        const char* name;
+        uint32_t face;
+    };
+    for (Shot s : {Shot{"result", 0x37474f}, Shot{"cover_early", 0x37474f}, Shot{"halftime", 0x263238},
+                   Shot{"halftime_offer", 0x37474f}, Shot{"extratime_offer", 0x37474f}}) {
+        Picture seen = picture(std::string(s.name) + ".png"), alone = picture(std::string(s.name) + "_alone.png");
+        if (seen.w == 0 || alone.w != seen.w || alone.h != seen.h) continue;
+        Blob face = largestPatch(alone, s.face, 30);
+        ASSERT_GT(face.count, 5000) << s.name << ": no panel face";
+        int differ = 0, area = 0;
+        for (int y = face.y0 + 3; y <= face.y1 - 3; ++y)
+            for (int x = face.x0 + 3; x <= face.x1 - 3; ++x, ++area) {
+                const uint8_t *a = seen.at(x, y), *b = alone.at(x, y);
+                differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+            }
+        EXPECT_LT(differ, area / 500 + 1)
+            << s.name << ": " << differ << " of " << area << " pixels of the panel show what lies behind it";
+    }
 }
 
 // The ad stand-in: its rewarded video is a dark full-screen card with the close button top
