@@ -78,6 +78,7 @@ void Controll::onCreate() {
     SceneObject& self = gameObject();
     if (!bot) {
         names = profile().getString(keys::Nickname);
+        if (names.find_first_not_of(" \t") == std::string::npos) names = nameIfNone;
     } else {
         const std::string& n = self.name();
         if (!n.empty() && n[0] >= '0' && n[0] <= '9')
@@ -549,9 +550,10 @@ void Controll::onContactBegin(const Contact& c) {
     startEffect(killEffect, other->position() + vec3(0, 0.5f, 0), 0.5f);
     SceneObject* touched = c.otherCollider.get();
     if (touched && touched->name() == "Hero") {
-        if (MainSystem.exists())
+        if (MainSystem.exists()) {
+            world().send(MainSystem, "EatenBy", names);
             world().send(MainSystem, "GameFinished");
-        else
+        } else
             logInfo("no \"_MainSystem\" to finish the match");
     }
     bool heroBeaten = other->name() == "Hero";

@@ -18,6 +18,7 @@ public:
     ObjectRef minionPrabaf;             // pet template (carries a Minion)
     int maxMinions = 0;                 // the pool holds maxMinions - 1 pets
     std::string names;                  // display name
+    std::string nameIfNone;             // the hero's name while the player has set none
     bool bot = false;                   // computer leader
     int score = 0;                      // progress toward the next pet
     int scoreAll = 0;                   // total score of the match (gold basis)
@@ -57,8 +58,8 @@ public:
     bool clonned = false;               // creation and start do nothing
 
     void fields(FieldVisitor& v) override {
-        v("minionPrabaf", minionPrabaf)("maxMinions", maxMinions)("names", names)("bot", bot)("score", score)(
-            "scoreAll", scoreAll)("JoystickBase", JoystickBase)("Stick", Stick)("speed", speed)(
+        v("minionPrabaf", minionPrabaf)("maxMinions", maxMinions)("names", names)("nameIfNone", nameIfNone)("bot", bot)(
+            "score", score)("scoreAll", scoreAll)("JoystickBase", JoystickBase)("Stick", Stick)("speed", speed)(
             "speedBonus", speedBonus)("iSpeed", iSpeed)("iShield", iShield)("wohooCount", wohooCount)(
             "voiceTimer", voiceTimer)("MainSystem", MainSystem)("countPet", countPet)("timer2", timer2)(
             "gradkaCount", gradkaCount)("target", target)("Hero", Hero)("CreateMinionUpd", CreateMinionUpd)(

@@ -112,7 +112,9 @@ void Farmer::catchLeader(SceneObject& leader) {
     vanishEffect(leader.position());
     bool isHero = leader.name() == "Hero";
     if (isHero) {
-        world().send(world().find("_MainSystem"), "GameFinished");
+        ObjectRef ms = world().find("_MainSystem");
+        world().send(ms, "CaughtByFarmer");
+        world().send(ms, "GameFinished");
         if (auto* s = namedSound("DefeatSound")) s->play();
         if (auto* s = namedSound("Music")) s->stop();
         if (auto* s = namedSound("EndLevel")) s->stop();

@@ -329,6 +329,7 @@ void MainSystem::GameFinished() {
     if (!hero) missing("Hero");
     receiveGold = hero ? int(float(hero->scoreAll) * 0.25f) : 0;
     setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
+    showEnding(panel);
 
     ProfileBatch batch(profile());  // the reward and the best crowd
     profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
@@ -368,6 +369,28 @@ void MainSystem::GetRewardCrowd() {
 }
 
 void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
+
+void MainSystem::CaughtByFarmer() {
+    if (!finished_) ending = kFarmer;
+}
+
+void MainSystem::EatenBy(std::string rival) {
+    if (finished_) return;
+    ending = kRival;
+    eatenBy = std::move(rival);
+}
+
+// The result panel says how the match ended, above the place and the gold.
+void MainSystem::showEnding(ObjectRef panel) {
+    ObjectRef label = findBelow(panel, "t_ending");
+    if (!label.exists()) return;
+    std::string text = ending >= 0 && ending < int(endingTexts.size()) ? endingTexts[size_t(ending)] : "";
+    if (size_t at = text.find("{name}"); at != std::string::npos) {
+        std::string who = eatenBy.find_first_not_of(' ') == std::string::npos ? "?" : eatenBy;
+        text.replace(at, 6, who);
+    }
+    setText(label, text);
+}
 
 // ----- helpers
 

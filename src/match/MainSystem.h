@@ -16,13 +16,17 @@ public:
         t.on("GameFinished", &MainSystem::GameFinished);
         // the ads bridge pays the half-time crowd reward through this (it may not include the match)
         t.on("GetRewardCrowd", &MainSystem::GetRewardCrowd);
+        // who ended the match, sent just before "GameFinished"
+        t.on("CaughtByFarmer", &MainSystem::CaughtByFarmer);
+        t.on("EatenBy", &MainSystem::EatenBy);
     }
     void fields(FieldVisitor& v) override {
         v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
             "EndLevel", EndLevel)("ExtraTime", ExtraTime)("Boots", Boots)("bootsTemplates", bootsTemplates)(
             "Effects", Effects)("boostTimer", boostTimer)("gameTimer", gameTimer)("halfTime", halfTime)(
             "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)("t_timer", t_timer)(
-            "stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)("continues", continues);
+            "stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)("continues", continues)(
+            "endingTexts", endingTexts)("ending", ending)("eatenBy", eatenBy);
     }
 
     // Panel templates (set on the scene object).
@@ -49,6 +53,13 @@ public:
     int tutorBool = 0;  // 1 once the first press set the hero moving
     int continues = 0;  // 1 once extra time was bought
 
+    // How the match ended, shown on the result panel's "t_ending": the texts for time, a farmer
+    // and a rival ("{name}" in the last stands for the rival's name), set by the scene.
+    enum Ending { kTime = 0, kFarmer = 1, kRival = 2 };
+    std::vector<std::string> endingTexts;
+    int ending = kTime;
+    std::string eatenBy;
+
     void onStart() override;
     void onUpdate() override;
 
@@ -57,6 +68,8 @@ public:
     void Reward2x();
     void GetRewardCrowd();
     void GetFood(ObjectRef food);
+    void CaughtByFarmer();
+    void EatenBy(std::string rival);
 
     // The marker meaning "extra-time offer not made yet".
     static constexpr float kOfferPending = 5.113f;
@@ -70,6 +83,7 @@ private:
     void endOfTimeStep();
     void spawnBoost();
     void settleCrowdOffer();
+    void showEnding(ObjectRef panel);
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
 

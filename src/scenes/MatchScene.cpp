@@ -26,6 +26,7 @@
 #include "match/YourPlace.h"
 #include "match/guiRankSystem.h"
 #include "match/textCountPet.h"
+#include "platform/Device.h"
 #include "scene/Animation.h"
 #include "scene/AudioSource.h"
 #include "scene/BoxCollider.h"
@@ -189,6 +190,7 @@ ObjectRef leader(SceneBuilder& b, const std::string& name, vec3 at, bool isBot, 
         c.score_box = parts.score;
         c.text = parts.count;
         c.textName = parts.name;
+        if (!isBot) c.nameIfNone = inLanguage(phrase::you(), device::language());
     });
     return l.ref();
 }
@@ -377,16 +379,20 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
     {
         // top to bottom: the title, the place, the gold won (beside a coin), the two buttons
         Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f), 0,
-                        PanelShape{{1.2f, 1.6f}, 0, 0.62f, {1.04f, 0.24f}});
+                        PanelShape{{1.2f, 1.6f}, 0, 0.64f, {1.04f, 0.2f}});
         ObjectBuilder root(w, p.root);
         root.add<EndLevel>();
         root.add<AudioSource>([](AudioSource& a) {
             a.clip = "result";
             a.playOnCreate = true;
         });
+        // how the match ended, under the title
+        ObjectBuilder ending = root.child("t_ending");
+        ending.layer(World::kLayerUI).at({0, 0.47f, -0.01f});
+        label(ending, "", 0.042f, rgb(0xffffff));
         ObjectBuilder place = root.child("place");
-        place.layer(World::kLayerUI).at({0, 0.34f, -0.01f});
-        label(place, "-", 0.13f, rgb(0xffd54f));
+        place.layer(World::kLayerUI).at({0, 0.3f, -0.01f});
+        label(place, "-", 0.11f, rgb(0xffd54f));
         place.add<YourPlace>();
         ObjectBuilder coins = root.child("t_yourCoins");
         coins.layer(World::kLayerUI).at({0.1f, 0.08f, -0.01f});
@@ -699,6 +705,9 @@ void buildMatchController(SceneBuilder& b, const SharedEffects& fx, const Panels
         m.bootsTemplates = boosts.templates;
         m.Effects = {fx.deathPuff, fx.respawnPuff};
         m.gameTimer = 120;
+        const std::string lang = device::language();
+        m.endingTexts = {inLanguage(phrase::endedByTime(), lang), inLanguage(phrase::endedByFarmer(), lang),
+                         inLanguage(phrase::endedByRival(), lang)};
     });
     ms.add<ParticlesBase>([&](ParticlesBase& p) { p.particles = {fx.deathPuff, fx.vanishPuff}; });
 }

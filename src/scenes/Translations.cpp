@@ -91,6 +91,12 @@ PHRASE(matchOver, "Match over", "Матч окончен", "انتهت المب�
 PHRASE(extraTimeOffer, "Extra time?", "Ещё время?", "وقت إضافي؟", "Prolongation ?", "Prorrogação?", "Thêm giờ?")
 PHRASE(doubleGold, "x2 gold", "x2 золота", "ذهب x2", "Or x2", "Ouro x2", "x2 vàng")
 PHRASE(toMenu, "Menu", "Меню", "القائمة", "Menu", "Menu", "Menu")
+PHRASE(endedByTime, "Time's up!", "Время вышло!", "انتهى الوقت!", "Temps écoulé !", "Acabou o tempo!", "Hết giờ!")
+PHRASE(endedByFarmer, "Caught by a farmer!", "Тебя поймал фермер!", "أمسك بك المزارع!", "Attrapé par un fermier !",
+       "Pego por um fazendeiro!", "Bị nông dân bắt!")
+PHRASE(endedByRival, "Eaten by {name}!", "Тебя съел {name}!", "التهمك {name}!", "Mangé par {name} !",
+       "Devorado por {name}!", "Bị {name} ăn mất!")
+PHRASE(you, "You", "Ты", "أنت", "Toi", "Você", "Bạn")
 
 #undef PHRASE
 
@@ -124,6 +130,16 @@ Phrase pets(int n) {
 }
 
 }  // namespace phrase
+
+std::string inLanguage(const Phrase& p, const std::string& language) {
+    const std::string* t = language == "ru"   ? &p.ru
+                           : language == "ar" ? &p.ar
+                           : language == "fr" ? &p.fr
+                           : language == "pt" ? &p.pt
+                           : language == "vi" ? &p.vi
+                                              : &p.en;
+    return t->empty() ? p.en : translateLanguages::withLineBreaks(*t);
+}
 
 ObjectBuilder& translated(ObjectBuilder& label, const Phrase& p) {
     label.add<translateLanguages>([&](translateLanguages& t) {

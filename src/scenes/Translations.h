@@ -57,11 +57,20 @@ const Phrase& matchOver();
 const Phrase& extraTimeOffer();
 const Phrase& doubleGold();
 const Phrase& toMenu();
+// how a match ended ("{name}" stands for the rival's name)
+const Phrase& endedByTime();
+const Phrase& endedByFarmer();
+const Phrase& endedByRival();
+// the hero's name on the rank board while the player has none
+const Phrase& you();
 // "Day 3" and its translations.
 Phrase day(int n);
 // "25 pets" and its translations, each in the plural form its language gives the count.
 Phrase pets(int n);
 }  // namespace phrase
+
+// The phrase in a language ("en", "ru", ...), line breaks made; English where it has none.
+std::string inLanguage(const Phrase& p, const std::string& language);
 
 // Gives the label object a `translateLanguages` with the phrase's translations.
 ObjectBuilder& translated(ObjectBuilder& label, const Phrase& p);

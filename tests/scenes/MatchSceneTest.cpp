@@ -11,6 +11,7 @@
 #include "../scene/SceneTestUtil.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/UpgradeLevels.h"
@@ -170,3 +171,41 @@ TEST(MatchSceneContent, StoredNumbersAtTheEndsOfTheRangePlayAMatch) {
                 EXPECT_EQ(worn.count(-1), 0u);
             }
     }
+
+// The result panel says how the match ended, in the player's language.
+TEST(MatchSceneContent, TheResultPanelSaysHowTheMatchEndedInEveryLanguage) {
+    struct Case {
+        const char* language;
+        const char* time;
+        const char* farmer;
+        const char* rival;  // eaten by "Rex"
+    };
+    const Case cases[] = {
+        {"en", "Time's up!", "Caught by a farmer!", "Eaten by Rex!"},
+        {"ru", "Время вышло!", "Тебя поймал фермер!", "Тебя съел Rex!"},
+        {"ar", "انتهى الوقت!", "أمسك بك المزارع!", "التهمك Rex!"},
+        {"fr", "Temps écoulé !", "Attrapé par un fermier !", "Mangé par Rex !"},
+        {"pt", "Acabou o tempo!", "Pego por um fazendeiro!", "Devorado por Rex!"},
+        {"vi", "Hết giờ!", "Bị nông dân bắt!", "Bị Rex ăn mất!"},
+    };
+    struct Restore {
+        std::string was = device::language();
+        ~Restore() { device::setLanguage(was); }
+    } restore;
+    for (const Case& c : cases)
+        for (int how = 0; how < 3; ++how) {
+            device::setLanguage(c.language);
+            MatchScene f;
+            f.step(2);
+            ObjectRef ms = f.world.find("_MainSystem");
+            if (how == 1) f.world.send(ms, "CaughtByFarmer");
+            if (how == 2) f.world.send(ms, "EatenBy", std::string("Rex"));
+            f.world.send(ms, "GameFinished");
+            ObjectRef panel = f.world.find("EndLevel");
+            ASSERT_TRUE(panel.exists());
+            ObjectRef label = panel->findChild("t_ending");
+            ASSERT_TRUE(label.exists());
+            const char* want = how == 0 ? c.time : how == 1 ? c.farmer : c.rival;
+            EXPECT_EQ(label->get<TextMesh>()->text, want) << c.language << " ending " << how;
+        }
+}
