@@ -438,7 +438,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
     // the crown object follows the leader's feet; its model floats over the name label and turns
     ObjectBuilder crown = b.object("crown").at({0, 2.6f, 0});
     ObjectBuilder crownModel = crown.child("model");
-    crownModel.at({0, 3.0f, 0}).scale(1.3f);
+    crownModel.at({0, 3.75f, 0}).scale(1.3f);  // above the name plate, which stays readable
     prop(crownModel, "crown");
     crownModel.add<Animation>([](Animation& a) { a.clip = "spin"; });
     // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
@@ -455,8 +455,16 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
                 s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
             });
         });
-        // the hero's row takes no leader colour: a dark plate of its own, so its count reads
-        if (i == 0)
+        // the hero's row takes no leader colour: a dark plate of its own, so its count reads,
+        // in a bright frame that marks it as the player's own
+        if (i == 0) {
+            row.child("heroFrame", [](ObjectBuilder& o) {
+                o.layer(World::kLayerUI).at({0, 0, -0.005f}).add<SpriteRenderer>([](SpriteRenderer& s) {
+                    s.sprite = "frame";
+                    s.color = rgb(0xffd54f);
+                    s.boundsSize = vec3(3.72f, 0.52f, 0.01f);
+                });
+            });
             row.child("heroPlate", [](ObjectBuilder& o) {
                 o.layer(World::kLayerUI).at({0, 0, 0.005f}).add<SpriteRenderer>([](SpriteRenderer& s) {
                     s.sprite = "row";
@@ -464,6 +472,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
                     s.boundsSize = vec3(3.6f, 0.45f, 0.01f);
                 });
             });
+        }
         row.child("name", [](ObjectBuilder& o) {
             o.layer(World::kLayerUI).at({0.38f, 0, -0.01f});  // up to 11 letters
             label(o, "", 0.165f);
