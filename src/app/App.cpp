@@ -16,6 +16,7 @@
 #include "platform/Device.h"
 #include "platform/WebOpener.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/StandInAdNetwork.h"
 #include "platform/render/text/TextLayout.h"
 #include "profile/DeviceStore.h"
 #include "scenes/Meshes.h"
@@ -170,6 +171,8 @@ AppContext::~AppContext() {
 
 void AppContext::start(const std::filesystem::path& dataDir, const std::string& scene, uint64_t seed) {
     services_ = std::make_unique<Services>(dataDir);
+    if (auto* standIn = dynamic_cast<ads::StandInAdNetwork*>(&ads::network()))
+        standIn->config().adLength = float(options_.adLength);
     seed_ = seed;
     scene_ = scene;
     world_ = std::make_unique<World>();

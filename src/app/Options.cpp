@@ -161,6 +161,13 @@ const std::vector<OptionSpec>& table() {
              o.jobs = int(n);
              return std::string();
          }},
+        {"--ad-length", "S", "seconds a rewarded video of the stand-in ad network plays (default 5)",
+         [](Options& o, const std::string& v) {
+             double d;
+             if (!parseFloat(v, d) || d < 0 || d > 3600) return got("expected seconds 0..3600", v);
+             o.adLength = d;
+             return std::string();
+         }},
         {"--help", nullptr, "this text (also -h)",
          [](Options& o, const std::string&) {
              o.help = true;

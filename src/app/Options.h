@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> jobs;           // its processes at once; none: one per core
     std::string probeAddress;          // empty: a loopback address in headless runs, the scene's setting in the window
     bool help = false;
+    double adLength = 5;  // seconds the stand-in network's rewarded video plays
 };
 
 struct ParseResult {

@@ -83,7 +83,7 @@ void Example::onUpdate() {
 
 // The network's rewarded video as a full-screen overlay with its countdown and a close button in
 // the top-right corner. The video covers the screen: every press is the video's; one on the close
-// button ends it early (the reward is still paid), any other reaches nothing below.
+// button ends it early (and earns nothing), any other reaches nothing below.
 float Example::closeButtonSide(vec2 screen) { return std::max(48.0f, 0.16f * std::min(screen.x, screen.y)); }
 
 bool Example::onCloseButton(vec2 pointer) const {
@@ -271,7 +271,10 @@ void RewardVideoAdListener::onRewardVideoCached() { logInfo("ad manager: rewarde
 
 void RewardAdInteractionListener::onAdShow() { logInfo("ad manager: rewarded ad on screen"); }
 void RewardAdInteractionListener::onAdVideoBarClick() { logInfo("ad manager: rewarded ad bar clicked"); }
-void RewardAdInteractionListener::onVideoComplete() { logInfo("ad manager: rewarded video complete"); }
+void RewardAdInteractionListener::onVideoComplete() {
+    logInfo("ad manager: rewarded video complete");
+    watched_ = true;
+}
 void RewardAdInteractionListener::onVideoError() { logInfo("ad manager: rewarded video error"); }
 void RewardAdInteractionListener::onRewardVerify(bool verified, int amount, const std::string& name) {
     logInfo("ad manager: reward verify " + std::string(verified ? "true" : "false") + " " + std::to_string(amount) +
@@ -282,8 +285,12 @@ void RewardAdInteractionListener::onAdClose() {
     logInfo("rewardVideoAd close");
     Example* m = managerOf(manager_);
     if (m) m->rewardAd.reset();
+    // As ad networks do, a video pays only when watched to its end; one closed early pays
+    // nothing and the screen that asked for it stays as it was.
     ObjectRef ads = world().find("ADS");
-    if (ads.exists())
+    if (!watched_)
+        logInfo("ad manager: rewarded video closed before its end; no reward");
+    else if (ads.exists())
         world().send(ads, "HandleRewardBasedVideoRewarded", 3);
     else
         logError("ad manager: no \"ADS\" to pay the reward");

@@ -95,6 +95,7 @@ public:
 
 private:
     ObjectRef manager_;
+    bool watched_ = false;  // the video ran to its end: only then does its close pay
 };
 
 // Download progress of advertised apps: log lines only.

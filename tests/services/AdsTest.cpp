@@ -268,7 +268,8 @@ TEST_F(ads_goTest, AcceptsBannerAndInterstitialMessagesAndTheyChangeNothing) {
 
 // ---------------------------------------------------------------- the video on screen
 
-TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysAndTheTapGoesNoFurther) {
+// A video closed before its end pays nothing (as real ad networks do); the card counts its seconds down.
+TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysNothingAndTheTapGoesNoFurther) {
     buildServices();
     buildReceivers();
     f.stepSeconds(kLatency + 0.1f);
@@ -276,7 +277,7 @@ TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysAndTheTapGoesNoFurther) {
     f.step(3);
     ObjectRef overlay = f.world.find("adVideo");
     ASSERT_TRUE(overlay.exists());
-    EXPECT_NE(f.obj(overlay).get<UIText>()->text.find("s"), std::string::npos);
+    EXPECT_EQ(f.obj(overlay).get<UIText>()->text, "Video ad 2 s");
 
     ASSERT_TRUE(f.world.find("adClose").exists());
     f.world.input().pointerDown = true;  // beside the close button: swallowed, the video goes on
@@ -289,8 +290,9 @@ TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysAndTheTapGoesNoFurther) {
     f.step();
     EXPECT_FALSE(f.world.input().pointerDown);
     f.step();
-    EXPECT_EQ(f.obj(mainSystem).position(), vec3(0, 5, 0));
+    EXPECT_EQ(f.obj(mainSystem).position(), vec3(3, 0, 3));  // not moved to the reward's height
     EXPECT_EQ(log.count("rewarded video complete"), 0);
+    EXPECT_EQ(log.count("closed before its end; no reward"), 1);
     f.step();
     EXPECT_FALSE(f.world.find("adVideo").exists());
 }
