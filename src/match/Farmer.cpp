@@ -26,14 +26,26 @@ void Farmer::onCreate() {
     timer = -1;
     startPos = gameObject().position();
     enabled = false;  // idle at the post until seen
+    showAlert(false);
+}
+
+// A farmer that has seen the hero shows it, so a catch never comes unannounced: the mark
+// faces the camera over its head from the start of the chase until it goes back to its post.
+void Farmer::showAlert(bool chasing) {
+    SceneObject* mark = alert.get();
+    if (!mark) return;
+    mark->setActive(chasing);
+    if (SceneObject* cam = world().mainCamera().get(); cam && chasing) mark->setRotation(cam->rotation());
 }
 
 void Farmer::onBecameVisible() {
+    bool starts = !enabled;
     enabled = true;
-    if (!notTurnAtk) {
-        if (Hero.exists()) gameObject().lookAt(Hero->position());
+    if (!notTurnAtk && Hero.exists()) gameObject().lookAt(Hero->position());
+    // every farmer calls out as it starts to chase (a quiet one only skips the sudden turn)
+    if (starts || !notTurnAtk)
         if (auto* call = gameObject().get<AudioSource>()) call->play();
-    }
+    showAlert(true);
     timer = kInView;
     noActive = false;
 }
@@ -51,6 +63,9 @@ void Farmer::onUpdate() {
     if (timer < 0) {
         self.setPosition(startPos);
         enabled = false;  // this step still finishes once
+        showAlert(false);
+    } else {
+        showAlert(true);
     }
     if (Hero.exists()) turnTowards(Hero->position(), speedRotate, dt);
     self.translate(vec3(0, 0, kWalkSpeed * dt), true);

@@ -11,7 +11,7 @@ public:
     static constexpr const char* kName = "Farmer";
     void fields(FieldVisitor& v) override {
         v("timer", timer)("Hero", Hero)("startPos", startPos)("speedRotate", speedRotate)("notTurnAtk", notTurnAtk)(
-            "noActive", noActive);
+            "noActive", noActive)("alert", alert);
     }
 
     float timer = -1;         // seconds before going back to the post; 9999 while in view
@@ -20,6 +20,7 @@ public:
     float speedRotate = 0;    // turns at most speedRotate x 10 degrees/s; 0 means 8
     bool notTurnAtk = false;  // no instant turn and no call when it comes into view
     bool noActive = false;    // out of view, return clock running
+    ObjectRef alert;          // the mark over its head while it chases (set on the object)
 
     static constexpr float kWalkSpeed = 1.3f;
     static constexpr float kReturnAfter = 5.0f;
@@ -35,6 +36,7 @@ public:
     void turnTowards(vec3 p, float rate, float dt);
 
 private:
+    void showAlert(bool chasing);
     void vanishEffect(vec3 at);
     void catchPet(SceneObject& pet);
     void catchLeader(SceneObject& leader);

@@ -693,9 +693,16 @@ void buildFarmers(SceneBuilder& b) {
         f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
         f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
         f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
+        ObjectBuilder mark = f.child("alert");
+        mark.at({0, 2.9f, 0}).add<SpriteRenderer>([](SpriteRenderer& s) {
+            s.sprite = "alert";
+            s.color = rgb(0xe53935);
+            s.boundsSize = vec3(0.8f, 0.8f, 0.01f);
+        });
         f.add<Farmer>([&](Farmer& fa) {
             fa.speedRotate = p.rotate;
             fa.notTurnAtk = p.quiet;
+            fa.alert = mark.ref();
         });
     }
 }

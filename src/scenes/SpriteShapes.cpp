@@ -127,6 +127,7 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["ring"] = of(QuadKind::Ring, 0.28f, 1);
         t["circleGI"] = of(QuadKind::Ring, 0.3f, 1);
         t["informer"] = of(QuadKind::Circle);
+        t["alert"] = withText(of(QuadKind::Circle), "!");  // over a farmer that chases
         ShapeStyle coin = of(icon("coin"));
         coin.tintsWhite = true;
         coin.tint = kGold;

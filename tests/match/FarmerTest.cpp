@@ -42,7 +42,7 @@ struct MainProbe : ComponentOf<MainProbe> {
 };
 
 struct FarmerFixture : test::WorldFixture {
-    ObjectRef cam, main, hero, bot, pet, farmer, defeat, music;
+    ObjectRef cam, main, hero, bot, pet, farmer, alert, defeat, music;
     FarmerFixture(vec3 heroAt = {0, 0, 40}, float speedRotate = 0, bool notTurnAtk = false) {
         analytics::clearTapped();
         SceneBuilder b(world);
@@ -76,12 +76,14 @@ struct FarmerFixture : test::WorldFixture {
                   .add<Minion>([](Minion& m) { m.enabled = false; })
                   .add<CircleCollider>()
                   .add<Rigidbody>([](Rigidbody& r) { r.mass = 0.1f; });
-        farmer =
-            b.object("farmer").at({0, 0, 5}).add<MeshRenderer>().add<CircleCollider>().add<AudioSource>().add<Farmer>(
-                [=](Farmer& fm) {
-                    fm.speedRotate = speedRotate;
-                    fm.notTurnAtk = notTurnAtk;
-                });
+        ObjectBuilder fb =
+            b.object("farmer").at({0, 0, 5}).add<MeshRenderer>().add<CircleCollider>().add<AudioSource>();
+        ObjectRef mark = alert = fb.child("alert").at({0, 3, 0});
+        farmer = fb.add<Farmer>([=](Farmer& fm) {
+            fm.speedRotate = speedRotate;
+            fm.notTurnAtk = notTurnAtk;
+            fm.alert = mark;
+        });
         obj(pet).get<Minion>()->Hero = bot;
     }
     Farmer& F() { return *obj(farmer).get<Farmer>(); }
@@ -134,15 +136,38 @@ TEST(FarmerTest, SeenItTurnsToTheHeroCallsOutAndChases) {
     EXPECT_NEAR(f.farmer->position().x, 1.3f, 0.05f);
 }
 
-TEST(FarmerTest, NotTurnAtkComesInSilentlyAndTurnsAtTheLimitedRate) {
+// A quiet farmer skips the sudden turn, but calls out as it starts to chase like every farmer.
+TEST(FarmerTest, NotTurnAtkComesInWithoutTurningAndTurnsAtTheLimitedRate) {
     FarmerFixture f({40, 0, 5}, 0, true);
     f.look();
     f.step();
     EXPECT_TRUE(f.F().enabled);
-    EXPECT_EQ(f.obj(f.farmer).get<AudioSource>()->playCount, 0);
+    EXPECT_EQ(f.obj(f.farmer).get<AudioSource>()->playCount, 1);
     EXPECT_NEAR(yawDegrees(f.farmer->rotation()), 0, 0.01f);
     f.step(30);  // half a second at 80 degrees/s
     EXPECT_NEAR(yawDegrees(f.farmer->rotation()), 40, 0.5f);
+}
+
+// The alert mark over its head follows the chase: hidden at the post, shown (with a call) from
+// the moment it is seen until it gives up and walks back, shown again when it sets off again.
+TEST(FarmerTest, TheAlertMarkShowsFromTheStartOfTheChaseUntilItGivesUp) {
+    FarmerFixture f;
+    f.step();
+    EXPECT_FALSE(f.alert->activeSelf());
+    f.look();
+    f.step();
+    EXPECT_TRUE(f.alert->activeSelf());
+    EXPECT_EQ(f.obj(f.farmer).get<AudioSource>()->playCount, 1);
+    f.lookAway();
+    f.stepSeconds(4);
+    EXPECT_TRUE(f.alert->activeSelf());  // still after the hero, out of view
+    f.stepSeconds(1.3f);
+    EXPECT_FALSE(f.F().enabled);
+    EXPECT_FALSE(f.alert->activeSelf());
+    f.look();
+    f.step();
+    EXPECT_TRUE(f.alert->activeSelf());
+    EXPECT_EQ(f.obj(f.farmer).get<AudioSource>()->playCount, 2);
 }
 
 struct AwayCase {
