@@ -319,6 +319,22 @@ const std::vector<Console::Command>& Console::commands() {
              c.runner_.world().input().cancelled = true;
              return true;
          }},
+        {"input pause-key", 0, 0, "", "P pressed during the next frame",
+         [](C& c, const Call&) {
+             c.runner_.world().input().pauseKey = true;
+             return true;
+         }},
+        {"input focus", 1, 1, "0|1", "whether the window has the keyboard, kept until changed",
+         [](C& c, const Call& a) {
+             long long n;
+             if (!c.number(a.args[0], n, 0, 1, "input focus")) return false;
+             c.runner_.world().input().focused = n == 1;
+             return true;
+         }},
+        {"pause", 0, 0, "", "pause the match (as its pause button does), then run one frame",
+         [](C& c, const Call&) { return c.matchCommand("pause", "Pause"); }},
+        {"resume", 0, 0, "", "resume a paused match (its count-down follows), then run one frame",
+         [](C& c, const Call&) { return c.matchCommand("resume", "Resume"); }},
         {"load", 1, 1, "SCENE", "load a scene, then run one frame",
          [](C& c, const Call& a) {
              if (!World::sceneExists(a.args[0])) return c.error("load: no scene named " + inQuotes(a.args[0]));
@@ -434,6 +450,15 @@ const std::vector<Console::Command>& Console::commands() {
          }},
     };
     return table;
+}
+
+// A message to the match controller, then one frame.
+bool Console::matchCommand(const char* cmd, const char* message) {
+    ObjectRef ms = runner_.world().find("_MainSystem");
+    if (!ms.exists()) return error(std::string(cmd) + ": no match is running");
+    runner_.world().send(ms, message);
+    runner_.step();
+    return true;
 }
 
 bool Console::isolate(const std::string& name) {

@@ -66,6 +66,7 @@ private:
     bool pointAt(const std::string& cmd, const std::string& name, vec2& screen);
     bool press(const std::string& name, long frames);
     bool isolate(const std::string& name);
+    bool matchCommand(const char* cmd, const char* message);
     void pointerDown(vec2 p);
     void pointerUp();
 

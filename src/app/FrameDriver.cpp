@@ -92,6 +92,7 @@ void FrameDriver::feedInput(const platform::InputSnapshot& s) {
         if (key == Key::Backspace) ++in.erased;
         if (key == Key::Enter) in.submitted = true;
         if (key == Key::Escape) in.cancelled = true;
+        if (key == Key::P) in.pauseKey = true;
     }
     // direction keys: WASD and the arrows, opposite keys cancel
     auto held = [&s](Key a, Key b) { return s.keyDown(a) || s.keyDown(b) ? 1.0f : 0.0f; };

@@ -124,6 +124,8 @@ void Recorder::frame(const World& world, float dt) {
     if (in.erased > 0) out_ << "input erase " << in.erased << "\n";
     if (in.submitted) out_ << "input enter\n";
     if (in.cancelled) out_ << "input escape\n";
+    if (in.pauseKey) out_ << "input pause-key\n";
+    if (in.focused != last_.focused) out_ << "input focus " << (in.focused ? 1 : 0) << "\n";
     out_ << "frame " << num(dt) << "\n";
     out_.flush();  // a session that ends abruptly still replays up to its last frame
 }

@@ -26,7 +26,7 @@ void Runner::step(float dt) {
     in.pointerUp = false;
     in.typedText.clear();
     in.erased = 0;
-    in.submitted = in.cancelled = false;
+    in.submitted = in.cancelled = in.pauseKey = false;
 }
 
 void Runner::stepFrames(long n) {

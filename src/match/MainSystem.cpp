@@ -101,9 +101,10 @@ void MainSystem::onUpdate() {
     Time& time = world().time();
 
     const Input& in = world().input();
+    pauseStep();
     if (in.pointerDown) pointerPress();
     // on a desktop the first direction key is the first press too
-    if (tutorBool == 0 && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
+    if (tutorBool == 0 && paused == 0 && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
 
     timerMetrica += time.deltaTime;
 
@@ -148,13 +149,15 @@ void MainSystem::pointerPress() {
             ads_go::requestRewarded(2);
         }
         if (name == "b_crowd") ads_go::requestRewarded(5);
+        if (name == "b_pause") Pause();
+        if (name == "b_resume") Resume();
         if (name == "b_nocrowd" && ht2 == 1) {
             ads_go::requestInterstitial("half_time");
             settleCrowdOffer();
         }
     }
 
-    startHero();
+    if (paused == 0) startHero();
 }
 
 // The hero stands until the first press anywhere.
@@ -370,6 +373,63 @@ void MainSystem::GetRewardCrowd() {
 
 void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
 
+// ----- pause
+
+// A pause only where nothing else holds the match: not at half-time or its offer, not at the
+// end of time or its offer, not over the result panel, not while a video plays.
+bool MainSystem::canPause() const {
+    if (paused != 0 || finished_ || stepGame >= 3 || gameTimer < 0) return false;
+    if (stepGame == 0 && (ht == 2 || ht2 == 1)) return false;
+    if (world().time().timeScale == 0) return false;
+    for (const char* onScreen : {"adVideo", "rewardCrowdGame", "tapToContinue", "ExtraTime", "EndLevel"})
+        if (world().find(onScreen).exists()) return false;
+    return true;
+}
+
+void MainSystem::Pause() {
+    if (paused == 2) {  // during the count-down: back under the panel
+        paused = 0;
+        setText(world().find("t_resumeCount"), "");
+        world().time().timeScale = 1;
+    }
+    if (!canPause()) return;
+    paused = 1;
+    world().time().timeScale = 0;
+    cloneOnGui(pausePanel, "pausePanel");
+}
+
+void MainSystem::Resume() {
+    if (paused != 1) return;
+    destroyNamed("pausePanel");
+    paused = 2;
+    resumeTimer = kResumeCount;
+    setText(world().find("t_resumeCount"), std::to_string(int(kResumeCount)));
+}
+
+// Keys and focus first, then the hold and its count-down, all in unscaled time.
+void MainSystem::pauseStep() {
+    const Input& in = world().input();
+    bool toggle = in.cancelled || in.pauseKey;
+    if (toggle && paused == 1)
+        Resume();
+    else if (toggle && paused == 0)
+        Pause();
+    if (!in.focused && focused_) Pause();
+    focused_ = in.focused;
+    if (paused == 0) return;
+    world().time().timeScale = 0;  // every frame, so nothing else lets the match run on
+    if (paused != 2) return;
+    resumeTimer -= world().time().unscaledDeltaTime;
+    ObjectRef count = world().find("t_resumeCount");
+    if (resumeTimer > 0) {
+        setText(count, std::to_string(int(std::ceil(resumeTimer))));
+        return;
+    }
+    setText(count, "");
+    paused = 0;
+    world().time().timeScale = 1;
+}
+
 void MainSystem::CaughtByFarmer() {
     if (!finished_) ending = kFarmer;
 }
@@ -393,6 +453,21 @@ void MainSystem::showEnding(ObjectRef panel) {
 }
 
 // ----- helpers
+
+ObjectRef MainSystem::cloneOnGui(ObjectRef templ, const char* name) {
+    ObjectRef gui = world().find("GUI");
+    if (!gui.exists() || !templ.exists()) {
+        missing(gui.exists() ? name : "GUI");
+        return {};
+    }
+    ObjectRef c = world().clone(templ, gui->position(), templ->rotation(), gui);
+    if (SceneObject* o = c.get()) {
+        o->setLocalRotation(kNoRotation);
+        o->setName(name);
+        o->setActive(true);
+    }
+    return c;
+}
 
 ObjectRef MainSystem::cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition) {
     ObjectRef cam = world().mainCamera();

@@ -19,6 +19,8 @@ public:
         // who ended the match, sent just before "GameFinished"
         t.on("CaughtByFarmer", &MainSystem::CaughtByFarmer);
         t.on("EatenBy", &MainSystem::EatenBy);
+        t.on("Pause", &MainSystem::Pause);
+        t.on("Resume", &MainSystem::Resume);
     }
     void fields(FieldVisitor& v) override {
         v("halfTimeGo", halfTimeGo)("tapToContinue", tapToContinue)("rewardCrowdGame", rewardCrowdGame)(
@@ -26,7 +28,8 @@ public:
             "Effects", Effects)("boostTimer", boostTimer)("gameTimer", gameTimer)("halfTime", halfTime)(
             "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)("t_timer", t_timer)(
             "stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)("continues", continues)(
-            "endingTexts", endingTexts)("ending", ending)("eatenBy", eatenBy);
+            "endingTexts", endingTexts)("ending", ending)("eatenBy", eatenBy)("pausePanel", pausePanel)(
+            "paused", paused)("resumeTimer", resumeTimer);
     }
 
     // Panel templates (set on the scene object).
@@ -60,6 +63,14 @@ public:
     int ending = kTime;
     std::string eatenBy;
 
+    // Pause: its button "b_pause", Escape or P, or the window losing focus hold the match under
+    // the panel "pausePanel" ("b_resume", "b_toMainMenu"); resuming counts three seconds down on
+    // "t_resumeCount" first. Never while a video or an offer is on screen.
+    ObjectRef pausePanel;   // template
+    int paused = 0;         // 0 running, 1 paused, 2 counting down to the restart
+    float resumeTimer = 0;  // seconds of the count-down left (unscaled)
+    static constexpr float kResumeCount = 3;
+
     void onStart() override;
     void onUpdate() override;
 
@@ -70,6 +81,9 @@ public:
     void GetFood(ObjectRef food);
     void CaughtByFarmer();
     void EatenBy(std::string rival);
+    void Pause();
+    void Resume();
+    bool canPause() const;
 
     // The marker meaning "extra-time offer not made yet".
     static constexpr float kOfferPending = 5.113f;
@@ -84,10 +98,13 @@ private:
     void spawnBoost();
     void settleCrowdOffer();
     void showEnding(ObjectRef panel);
+    void pauseStep();
+    ObjectRef cloneOnGui(ObjectRef templ, const char* name);
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
 
     bool finished_ = false;            // GameFinished has run for this match
+    bool focused_ = false;             // the window had the keyboard last frame (a window never focused loses nothing)
     std::vector<std::string> logged_;  // missing things already logged
 };
 

@@ -44,6 +44,7 @@ struct Input {
     int erased = 0;          // Backspace presses this frame: each removes one character
     bool submitted = false;  // Enter pressed this frame: ends editing
     bool cancelled = false;  // Escape pressed this frame: ends editing
+    bool pauseKey = false;   // P pressed this frame: pauses (or resumes) a match, as Escape does
     bool focused = true;     // the game's window has the keyboard
     bool visible = true;     // the game can be seen (not minimised, not a hidden tab)
 };

@@ -340,6 +340,14 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
     label(tut, phrase::tutorial().en, 0.06f);
     translated(tut, phrase::tutorial());
     fitLabel(tut, 1.15f, 0.3f);
+    // the pause button in the top bar, between the rank board and the clock
+    ObjectBuilder pauseButton = button(b.object("pauseHolder", ui.camera).layer(World::kLayerUI).at({0, 1.06f, 2}),
+                                       "b_pause", {0, 0, 0}, {0.13f, 0.13f}, "", "Button", false);
+    pauseButton.obj().get<SpriteRenderer>()->sprite = "icon_pause";
+    pauseButton.obj().parent()->add<EdgeAnchor>();
+    // the count-down before a paused match runs on
+    ObjectBuilder count = b.object("t_resumeCount", ui.camera).layer(World::kLayerUI).at({0, 0.5f, 2});
+    label(count, "", 0.2f, rgb(0xffd54f));
     ObjectBuilder extra = b.object("extraTime", ui.camera).layer(World::kLayerUI).at({0.38f, 0.9f, 2});
     extra.add<EdgeAnchor>();
     label(extra, phrase::extraTimeSign().en, 0.08f, rgb(0xffd54f));
@@ -349,7 +357,7 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
 }
 
 struct Panels {
-    ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer;
+    ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, pause;
 };
 
 // Panel templates: those cloned at the camera sit 2 units in front of it; those cloned under
@@ -428,7 +436,15 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         matchButton(p.face, "b_nothx", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
         out.extraTimeOffer = p.root;
     }
-    for (ObjectRef p : {out.halfTimeGo, out.tapToContinue, out.rewardCrowdGame, out.endLevel, out.extraTimeOffer})
+    {
+        Panel p = panel(b, templates, "pausePanel", &phrase::paused(), rgb(0x37474f), 0,
+                        PanelShape{{1.2f, 0.9f}, 0, 0.25f, {1.04f, 0.2f}});
+        matchButton(p.face, "b_resume", {0, -0.02f, -0.02f}, {0.7f, 0.18f}, phrase::resume());
+        matchButton(p.face, "b_toMainMenu", {0, -0.28f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
+        out.pause = p.root;
+    }
+    for (ObjectRef p :
+         {out.halfTimeGo, out.tapToContinue, out.rewardCrowdGame, out.endLevel, out.extraTimeOffer, out.pause})
         drawAboveTheInterface(p);
     return out;
 }
@@ -717,6 +733,7 @@ void buildMatchController(SceneBuilder& b, const SharedEffects& fx, const Panels
         m.rewardCrowdGame = panels.rewardCrowdGame;
         m.EndLevel = panels.endLevel;
         m.ExtraTime = panels.extraTimeOffer;
+        m.pausePanel = panels.pause;
         m.Boots = {boosts.speedIcon};
         m.bootsTemplates = boosts.templates;
         m.Effects = {fx.deathPuff, fx.respawnPuff};

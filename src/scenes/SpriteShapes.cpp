@@ -128,6 +128,7 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["circleGI"] = of(QuadKind::Ring, 0.3f, 1);
         t["informer"] = of(QuadKind::Circle);
         t["alert"] = withText(of(QuadKind::Circle), "!");  // over a farmer that chases
+        t["icon_pause"] = withText(box(0.38f), "II");
         ShapeStyle coin = of(icon("coin"));
         coin.tintsWhite = true;
         coin.tint = kGold;

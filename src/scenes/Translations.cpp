@@ -97,6 +97,8 @@ PHRASE(endedByFarmer, "Caught by a farmer!", "Тебя поймал фермер
 PHRASE(endedByRival, "Eaten by {name}!", "Тебя съел {name}!", "التهمك {name}!", "Mangé par {name} !",
        "Devorado por {name}!", "Bị {name} ăn mất!")
 PHRASE(you, "You", "Ты", "أنت", "Toi", "Você", "Bạn")
+PHRASE(paused, "Paused", "Пауза", "إيقاف مؤقت", "Pause", "Pausado", "Tạm dừng")
+PHRASE(resume, "Resume", "Продолжить", "استئناف", "Reprendre", "Continuar", "Tiếp tục")
 
 #undef PHRASE
 

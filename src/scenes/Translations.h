@@ -63,6 +63,9 @@ const Phrase& endedByFarmer();
 const Phrase& endedByRival();
 // the hero's name on the rank board while the player has none
 const Phrase& you();
+// the match's pause panel
+const Phrase& paused();
+const Phrase& resume();
 // "Day 3" and its translations.
 Phrase day(int n);
 // "25 pets" and its translations, each in the plural form its language gives the count.

@@ -144,6 +144,38 @@ TEST_F(WindowSession, DragAndKeysSteerTheHeroAndTheSessionReplaysHeadless) {
     EXPECT_EQ(readFile(dir / "replay_err.txt").find("script:"), std::string::npos) << readFile(dir / "replay_err.txt");
 }
 
+// P pauses the match in the window (the clock stands under the pause panel), the console's
+// resume counts down and lets it run on, and the recorded session replays headless to the same
+// answers at the same frames.
+TEST_F(WindowSession, PKeyPausesTheMatchAndAPausedSessionReplaysHeadless) {
+    fs::path record = dir / "paused.txt";
+    start({"--scene", "game", "--seed", "5", "--record", record.string()});
+    x("key p");
+    std::string held = askUntil("dump _MainSystem", "\"paused\":1");
+    EXPECT_NE(held.find("\"paused\":1"), std::string::npos) << held;
+    EXPECT_NE(ask("dump pausePanel").find("\"found\":true"), std::string::npos);
+    std::string clock = ask("dump t_timer");
+    pause(0.5);
+    EXPECT_EQ(ask("dump t_timer"), clock) << "the clock stands while paused";
+    std::string running = "\"paused\":0";
+    send("resume\n");
+    EXPECT_NE(askUntil("dump _MainSystem", running).find(running), std::string::npos);
+
+    std::string probes = "dump Hero\ndump _MainSystem\n";
+    std::string live;
+    send(probes);
+    for (int i = 0; i < 2; ++i) live += next(probes) + "\n";
+    ASSERT_EQ(quit(), 0) << readFile(dir / "err.txt");
+    std::string replay = readFile(record);
+    EXPECT_NE(replay.find("input pause-key"), std::string::npos);
+    EXPECT_NE(replay.find("\nresume\n"), std::string::npos);
+    std::string cmd = std::string("ALSOFT_DRIVERS=null '") + PAWPARADE_EXE + "' --headless --data-dir '" +
+                      (dir / "replay").string() + "' --script '" + record.string() + "' 2>'" +
+                      (dir / "replay_err.txt").string() + "'";
+    EXPECT_EQ(shell(cmd) + "\n", readFile(dir / "out.txt"));  // every answer, at the same frames
+    EXPECT_EQ(readFile(dir / "replay_err.txt").find("script:"), std::string::npos) << readFile(dir / "replay_err.txt");
+}
+
 TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     start({"--scene", "menu", "--seed", "3"});
     std::string at = ask("where InputField");

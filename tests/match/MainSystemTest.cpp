@@ -619,3 +619,110 @@ TEST(ButtonsAfterLevelTest, IgnoresUntaggedAndMisses) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- pause
+
+// Each way to pause holds the match under the pause panel with the clock standing; "Resume"
+// counts three seconds down in unscaled time, the clock still standing, then the match runs on.
+TEST(MainSystemPauseTest, EveryWayToPauseHoldsTheClockAndResumeCountsDownFirst) {
+    for (const char* how : {"button", "escape", "p", "focus"}) {
+        SCOPED_TRACE(how);
+        MatchScene f;
+        f.build(120);
+        f.stepSeconds(2);
+        const std::string h = how;
+        if (h == "button") ASSERT_TRUE(f.press("b_pause"));
+        Input& in = f.world.input();
+        if (h == "escape") in.cancelled = true;
+        if (h == "p") in.pauseKey = true;
+        if (h == "focus") in.focused = false;
+        if (h != "button") f.step();
+        in.focused = true;  // the fixture's frames keep their input: let go of the keys
+        in.cancelled = in.pauseKey = false;
+        EXPECT_EQ(f.ms().paused, 1);
+        EXPECT_EQ(f.timeScale(), 0);
+        ASSERT_TRUE(f.world.find("pausePanel").exists());
+        const float held = f.ms().gameTimer;
+        f.stepSeconds(5);
+        EXPECT_EQ(f.ms().gameTimer, held);
+        EXPECT_FALSE(f.heroC().StartedGame);  // the pause button is no first press
+        ASSERT_TRUE(f.press("b_resume"));
+        EXPECT_FALSE(f.world.find("pausePanel").exists());
+        EXPECT_EQ(f.ms().paused, 2);
+        EXPECT_EQ(f.text("t_resumeCount"), "3");
+        f.stepSeconds(1.25f);
+        EXPECT_EQ(f.text("t_resumeCount"), "2");
+        EXPECT_EQ(f.ms().gameTimer, held);
+        f.stepSeconds(1.75f);
+        EXPECT_EQ(f.ms().paused, 0);
+        EXPECT_EQ(f.text("t_resumeCount"), "");
+        EXPECT_EQ(f.timeScale(), 1);
+        f.step();
+        EXPECT_EQ(f.ms().gameTimer, held - 0.25f);
+    }
+}
+
+// Escape or P on the pause panel resumes; "Menu" there leaves the match as the result panel's does.
+TEST(MainSystemPauseTest, TheKeyResumesAndMenuLeavesTheMatch) {
+    MatchScene f;
+    f.build(120);
+    f.step();
+    f.world.input().pauseKey = true;
+    f.step();
+    f.world.input().pauseKey = false;
+    EXPECT_EQ(f.ms().paused, 1);
+    f.world.input().cancelled = true;
+    f.step();
+    f.world.input().cancelled = false;
+    EXPECT_EQ(f.ms().paused, 2);
+    f.stepSeconds(3);
+    f.world.send(f.sys, "Pause");
+    EXPECT_EQ(f.ms().paused, 1);
+    ASSERT_TRUE(f.press("b_toMainMenu"));
+    EXPECT_EQ(f.timeScale(), 1);
+    EXPECT_EQ(f.probe().count("ShowInterstitial to_main_menu"), 1);
+}
+
+// No pause while something else holds the match or covers it: half-time and its offer, the end of
+// time and its offer, the result panel, a video.
+TEST(MainSystemPauseTest, NeverWhileAVideoOrAnOfferIsOnScreen) {
+    auto refused = [](MatchScene& f) {
+        f.world.send(f.sys, "Pause");
+        f.world.input().pauseKey = true;
+        f.step();
+        f.world.input().pauseKey = false;
+        return f.ms().paused == 0 && !f.world.find("pausePanel").exists();
+    };
+    {
+        MatchScene f;  // held at half-time, then its offer
+        f.build(120);
+        f.step();
+        f.runClockBelow(60);
+        EXPECT_TRUE(refused(f));
+        f.tap();
+        EXPECT_TRUE(refused(f));
+    }
+    {
+        MatchScene f;  // the extra-time offer
+        f.build(120, MatchScene::Ads::ready);
+        f.step();
+        f.secondHalfAt(0.1f);
+        f.step(2);
+        ASSERT_TRUE(f.world.find("ExtraTime").exists());
+        EXPECT_TRUE(refused(f));
+    }
+    {
+        MatchScene f;  // the result panel
+        f.build(120);
+        f.step();
+        f.world.send(f.sys, "GameFinished");
+        EXPECT_TRUE(refused(f));
+    }
+    {
+        MatchScene f;  // a video on screen
+        f.build(120);
+        f.step();
+        SceneBuilder(f.world).object("adVideo");
+        EXPECT_TRUE(refused(f));
+    }
+}

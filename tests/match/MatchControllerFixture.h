@@ -42,7 +42,8 @@ struct MatchScene : WorldFixture {
     enum class Ads { none, notReady, ready };
 
     ObjectRef sys, hero, cam, gui, tTimer, extraTime, tutorial, ads;
-    ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, boost;
+    ObjectRef halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, boost, pausePanel, pauseButton,
+        resumeCount;
 
     MatchScene() {
         installProfile(nullptr);
@@ -91,11 +92,16 @@ struct MatchScene : WorldFixture {
         b.object("circleGI", extraTimeOffer).at({0, 1, 0}).add<Image>();
         button(b, "b_getit", extraTimeOffer, {-1, -1, 0});
         button(b, "b_nothx", extraTimeOffer, {1, -1, 0});
+        pausePanel = b.object("pausePanelT").inactive();
+        button(b, "b_resume", pausePanel, {-1, -1, 0});
+        button(b, "b_toMainMenu", pausePanel, {1, -1, 0});
+        pauseButton = button(b, "b_pause", ObjectRef{}, {2, 2, 0});
+        resumeCount = b.object("t_resumeCount").at({0, 2, 0}).add<TextMesh>();
         boost = b.object("boostT").inactive();
         for (int i = 0; i < 3; ++i)
             b.object("spawn" + std::to_string(i)).tag("ItemRespawn").at({40.0f + 10 * i, 0, 40});
 
-        ObjectRef t[] = {halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, boost};
+        ObjectRef t[] = {halfTimeGo, tapToContinue, rewardCrowdGame, endLevel, extraTimeOffer, boost, pausePanel};
         sys = b.object("_MainSystem").at({0, -1, 0}).add<AudioSource>().add<MainSystem>([=](MainSystem& m) {
             m.halfTimeGo = t[0];
             m.tapToContinue = t[1];
@@ -103,6 +109,7 @@ struct MatchScene : WorldFixture {
             m.EndLevel = t[3];
             m.ExtraTime = t[4];
             m.bootsTemplates = {t[5]};
+            m.pausePanel = t[6];
             m.gameTimer = gameTimer;
             m.boostTimer = 1000;  // no spawns unless a test asks
         });

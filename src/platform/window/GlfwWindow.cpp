@@ -30,6 +30,7 @@ constexpr std::pair<int, Key> kKeys[] = {
     {GLFW_KEY_RIGHT, Key::Right},
     {GLFW_KEY_UP, Key::Up},
     {GLFW_KEY_DOWN, Key::Down},
+    {GLFW_KEY_P, Key::P},
 };
 
 Key keyOf(int glfwKey) {

@@ -24,6 +24,7 @@ enum class Key {
     Right,
     Up,
     Down,
+    P,  // pauses a match
     Count
 };
 
