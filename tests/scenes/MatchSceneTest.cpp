@@ -145,32 +145,34 @@ TEST(MatchSceneContent, StoredNumbersAtTheEndsOfTheRangePlayAMatch) {
         EXPECT_EQ(profile().getInt(keys::numLvlPlayer), INT_MAX);
         EXPECT_LT(glm::length(hostile.world.find("Hero")->position()), 200.0f) << "the hero stays on the field";
     }
-    // The count over the hero is its count in every frame, also after the half-time reward's +20.
-    TEST(MatchSceneContent, TheBadgeShowsTheCountAfterTheCrowdReward) {
-        MatchScene f;
-        f.step(3);
-        int before = f.leader("Hero").countPet;
-        EXPECT_EQ(f.badge("Hero"), std::to_string(before));
-        f.world.send(f.world.find("_MainSystem"), "GetRewardCrowd");
-        f.step();
-        EXPECT_EQ(f.leader("Hero").countPet, before + 20);
-        EXPECT_EQ(f.badge("Hero"), std::to_string(before + 20));
-    }
+}
 
-    // No rival wears the hero's skin, and while the catalogue has a skin for every leader no two
-    // leaders of a match share one, whatever the seed and the hero's own skin.
-    TEST(MatchSceneContent, EveryLeaderWearsASkinOfItsOwn) {
-        for (uint64_t seed : {1, 2, 3, 7, 11, 42, 99, 1234})
-            for (int heroSkin : {0, 3, 9}) {
-                MatchScene f([&](ProfileStore& p) { p.setInt("curSkin", heroSkin); }, seed);
-                f.step(2);
-                std::set<int> worn;
-                for (ObjectRef r : f.world.findWithTag("MainMinion")) worn.insert(r->get<Controll>()->skinIndex);
-                EXPECT_EQ(f.leader("Hero").skinIndex, heroSkin);
-                EXPECT_EQ(worn.size(), 10u) << "seed " << seed << " hero skin " << heroSkin;
-                EXPECT_EQ(worn.count(-1), 0u);
-            }
-    }
+// The count over the hero is its count in every frame, also after the half-time reward's +20.
+TEST(MatchSceneContent, TheBadgeShowsTheCountAfterTheCrowdReward) {
+    MatchScene f;
+    f.step(3);
+    int before = f.leader("Hero").countPet;
+    EXPECT_EQ(f.badge("Hero"), std::to_string(before));
+    f.world.send(f.world.find("_MainSystem"), "GetRewardCrowd");
+    f.step();
+    EXPECT_EQ(f.leader("Hero").countPet, before + 20);
+    EXPECT_EQ(f.badge("Hero"), std::to_string(before + 20));
+}
+
+// No rival wears the hero's skin, and while the catalogue has a skin for every leader no two
+// leaders of a match share one, whatever the seed and the hero's own skin.
+TEST(MatchSceneContent, EveryLeaderWearsASkinOfItsOwn) {
+    for (uint64_t seed : {1, 2, 3, 7, 11, 42, 99, 1234})
+        for (int heroSkin : {0, 3, 9}) {
+            MatchScene f([&](ProfileStore& p) { p.setInt("curSkin", heroSkin); }, seed);
+            f.step(2);
+            std::set<int> worn;
+            for (ObjectRef r : f.world.findWithTag("MainMinion")) worn.insert(r->get<Controll>()->skinIndex);
+            EXPECT_EQ(f.leader("Hero").skinIndex, heroSkin);
+            EXPECT_EQ(worn.size(), 10u) << "seed " << seed << " hero skin " << heroSkin;
+            EXPECT_EQ(worn.count(-1), 0u);
+        }
+}
 
 // The result panel says how the match ended, in the player's language.
 TEST(MatchSceneContent, TheResultPanelSaysHowTheMatchEndedInEveryLanguage) {
