@@ -127,6 +127,7 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
     if (recorder) recorder->afterFrame(runner_->world());
     simMs_ = nowMs() - t0;
     if (!windowed) return;
+    window_->textEntry(runner_->world().input().editing, runner_->world().input().editingText);
     soundGather_->gather(runner_->world());
     draw();
 }

@@ -12,6 +12,8 @@ namespace pp::app {
 void Runner::step(float dt) {
     try {
         if (autopilot) autopilot(world_);
+        // a field being edited says so during the frame; it holds until the next one
+        world_.input().editing = false;
         world_.frame(dt);
     } catch (const std::exception& e) {
         ++faults_;

@@ -47,6 +47,9 @@ void InputField::onUpdate() {
     utf8::appendLimited(text, in.typedText, characterLimit > 0 ? size_t(characterLimit) : SIZE_MAX);
     for (int i = 0; i < in.erased && !text.empty(); ++i) utf8::popBack(text);
     if (in.submitted || in.cancelled) focused = false;
+    if (!focused) return;
+    in.editing = true;
+    in.editingText = text;
 }
 
 }  // namespace pp

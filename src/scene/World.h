@@ -47,6 +47,9 @@ struct Input {
     bool pauseKey = false;   // P pressed this frame: pauses (or resumes) a match, as Escape does
     bool focused = true;     // the game's window has the keyboard
     bool visible = true;     // the game can be seen (not minimised, not a hidden tab)
+    // Left by the frame for the window: a field is being edited (a phone's keyboard stays up), and its text.
+    bool editing = false;
+    std::string editingText;
 };
 
 struct Ray {

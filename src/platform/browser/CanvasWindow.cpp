@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -38,6 +39,121 @@ EM_JS(void, resumePageAudio, (), {
         var c = AL.contexts[id];
         if (c && c.audioCtx && c.audioCtx.state != "running") c.audioCtx.resume();
     }
+});
+
+// A phone opens its keyboard only for a focused text element: while a field is edited a hidden
+// input off the page holds the focus, and what is typed into it reaches the game as typed text,
+// Backspaces and Enter. Its value is compared with the last one seen, so words a keyboard
+// composes or corrects arrive as the erasures and letters that make the change. Keys a desktop
+// keyboard sends are taken by the key handler first (their default is prevented): no doubles.
+EM_JS(void, entryOpen, (), {
+    var el = document.getElementById("text-entry");
+    if (!el) {
+        el = document.createElement("input");
+        el.id = "text-entry";
+        document.body.appendChild(el);
+    }
+    el.type = "text";
+    el.setAttribute("autocomplete", "off");
+    el.setAttribute("autocapitalize", "off");
+    el.setAttribute("autocorrect", "off");
+    el.setAttribute("spellcheck", "false");
+    el.setAttribute("enterkeyhint", "done");
+    el.setAttribute("aria-hidden", "true");
+    el.tabIndex = -1;
+    // off the page but focusable; 16px keeps a phone from zooming in on focus
+    el.style.cssText = "position:fixed;left:-1000px;top:0;width:200px;font-size:16px;opacity:0;";
+    var e = {
+        el : el,
+        active : false,
+        value : "",
+        erased : 0,
+        typed : "",
+        enter : false,
+        composing : false,
+        refocusing : false
+    };
+    Module.textEntry = e;
+    el.addEventListener(
+        "input", function() {
+            var was = Array.from(e.value), now = Array.from(el.value), i = 0;
+            while (i < was.length && i < now.length && was[i] == now[i]) ++i;
+            var gone = was.length - i;
+            // erasures take back letters not yet handed on first, so the pending change is always
+            // "erase n, then type t"
+            var pending = Array.from(e.typed);
+            var back = Math.min(gone, pending.length);
+            e.typed = pending.slice(0, pending.length - back).join("") + now.slice(i).join("");
+            e.erased += gone - back;
+            e.value = el.value;
+        });
+    el.addEventListener(
+        "compositionstart", function() { e.composing = true; });
+    el.addEventListener(
+        "compositionend", function() { e.composing = false; });
+    el.addEventListener(
+        "keydown", function(k) {
+            // a phone's Enter may come without the physical key's code the key handler goes by
+            if (k.key == "Enter" && k.code != "Enter" && k.code != "NumpadEnter") e.enter = true;
+        });
+    el.addEventListener(
+        "blur", function() {
+            if (e.active && !e.refocusing) e.enter = true;  // the keyboard put away: editing is done
+        });
+});
+
+EM_JS(void, entryEditing, (int on, const char* text), {
+    var e = Module.textEntry;
+    if (!e) return;
+    var t = UTF8ToString(text);
+    if (on && !e.active) {
+        e.active = true;
+        e.el.value = e.value = t;
+        e.erased = 0;
+        e.typed = "";
+        e.enter = false;
+        e.refocusing = false;
+        e.el.focus({preventScroll : true});
+    } else if (!on && e.active) {
+        e.active = false;
+        e.el.blur();
+    } else if (on && !e.composing && !e.erased && !e.typed && e.el.value != t) {
+        e.el.value = e.value = t;  // the game kept less (its limit) or was typed to by keys
+    }
+});
+
+// A touch's end is a gesture a phone lets open its keyboard with; the focus taken on the frame
+// after the touch began may have come too early for it, so it is taken again.
+EM_JS(void, entryFocusAgain, (), {
+    var e = Module.textEntry;
+    if (!e || !e.active) return;
+    e.refocusing = true;
+    e.el.blur();
+    e.el.focus({preventScroll : true});
+    e.refocusing = false;
+});
+
+// What the input collected since the last frame: erasures now, the text after them next frame
+// (the game adds text before it erases), Enter with the text or after it.
+EM_JS(int, entryTakeErased, (), {
+    var e = Module.textEntry;
+    if (!e || !e.erased) return 0;
+    var n = e.erased;
+    e.erased = 0;
+    return n;
+});
+EM_JS(char*, entryTakeTyped, (), {
+    var e = Module.textEntry;
+    if (!e || !e.typed) return 0;
+    var t = e.typed;
+    e.typed = "";
+    return stringToNewUTF8(t);
+});
+EM_JS(int, entryTakeEnter, (), {
+    var e = Module.textEntry;
+    if (!e || !e.enter || e.typed) return 0;
+    e.enter = false;
+    return 1;
 });
 
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
@@ -77,6 +193,7 @@ EM_BOOL onPageTouch(int type, const EmscriptenTouchEvent* e, void*) {
             if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                 page.finger = -1;
                 release();
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND) entryFocusAgain();
             }
         }
     }
@@ -159,6 +276,16 @@ EM_BOOL onPageFocus(int type, const EmscriptenFocusEvent*, void*) {
 }
 
 // The canvas fills the page; its drawing buffer follows at the device's pixel ratio.
+void takeEntry() {
+    if (int n = entryTakeErased()) {
+        page.keyPresses.insert(page.keyPresses.end(), size_t(n), Key::Backspace);
+    } else if (char* t = entryTakeTyped()) {
+        page.typed += t;
+        std::free(t);
+    }
+    if (entryTakeEnter()) page.keyPresses.push_back(Key::Enter);  // only once no text waits
+}
+
 void fitCanvas() {
     double cw = 0, ch = 0;
     if (emscripten_get_element_css_size(kCanvas, &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw <= 0 || ch <= 0) return;
@@ -198,6 +325,7 @@ bool CanvasWindow::open(int, int, const std::string&, bool, std::string& error) 
     page.open = true;
     open_ = true;
     fitCanvas();
+    entryOpen();
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onPageTouch);
@@ -217,6 +345,7 @@ InputSnapshot CanvasWindow::poll() {
     InputSnapshot s;
     if (!open_) return s;
     fitCanvas();
+    takeEntry();
     // a press and a drag within one frame are two frames to the game, as on the desktop
     double cx = page.pressed ? page.pressX : page.x, cy = page.pressed ? page.pressY : page.y;
     s.pointerX = float(cx * double(page.width) / page.cssW);
@@ -233,6 +362,10 @@ InputSnapshot CanvasWindow::poll() {
     s.focused = page.focused;
     s.visible = !pageHidden();  // a hidden tab holds the game, as a minimised window does
     return s;
+}
+
+void CanvasWindow::textEntry(bool editing, const std::string& text) {
+    if (open_) entryEditing(editing ? 1 : 0, text.c_str());
 }
 
 void CanvasWindow::framebufferSize(int& w, int& h) const {

@@ -24,6 +24,12 @@ public:
     virtual void waitEvents(double seconds) = 0;
     virtual void swap() = 0;
     virtual void framebufferSize(int& w, int& h) const = 0;
+    // After each frame: whether a text field is being edited and its text. A back end without a
+    // keyboard of its own (a phone's page) shows the system's while it is.
+    virtual void textEntry(bool editing, const std::string& text) {
+        (void)editing;
+        (void)text;
+    }
 };
 
 // The back end of the platform this build is for.
