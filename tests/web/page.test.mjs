@@ -175,3 +175,38 @@ test("a session recorded in the page replays natively to the same profile", asyn
   assert.ok(inPage.includes("numLvlPlayer=1"), `the recorded taps started a match: ${inPage}`);
   assert.deepEqual(native.filter((l) => keys.some((k) => l.startsWith(k + "="))), inPage);
 });
+
+test("a tap on the nickname opens the phone's keyboard, and what it types becomes the name", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=4&nosw=1");
+  await cmd(page, "until b_play 20");
+  await page.waitForTimeout(1000);
+  await tap(page, await whereOnPage(page, "InputField"));
+  const focusedId = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+  assert.equal(await focusedId(), "text-entry", "the hidden input holds the focus while the name is edited");
+  // a keyboard that rewrites the whole word, then adds letters, then a desktop key (one letter, not two)
+  await page.fill("#text-entry", "Zoë");
+  await page.waitForTimeout(100);
+  await page.keyboard.insertText(" Ünal");
+  await page.waitForTimeout(100);
+  await page.keyboard.type("!");
+  await page.waitForTimeout(100);
+  await page.evaluate(() => document.getElementById("text-entry").blur());  // the keyboard put away
+  await page.waitForTimeout(200);
+  assert.deepEqual(await cmd(page, "profile get Nickname"), ["Nickname=Zoë Ünal!"]);
+  const field = JSON.parse((await cmd(page, "dump InputField"))[0]);
+  assert.match(JSON.stringify(field), /"focused":false/, `editing ended: ${JSON.stringify(field)}`);
+  assert.notEqual(await focusedId(), "text-entry");
+  await context.close();
+});
+
+test("the game speaks the browser's language", async () => {
+  for (const [locale, caption] of [["ar-EG", "اشترِني!"], ["vi-VN", "Mua tôi!"], ["en-US", "Get this one!"]]) {
+    const context = await phone(browser, {locale});
+    const page = await openGame(context, served.url, "?seed=5&nosw=1");
+    await cmd(page, "until b_play 20");
+    const hint = JSON.parse((await cmd(page, "dump hint"))[0]);
+    assert.equal(hint.components.TextMesh.text, caption, `in ${locale}: ${JSON.stringify(hint.components)}`);
+    await context.close();
+  }
+});
