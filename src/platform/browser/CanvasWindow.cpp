@@ -133,6 +133,25 @@ EM_JS(void, entryFocusAgain, (), {
     e.refocusing = false;
 });
 
+// While the input is active, keys a desktop keyboard types join its queue, so that they keep
+// their order with what the input collected (1: taken). kind: 0 text, 1 Backspace, 2 Enter.
+EM_JS(int, entryQueueKey, (int kind, const char* text), {
+    var e = Module.textEntry;
+    if (!e || !e.active) return 0;
+    if (kind == 2) {
+        e.enter = true;
+    } else if (kind == 1) {
+        var pending = Array.from(e.typed);
+        if (pending.length)
+            e.typed = pending.slice(0, -1).join("");
+        else
+            ++e.erased;
+    } else {
+        e.typed += UTF8ToString(text);
+    }
+    return 1;
+});
+
 // What the input collected since the last frame: erasures now, the text after them next frame
 // (the game adds text before it erases), Enter with the text or after it.
 EM_JS(int, entryTakeErased, (), {
@@ -258,12 +277,15 @@ EM_BOOL onPageKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;  // the browser's own shortcuts
     bool handled = false;
     if (key != Key::Unknown) {
-        if (!e->repeat || key == Key::Backspace) page.keyPresses.push_back(key);  // a held Backspace repeats
+        bool queued = (key == Key::Backspace && entryQueueKey(1, "")) ||
+                      (key == Key::Enter && !e->repeat && entryQueueKey(2, ""));
+        if (!queued && (!e->repeat || key == Key::Backspace))
+            page.keyPresses.push_back(key);  // a held Backspace repeats
         page.keysDown.set(size_t(key));
         handled = true;
     }
     if (oneCharacter(e->key)) {
-        page.typed += e->key;
+        if (!entryQueueKey(0, e->key)) page.typed += e->key;
         handled = true;
     }
     return handled;
