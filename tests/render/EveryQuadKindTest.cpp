@@ -3,7 +3,11 @@
 // kind's branch of the shader, or to none, shows here).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +30,15 @@ struct Drawn {
     long sum = 0;  // of all their channel values
 };
 
-}  // namespace
-
-TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a GL context on";
+// Draws every kind into a fresh window and answers what went wrong, one line each ("skip: ..." when
+// there is no GL context to draw on); empty when all is well.
+std::string drawEveryKind() {
+    std::ostringstream report;
+    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kCell * kColumns, kCell * 4, "every quad kind", false, problem))
-        GTEST_SKIP() << "no GL context: " << problem;
+        return "skip: no GL context: " + problem;
 
     std::vector<std::string> names;
 #define PP_QUAD_KIND_NAME(name) names.push_back(#name);
@@ -41,11 +46,11 @@ TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
 #undef PP_QUAD_KIND_NAME
     const auto& custom = scenes::customShapes();
     for (const auto& s : custom) names.push_back(s.name);
-    ASSERT_LE(names.size(), size_t(kColumns * 4));
+    if (names.size() > size_t(kColumns * 4)) return "more kinds than cells: " + std::to_string(names.size());
 
     render::GlRenderer renderer;
     renderer.addShapes(custom);
-    ASSERT_TRUE(renderer.init()) << renderer.error();
+    if (!renderer.init()) return "renderer: " + renderer.error();
     render::DrawList list;
     list.camera.background = render::Rgba8{0, 0, 0, 255};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -69,7 +74,7 @@ TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
     renderer.render(list, kCell * kColumns, kCell * 4, &atlas, false);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
-    ASSERT_TRUE(renderer.readPixels(w, h, px));
+    if (!renderer.readPixels(w, h, px)) return "no pixels read back";
 
     std::vector<Drawn> drawn;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -82,9 +87,42 @@ TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
                 if (v > 12) ++d.lit;
                 d.sum += v;
             }
-        EXPECT_GT(d.lit, 40) << d.name << " draws nothing";
+        if (d.lit <= 40) report << d.name << " draws nothing\n";
         for (const Drawn& other : drawn)
-            EXPECT_FALSE(other.lit == d.lit && other.sum == d.sum) << d.name << " draws as " << other.name;
+            if (other.lit == d.lit && other.sum == d.sum) report << d.name << " draws as " << other.name << "\n";
         drawn.push_back(d);
     }
+    return report.str();
+}
+
+}  // namespace
+
+// Mesa's software GL keeps allocations in modules it has unloaded by exit, which a sanitizer
+// build's leak check reports: the drawing runs in a child that leaves with _exit.
+TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report = drawEveryKind();
+        ssize_t left = ssize_t(report.size());
+        for (const char* p = report.data(); left > 0;) {
+            ssize_t n = ::write(fds[1], p, size_t(left));
+            if (n <= 0) break;
+            p += n, left -= n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the drawing child died: " << status;
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, "");
 }
