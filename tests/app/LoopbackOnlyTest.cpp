@@ -66,8 +66,10 @@ TEST(LoopbackOnly, WindowTestsConnectNowhereButThisMachine) {
     // Loopback comes up if `ip` is there; without it a connect to 127.0.0.1 fails as well,
     // and strace still sees it. The screen tests get a display started inside the namespace:
     // an X server's abstract socket outside it cannot be reached from in there.
+    // A sanitizer build's leak check cannot run under ptrace: the games under strace go without it.
     std::string inner =
-        "mount -t tmpfs tmpfs /tmp && (command -v ip >/dev/null && ip link set lo up); exec strace -f --seccomp-bpf "
+        "mount -t tmpfs tmpfs /tmp && (command -v ip >/dev/null && ip link set lo up); exec env "
+        "ASAN_OPTIONS=detect_leaks=0 strace -f --seccomp-bpf "
         "-qq -e "
         "trace=connect -o '" +
         log.string() + "' bash '" PAWPARADE_SOURCE_DIR "/scripts/with-display.sh' '" + self +
