@@ -21,6 +21,7 @@
 
 #include "../app/ExecutableRun.h"
 #include "ParamNames.h"
+#include "StoreRows.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/SqliteProfile.h"
@@ -97,20 +98,7 @@ void contractChecks(ProfileStore& s) {
 namespace {
 
 // Every row of the store's file, read with SQLite itself rather than through the store.
-std::map<std::string, std::string> rowsOf(const fs::path& file) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM profile", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return rows;
-}
+std::map<std::string, std::string> rowsOf(const fs::path& file) { return pp::test::storeRows(file); }
 
 void execSql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;

@@ -18,6 +18,7 @@
 
 #include "../match/MatchControllerFixture.h"
 #include "../menu/MenuFixture.h"
+#include "StoreRows.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SqliteProfile.h"
 
@@ -143,18 +144,7 @@ void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 // Rows of the key table as text, read after a restart of the store.
 std::map<std::string, std::string> storedAfterRestart(const fs::path& file) {
     SqliteProfile::open(file).reset();
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM profile", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return rows;
+    return test::storeRows(file);
 }
 
 std::string shown(const std::map<std::string, std::string>& rows) {

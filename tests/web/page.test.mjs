@@ -127,7 +127,8 @@ test("a seeded autoplay match plays the same in the page as natively", async () 
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pawparade-web-"));
   fs.writeFileSync(path.join(dir, "match.txt"), lines.join("\n") + "\n");
   const native = execFileSync(nativeExe, ["--headless", "--autoplay", "--seed", "4", "--scene", "game",
-    "--data-dir", path.join(dir, "data"), "--script", path.join(dir, "match.txt")],
+    "--data-dir", path.join(dir, "data"), "--script", path.join(dir, "match.txt"),
+    "--probe-address", "http://127.0.0.1:9/"],
     {encoding: "utf8", maxBuffer: 64 << 20, stdio: ["ignore", "pipe", "pipe"]}).split("\n").filter(Boolean);
   fs.rmSync(dir, {recursive: true, force: true});
 
