@@ -50,7 +50,9 @@ TEST(TextEngine, ANameInChineseOrJapaneseDrawsItsLettersNotBoxes) {
         TextBlock b = engine().layout(name, TextAlign::Left);
         EXPECT_FALSE(b.missingGlyphs) << name;
         ASSERT_EQ(b.quads.size(), 3u) << name;
-        for (const auto& q : b.quads) EXPECT_NE(q.u0, box.quads[0].u0) << name << ": its own picture, not the box's";
+        // A glyph starting a new atlas row shares the box's u0, so compare the corner, not one axis.
+        for (const auto& q : b.quads)
+            EXPECT_FALSE(q.u0 == box.quads[0].u0 && q.v0 == box.quads[0].v0) << name << ": its own picture, not the box's";
     }
 }
 
