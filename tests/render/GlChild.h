@@ -1,0 +1,42 @@
+#pragma once
+// Runs GL drawing in a forked child that leaves with _exit: Mesa's software GL keeps allocations
+// in modules it has unloaded by exit, which a sanitizer build's leak check would report as the
+// test's. The child's report (one line per problem, "skip: ..." when there is no GL to draw on)
+// comes back through a pipe; `died` tells a child that crashed from one that reported.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace pp::test {
+
+inline std::string inGlChild(const std::function<std::string()>& draw, bool& died) {
+    died = true;
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report = draw();
+        ssize_t left = ssize_t(report.size());
+        for (const char* p = report.data(); left > 0;) {
+            ssize_t n = ::write(fds[1], p, size_t(left));
+            if (n <= 0) break;
+            p += n, left -= n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return "lost the drawing child";
+    died = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return report;
+}
+
+}  // namespace pp::test
