@@ -230,8 +230,11 @@ void GlRenderer::addMeshes(const std::vector<MeshData>& meshes) {
         for (uint32_t i : m.indices) ok = ok && i < m.vertices.size();
         if (!ok) continue;  // a broken mesh stays unknown and draws the fallback
         vertices_.insert(vertices_.end(), m.vertices.begin(), m.vertices.end());
-        for (uint32_t i : m.indices) indices_.push_back(base + i);  // no base-vertex draws in ES 3.0
-        gm.indexCount = uint32_t(m.indices.size());
+        // no base-vertex draws in ES 3.0; each triangle's first corner, which carries its face, becomes its
+        // last, the one GL's flat varyings take
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+            for (size_t k : {1, 2, 0}) indices_.push_back(base + m.indices[t + k]);
+        gm.indexCount = uint32_t(indices_.size() - gm.firstIndex);
         ids_[m.name] = uint32_t(meshes_.size());
         meshes_.push_back(gm);
     }

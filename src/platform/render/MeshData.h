@@ -10,16 +10,18 @@ namespace pp::render {
 
 struct MeshVertex {
     float px, py, pz;  // position, object space (y up, +z forward)
-    float nx, ny, nz;  // normal (flat shading: per-face normals)
+    float nx, ny, nz;  // normal (flat shading: per-face normals; see MeshData)
     uint8_t slot = 0;  // material slot 0..3; colour comes from the draw's materials
     uint8_t bend = 0;  // 0..255: how much the vertex sways when the object waddles (feet 0, head 255)
     uint8_t pad[2] = {0, 0};
 };
 
+// Flat-shaded: a triangle's face (its normal and slot) is that of its first vertex, so a corner
+// may share a vertex with any neighbouring triangle at the same place and sway.
 struct MeshData {
     std::string name;
     std::vector<MeshVertex> vertices;
-    std::vector<uint32_t> indices;  // triangles
+    std::vector<uint32_t> indices;  // triangles, counter-clockwise about their outward normals
     // Local bounds, for visibility and the blob shadow's size.
     float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
 };

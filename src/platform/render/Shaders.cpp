@@ -5,7 +5,8 @@
 namespace pp::render::shaders {
 
 // Instanced low-poly meshes: slot colours per instance, the waddle's sway weighted per vertex, soft sun with gentle
-// toon bands, sky/ground ambient and fog toward the distance.
+// toon bands, sky/ground ambient and fog toward the distance. The meshes are flat-shaded, so a face's light is the
+// same all over it: it is worked out once, at the face's provoking (last) vertex, and only fog is left per pixel.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,9 +19,12 @@ layout(location = 5) in vec4 iRow2;
 layout(location = 6) in uvec4 iSlots;
 layout(location = 7) in vec2 iSway;  // the sway; the mesh origin's height over the figure's feet
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vWorld;  // fog is per pixel: the ground's triangles are large
+uniform vec3 uSunDir;
+uniform highp float uShowcase;  // 0 the field under the sun; 1 figures on show: a brighter sky and a rim
+flat out vec4 vLit;    // the face's colour in its light; alpha as its slot's
+flat out vec3 vNormal;  // for the rim of figures on show
+flat out vec3 vBase;    // the slot's own colour, likewise
+out vec3 vWorld;       // fog is per pixel: the ground's triangles are large
 void main() {
     uint rgba = iSlots[int(aSlotBend.x) & 3];
     vec4 c = vec4(uvec4(rgba, rgba >> 8u, rgba >> 16u, rgba >> 24u) & 255u) / 255.0;
@@ -28,8 +32,14 @@ void main() {
     vec4 p = vec4(aPos, 1.0);
     p.x += iSway.x * (aSlotBend.y / 255.0) * (p.y + iSway.y);
     vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-    vNormal = vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal));
-    vColor = c;
+    vec3 n = normalize(vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal)));
+    float d = max(dot(n, uSunDir), 0.0);
+    float band = 0.35 * smoothstep(0.02, 0.12, d) + 0.65 * smoothstep(0.45, 0.6, d) * d;
+    vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.62 + 0.22 * uShowcase);
+    vLit = vec4(c.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * (0.62 + 0.1 * uShowcase)), c.a);
+    vNormal = n;
+    vBase = c.rgb;
     vWorld = world.xyz;
     gl_Position = uViewProj * world;
 }
@@ -37,30 +47,25 @@ void main() {
 
 const char* const kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vLit;
+flat in vec3 vNormal;
+flat in vec3 vBase;
 in highp vec3 vWorld;
 uniform highp vec3 uCamPos;
-uniform vec3 uSunDir;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform float uShowcase;  // 0 the field under the sun; 1 figures on show: a brighter sky and a rim
+uniform highp float uShowcase;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float d = max(dot(n, uSunDir), 0.0);
-    float band = 0.35 * smoothstep(0.02, 0.12, d) + 0.65 * smoothstep(0.45, 0.6, d) * d;
-    vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.62 + 0.22 * uShowcase);
-    vec3 col = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * (0.62 + 0.1 * uShowcase));
+    vec3 col = vLit.rgb;
     float dist = distance(vWorld, uCamPos);
     if (uShowcase > 0.0) {  // a warm rim where a surface turns away from the viewer
-        float facing = max(dot(n, (uCamPos - vWorld) / max(dist, 1e-4)), 0.0);
+        float facing = max(dot(vNormal, (uCamPos - vWorld) / max(dist, 1e-4)), 0.0);
         float rim = smoothstep(0.55, 0.2, facing) * uShowcase;
-        col += vec3(1.0, 0.95, 0.8) * rim * 0.22 + vColor.rgb * rim * 0.18;
+        col += vec3(1.0, 0.95, 0.8) * rim * 0.22 + vBase * rim * 0.18;
     }
     float fog = smoothstep(uFog.x, uFog.y, dist) * 0.65;
-    fragColor = vec4(mix(col, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(col, uFogColor, fog), vLit.a);
 }
 )";
 

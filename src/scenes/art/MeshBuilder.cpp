@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -177,8 +179,83 @@ void MeshBuilder::disc(vec3 c, float radius, int sides, const std::vector<float>
     for (int i = 0; i < sides; ++i) tri(c, at(i), at(i + 1), c - vec3(0, 1, 0));
 }
 
+namespace {
+
+// Corners at one place that sway alike can be one vertex: a triangle reads its face from its first
+// vertex only. Each triangle first takes as its first corner a vertex that already carries its face
+// (its neighbour in a flat quad), else a place no face has taken yet, else a copy of one of its own;
+// the other corners then take whatever vertex stands at their place.
+render::MeshData shareVertices(const render::MeshData& in) {
+    struct Place {
+        float x, y, z;
+        uint8_t bend;
+        bool operator==(const Place&) const = default;
+    };
+    struct PlaceHash {
+        size_t operator()(const Place& p) const {
+            uint32_t h = 2166136261u;
+            for (float f : {p.x, p.y, p.z}) {
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                h = (h ^ bits) * 16777619u;
+            }
+            return (h ^ p.bend) * 16777619u;
+        }
+    };
+    render::MeshData out = in;
+    out.vertices.clear();
+    out.indices.clear();
+    std::unordered_map<Place, std::vector<uint32_t>, PlaceHash> at;
+    auto placeOf = [](const render::MeshVertex& v) { return Place{v.px, v.py, v.pz, v.bend}; };
+    auto sameFace = [](const render::MeshVertex& a, const render::MeshVertex& b) {
+        return a.slot == b.slot && a.nx * b.nx + a.ny * b.ny + a.nz * b.nz > 0.99999f;
+    };
+    auto add = [&](const render::MeshVertex& v) {
+        auto i = uint32_t(out.vertices.size());
+        out.vertices.push_back(v);
+        at[placeOf(v)].push_back(i);
+        return i;
+    };
+    const size_t triangles = in.indices.size() / 3;
+    auto corner = [&](size_t t, int k) -> const render::MeshVertex& {
+        return in.vertices[in.indices[t * 3 + size_t(k)]];
+    };
+    std::vector<std::pair<int, uint32_t>> first(triangles);  // the corner that carries the face, its vertex
+    for (size_t t = 0; t < triangles; ++t) {
+        int k = -1;
+        uint32_t index = 0;
+        for (int c = 0; c < 3 && k < 0; ++c)
+            if (auto it = at.find(placeOf(corner(t, c))); it != at.end())
+                for (uint32_t i : it->second)
+                    if (sameFace(out.vertices[i], corner(t, c))) {
+                        k = c;
+                        index = i;
+                        break;
+                    }
+        for (int c = 0; c < 3 && k < 0; ++c)
+            if (!at.count(placeOf(corner(t, c)))) {
+                k = c;
+                index = add(corner(t, c));
+            }
+        if (k < 0) index = add(corner(t, k = 0));
+        first[t] = {k, index};
+    }
+    for (size_t t = 0; t < triangles; ++t) {
+        auto [k, index] = first[t];
+        out.indices.push_back(index);
+        for (int step = 1; step < 3; ++step) {  // the rest in their turn, so the winding stays
+            const render::MeshVertex& v = corner(t, (k + step) % 3);
+            auto it = at.find(placeOf(v));
+            out.indices.push_back(it != at.end() ? it->second.front() : add(v));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 render::MeshData MeshBuilder::finish() {
-    render::MeshData out = mesh_;
+    render::MeshData out = shareVertices(mesh_);
     if (out.vertices.empty()) return out;
     float inf = std::numeric_limits<float>::infinity();
     out.minX = out.minY = out.minZ = inf;

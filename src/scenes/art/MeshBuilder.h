@@ -1,6 +1,7 @@
 #pragma once
-// Builds flat-shaded low-poly meshes from a few primitives. Every triangle gets its own three
-// vertices and its face normal; closed primitives face outward whatever the transform does.
+// Builds flat-shaded low-poly meshes from a few primitives. Every triangle gets its face normal
+// on its first vertex, and corners at one place share vertices where that allows (few vertices to
+// transform); closed primitives face outward whatever the transform does.
 // The current slot, transform and sway rule apply to whatever is added next.
 #include <string>
 #include <vector>
