@@ -46,6 +46,7 @@
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/Prefabs.h"
+#include "scenes/ReadingOrder.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
 #include "scenes/Translations.h"
@@ -300,6 +301,8 @@ Interface buildCameraAndHud(SceneBuilder& b, vec3 heroStart) {
     cam.add<Camera>([](Camera& c) { c.fieldOfView = 60; });
     cam.add<CameraMovement>([](CameraMovement& c) { c.speed = kCameraFollow; });
     cam.add<AudioSource>([](AudioSource& a) { a.clip = "eat"; });
+    // the top bar and every panel shown at the camera or at "GUI" read in the language's order
+    cam.add<ReadingOrder>();
     ui.camera = cam.ref();
 
     ObjectBuilder joy = b.object("JoystickBase").at({0, -100, 0});
@@ -424,10 +427,11 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
             i.fillAmount = 1;
             i.boundsSize = vec3(0.4f, 0.4f, 0.01f);
         });
-        // inside the ring that runs down the offer's seconds: the video's play sign
+        // inside the ring that runs down the offer's seconds: the video's play sign (a media sign:
+        // it points the same way in every language)
         p.face.child("playSign", [](ObjectBuilder& o) {
             o.layer(World::kLayerUI).at({0.01f, 0.25f, -0.015f}).add<SpriteRenderer>([](SpriteRenderer& s) {
-                s.sprite = "arrow_right";
+                s.sprite = "ad_play";
                 s.color = Color{1, 1, 1, 0.9f};
                 s.boundsSize = vec3(0.2f, 0.2f, 0.01f);
             });

@@ -27,6 +27,7 @@
 #include "scenes/EdgeAnchor.h"
 #include "scenes/LabelFit.h"
 #include "scenes/Prefabs.h"
+#include "scenes/ReadingOrder.h"
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
 #include "scenes/Translations.h"
@@ -122,6 +123,7 @@ void backdrop(ObjectBuilder panel, vec3 at, Color color, vec2 size = {5.2f, 6}) 
 
 ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phrase* title, Color tint) {
     ObjectBuilder p = b.object(name).at({x, 0, 0});
+    p.add<ReadingOrder>();  // mirrored about the page's middle in a language read right to left
     ObjectBuilder bg = p.child("background");
     bg.at({0, 3.86f, 1});
     // past every edge, on the tallest phone too (its side edges would show as a frame), and as
@@ -165,6 +167,7 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder down = cam.child("downPanel");
     down.layer(World::kLayerUI).at({0, -4.55f, kBarDepth});
     down.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = -1; });
+    down.add<ReadingOrder>();
     // a mid tone: dark captions read on the dimmed tabs (nearly clear) and on the lit one (white)
     sprite(down.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
     textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
@@ -190,6 +193,7 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder top = cam.child("topPanel");
     top.layer(World::kLayerUI).at({0, 4.75f, kBarDepth});
     top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
+    top.add<ReadingOrder>();
     sprite(top.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
     sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});

@@ -1,0 +1,46 @@
+#pragma once
+// On the root of a laid-out interface (a menu page, a bar, the match's camera with its panels):
+// in a language read right to left, everything below the root is placed mirrored about the
+// root's centre line, as right-to-left apps lay out their screens. Rows run right to left, side
+// columns swap sides, a tab bar's order is reversed, and an arrow that means "back" or "on"
+// points the reading way.
+//
+// Components keep writing positions as laid out left to right: a move made by someone else is
+// taken as the new left-to-right place and mirrored from there. Only places are mirrored, never
+// shapes: text keeps its own direction (the text engine shapes it), and a turned object or a
+// mesh (3D content, such as a skin on its stand) moves as a whole and keeps its insides.
+// Switching the language re-lays the interface at the next frame.
+#include <string>
+#include <unordered_map>
+
+#include "scene/World.h"
+
+namespace pp::scenes {
+
+class ReadingOrder : public ComponentOf<ReadingOrder> {
+public:
+    static constexpr const char* kName = "ReadingOrder";
+
+    void onStart() override { place(); }
+    void onLateUpdate() override { place(); }
+
+    // Whether a language (two-letter code) is read right to left.
+    static bool rightToLeft(const std::string& language);
+    // The sprite drawn in place of `sprite` in a mirrored layout: arrows that point the reading
+    // way turn round; every other sprite stays as it is.
+    static const std::string& mirroredSprite(const std::string& sprite);
+
+private:
+    struct Placed {
+        float leftToRightX = 0;  // where the layout (or the last mover) put it
+        float shownX = 0;        // where this component left it
+        bool spriteTurned = false;
+    };
+    void place();
+    void visit(SceneObject& o, bool mirror, std::unordered_map<ObjectRef, Placed>& next);
+
+    bool mirrored_ = false;
+    std::unordered_map<ObjectRef, Placed> placed_;
+};
+
+}  // namespace pp::scenes
