@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "services/CoinCounter.h"
 
 namespace pp {
 
@@ -13,17 +14,34 @@ void CoinsEffect::onCreate() {
     float y = world().random().range(-kJitter, kJitter);
     gameObject().translate(vec3(x, y, 0), true);
     timer = world().random().range(0.0f, kMaxWait);
+    scale_ = gameObject().localScale();
 }
 
 void CoinsEffect::onUpdate() {
-    float dt = world().time().deltaTime;
+    float dt = world().time().unscaledDeltaTime;
     timer -= dt;
+    SceneObject& o = gameObject();
     if (timer < 0 && mainGoldIco.exists()) {
-        SceneObject& o = gameObject();
+        vec3 to = mainGoldIco->position();
+        if (startDistance_ < 0) startDistance_ = glm::distance(o.position(), to);
         float f = std::clamp(dt * kFlyRate, 0.0f, 1.0f);
-        o.setPosition(glm::mix(o.position(), mainGoldIco->position(), f));
+        o.setPosition(glm::mix(o.position(), to, f));
+        if (!landed_ && glm::distance(o.position(), to) <= kLandAt * startDistance_) land();
     }
-    if (timer < -kFlightTime) world().destroy(object());
+    if (landed_) {
+        // gone into the counter over the next few frames
+        sinceLanded_ += dt;
+        o.setLocalScale(scale_ * std::max(0.0f, 1 - sinceLanded_ / kShrinkTime));
+    }
+    if (timer < -kFlightTime) {
+        if (!landed_ && mainGoldIco.exists()) land();  // the last moment: its share still arrives
+        world().destroy(object());
+    }
+}
+
+void CoinsEffect::land() {
+    landed_ = true;
+    if (auto* counter = mainGoldIco.exists() ? mainGoldIco->get<CoinCounter>() : nullptr) counter->land();
 }
 
 }  // namespace pp

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Saturate.h"
 #include "match/Controll.h"
+#include "match/GoldPayout.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "scene/PartHelpers.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
+#include "services/CoinCounter.h"
 #include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
 
@@ -331,7 +333,10 @@ void MainSystem::GameFinished() {
     Controll* hero = controllOf(Hero);
     if (!hero) missing("Hero");
     receiveGold = hero ? int(float(hero->scoreAll) * 0.25f) : 0;
-    setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
+    if (auto* payout = panel.exists() ? panel->get<GoldPayout>() : nullptr)
+        payout->pay(receiveGold);  // the counter counts up as the coins land
+    else
+        setText(partOf(panel, "t_yourCoins"), std::to_string(receiveGold));
     showEnding(panel);
 
     ProfileBatch batch(profile());  // the reward and the best crowd
@@ -346,7 +351,10 @@ void MainSystem::GameFinished() {
 
 void MainSystem::Reward2x() {
     world().time().timeScale = 1;
-    setText(world().find("t_yourCoins"), std::to_string(2 * int64_t(receiveGold)));
+    ObjectRef coins = world().find("t_yourCoins");
+    int doubled = saturatingAdd(receiveGold, receiveGold);
+    if (auto* counter = coins.exists() ? coins->get<CoinCounter>() : nullptr) counter->show(doubled);
+    setText(coins, std::to_string(2 * int64_t(receiveGold)));
     profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
     world().loadScene("menu");
 }

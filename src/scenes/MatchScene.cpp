@@ -6,6 +6,7 @@
 #include "match/ArrowGUI.h"
 #include "match/Bot.h"
 #include "match/CameraMovement.h"
+#include "match/CoinsEffect.h"
 #include "match/Controll.h"
 #include "match/CountPetsBox.h"
 #include "match/DestroyFar.h"
@@ -13,6 +14,7 @@
 #include "match/Farmer.h"
 #include "match/GenerateEvnironment.h"
 #include "match/GoAwayCoordinate999.h"
+#include "match/GoldPayout.h"
 #include "match/Gradka.h"
 #include "match/GrassDirtScale.h"
 #include "match/MainSystem.h"
@@ -50,6 +52,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
 #include "scenes/Translations.h"
+#include "services/CoinCounter.h"
 
 namespace pp::scenes {
 
@@ -408,6 +411,22 @@ Panels buildPanels(SceneBuilder& b, ObjectRef templates) {
         ObjectBuilder coins = root.child("t_yourCoins");
         coins.layer(World::kLayerUI).at({0.1f, 0.08f, -0.01f});
         label(coins, "0", 0.1f, rgb(0xffe082));
+        coins.add<CoinCounter>();
+        coins.add<AudioSource>([](AudioSource& a) { a.clip = "coin"; });  // at each coin's landing
+        // the won gold rises from the panel's foot into the counter, coin by coin
+        ObjectBuilder coin = root.child("flyingCoin");
+        coin.layer(World::kLayerUI).inactive().add<SpriteRenderer>([](SpriteRenderer& s) {
+            s.sprite = "coin";
+            s.boundsSize = vec3(0.1f, 0.1f, 0.01f);
+            s.sortingOrder = 10;  // over the panel's labels and buttons
+        });
+        coin.add<CoinsEffect>([](CoinsEffect& c) { c.targetName = "t_yourCoins"; });
+        root.add<GoldPayout>([&](GoldPayout& g) {
+            g.coin = coin.ref();
+            g.counter = coins.ref();
+            g.from = vec3(0, -0.72f, -0.03f);
+            g.spread = 0.6f;
+        });
         root.child("coinIcon", [](ObjectBuilder& o) {
             o.layer(World::kLayerUI).at({-0.36f, 0.08f, -0.01f}).add<SpriteRenderer>([](SpriteRenderer& s) {
                 s.sprite = "coin";

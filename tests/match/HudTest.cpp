@@ -17,6 +17,7 @@
 #include "match/textCountPet.h"
 #include "scene/MeshRenderer.h"
 #include "scene/TextMesh.h"
+#include "services/CoinCounter.h"
 
 using namespace pp;
 using test::HudScene;
@@ -588,6 +589,35 @@ TEST(CoinsEffectTest, MissingTargetStaysAndEnds) {
     EXPECT_EQ(s.obj(s.coin).position(), p);
     s.stepSeconds(0.7f);
     EXPECT_FALSE(s.coin.exists());
+}
+
+// A coin lands in a counter most of the way there, held match or not, and shrinks away
+// instead of covering the number.
+TEST(CoinsEffectTest, LandsInTheCounterAndShrinksAway) {
+    for (float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        CoinScene s;
+        s.build(true);
+        ObjectRef target = s.world.find("GoldIco");
+        s.obj(target).add<TextMesh>();
+        CoinCounter* counter = &s.obj(target).add<CoinCounter>();
+        counter->show(0);
+        counter->send(30, 1);
+        s.world.time().timeScale = scale;
+        float startDistance = 10;
+        while (s.coin.exists() && !s.obj(s.coin).get<CoinsEffect>()->landed()) s.step();
+        ASSERT_TRUE(s.coin.exists());
+        EXPECT_EQ(counter->landed, 30);
+        float d = glm::distance(s.obj(s.coin).position(), s.obj(target).position());
+        EXPECT_LT(d, CoinsEffect::kLandAt * startDistance + 0.2f);
+        EXPECT_GT(d, 0.5f);  // well before it would sit on the number
+        s.stepSeconds(CoinsEffect::kShrinkTime + 0.05f);
+        ASSERT_TRUE(s.coin.exists());
+        EXPECT_EQ(s.obj(s.coin).localScale(), vec3(0));
+        s.stepSeconds(1.6f);
+        EXPECT_FALSE(s.coin.exists());
+        EXPECT_EQ(counter->landed, 30);
+    }
 }
 
 // ----- spinner

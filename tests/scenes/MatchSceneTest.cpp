@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "../scene/SceneTestUtil.h"
+#include "match/CoinsEffect.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/UpgradeLevels.h"
+#include "scene/AudioSource.h"
 #include "scene/TextMesh.h"
 #include "scenes/Scenes.h"
+#include "services/CoinCounter.h"
 #include "services/analytics/Analytics.h"
 
 using namespace pp;
@@ -210,4 +213,41 @@ TEST(MatchSceneContent, TheResultPanelSaysHowTheMatchEndedInEveryLanguage) {
             const char* want = how == 0 ? c.time : how == 1 ? c.farmer : c.rival;
             EXPECT_EQ(label->get<TextMesh>()->text, want) << c.language << " ending " << how;
         }
+}
+
+// The result panel's gold counts up as its coins land, behind a held match too, and ends on the
+// gold the match paid; it never shows gold that has not landed yet.
+TEST(MatchSceneContent, TheResultGoldCountsUpAsTheCoinsLand) {
+    struct Case {
+        int scoreAll, coins;
+    };
+    for (Case c : {Case{450, 8}, Case{12, 3}, Case{0, 0}}) {
+        SCOPED_TRACE(c.scoreAll);
+        MatchScene f;
+        f.step(2);
+        f.leader("Hero").scoreAll = c.scoreAll;
+        f.world.time().timeScale = 0;  // ended by the clock: the match stays held
+        f.world.send(f.world.find("_MainSystem"), "GameFinished");
+        int gold = f.world.find("_MainSystem")->get<MainSystem>()->receiveGold;
+        ObjectRef label = f.world.find("t_yourCoins");
+        ASSERT_TRUE(label.exists());
+        auto text = [&] { return std::stoi(label->get<TextMesh>()->text); };
+        auto* counter = label->get<CoinCounter>();
+        ASSERT_NE(counter, nullptr);
+        int flying = 0;
+        for (ObjectRef o : f.world.find("EndLevel")->children())
+            if (auto* coin = o->get<CoinsEffect>(); coin && o->activeInHierarchy()) ++flying;
+        EXPECT_EQ(flying, c.coins);
+        EXPECT_EQ(text(), 0);
+        int last = 0;
+        for (int i = 0; i < 150; ++i) {
+            f.step();
+            EXPECT_GE(text(), last);
+            EXPECT_LE(text(), counter->landed);
+            last = text();
+        }
+        EXPECT_EQ(text(), gold);
+        EXPECT_EQ(label->get<AudioSource>()->playCount, c.coins);  // a clink a coin
+        EXPECT_EQ(profile().getInt(keys::gold), gold);
+    }
 }
