@@ -67,10 +67,10 @@ std::string conflict(const Options& o) {
 // The window, unless asked for a headless run; without a display, the headless autoplay match.
 // False when the run cannot go on (a screenshot without a display).
 bool openDriver(Options& run, std::unique_ptr<FrameDriver>& driver, std::ostream& err) {
-    std::unique_ptr<render::TextEngine> text;
+    std::shared_ptr<render::TextEngine> text;
     if (!run.headless) {
         std::string textProblem;
-        text = render::createTextEngine(&textProblem);
+        text = render::gameTextEngine(&textProblem);
         if (!textProblem.empty()) logError("text: " + textProblem);
     }
     driver = std::make_unique<FrameDriver>(scenes::buildMeshes, std::move(text));

@@ -19,9 +19,9 @@ double nowMs() {
 }
 }  // namespace
 
-FrameDriver::FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> text)
+FrameDriver::FrameDriver(MeshSource meshes, std::shared_ptr<render::TextEngine> text)
     : meshSource_(std::move(meshes)), text_(std::move(text)) {
-    if (!text_) text_ = std::make_unique<render::PlaceholderText>();
+    if (!text_) text_ = std::make_shared<render::PlaceholderText>();
     gather_ = std::make_unique<DrawGather>(
         [this](const std::string& name, bool& known) {
             known = renderer_.hasMesh(name);

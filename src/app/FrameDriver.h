@@ -29,7 +29,7 @@ public:
 
     // Without a text engine, labels show as placeholder blocks. Until `open()` succeeds the
     // driver is headless: frames are stepped, nothing is drawn or heard.
-    FrameDriver(MeshSource meshes, std::unique_ptr<render::TextEngine> text);
+    FrameDriver(MeshSource meshes, std::shared_ptr<render::TextEngine> text);
     // Plays on a window and a sound device the caller has already opened (stand-ins in a test);
     // the renderer is not started, so nothing is drawn.
     FrameDriver(std::unique_ptr<platform::Window> window, std::unique_ptr<audio::AudioOut> sound);
@@ -67,7 +67,7 @@ private:
 
     Runner* runner_ = nullptr;
     MeshSource meshSource_;
-    std::unique_ptr<render::TextEngine> text_;
+    std::shared_ptr<render::TextEngine> text_;
     std::unique_ptr<platform::Window> window_;
     render::GlRenderer renderer_;
     std::unique_ptr<DrawGather> gather_;

@@ -16,6 +16,14 @@ std::string translateLanguages::textFor(const std::string& language) const {
     return {};
 }
 
+void translateLanguages::setTextFor(const std::string& language, const std::string& text) {
+    if (language == "ru") rus = text;
+    if (language == "ar") Oman = text;
+    if (language == "fr") France = text;
+    if (language == "pt") Brazil = text;
+    if (language == "vi") Vietnam = text;
+}
+
 std::string translateLanguages::withLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -23,6 +23,8 @@ public:
 
     // The translation for a two-letter language code; empty when none is set.
     std::string textFor(const std::string& language) const;
+    // Sets the translation for a two-letter language code other than English.
+    void setTextFor(const std::string& language, const std::string& text);
     // Turns every "*" and every backslash-n pair into a line break.
     static std::string withLineBreaks(const std::string& text);
 };

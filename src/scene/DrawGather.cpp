@@ -16,6 +16,7 @@
 #include "scene/Rigidbody.h"
 #include "scene/ScreenImage.h"
 #include "scene/SpriteRenderer.h"
+#include "scene/TextFit.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
 #include "scene/World.h"
@@ -62,18 +63,19 @@ Color contrastOn(Color text, const Color& under) {
 }
 
 // A caption sitting on a button or panel shrinks to fit inside it (long words in some languages).
-float fitToHolder(const SceneObject& label, const render::TextBlock& block, float em) {
+// The room a caption has on the button or panel it sits on (its parent's picture), in its own
+// units; false for a label beside its holder rather than on it.
+bool roomOnHolder(const SceneObject& label, glm::vec2& room) {
     SceneObject* holder = label.parent().get();
-    if (!holder || block.width <= 0) return em;
+    if (!holder) return false;
     auto* sprite = holder->get<SpriteRenderer>();
-    if (!sprite || sprite->sprite.empty()) return em;
+    if (!sprite || sprite->sprite.empty()) return false;
     vec3 at = label.localPosition();
     vec3 size = sprite->boundsSize;
-    if (std::fabs(at.x) > 0.25f * size.x || std::fabs(at.y) > 0.25f * size.y) return em;  // beside it, not on it
+    if (std::fabs(at.x) > 0.25f * size.x || std::fabs(at.y) > 0.25f * size.y) return false;
     vec3 scale = label.localScale();
-    float roomW = 0.88f * size.x / std::max(0.01f, scale.x), roomH = 0.8f * size.y / std::max(0.01f, scale.y);
-    float lines = std::max(1.0f, block.height);
-    return std::min({em, roomW / block.width, roomH / lines});
+    room = {0.88f * size.x / std::max(0.01f, scale.x), 0.8f * size.y / std::max(0.01f, scale.y)};
+    return true;
 }
 
 }  // namespace
@@ -147,6 +149,15 @@ const render::TextBlock* DrawGather::layout(const std::string& text) {
     return &layouts_.emplace(text, text_->layout(text, render::TextAlign::Center)).first->second;
 }
 
+const FittedText& DrawGather::fitted(const std::string& text, float em, glm::vec2 room, float minEm) {
+    std::string key = text;
+    for (float v : {em, room.x, room.y, minEm}) key += "\x1f" + std::to_string(v);
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() > 1024) fits_.clear();  // ever-new captions (counts) stay bounded
+    FittedText fit = text_ ? fitText(*text_, text, em, room.x, room.y, minEm) : FittedText{text, em};
+    return fits_.emplace(std::move(key), std::move(fit)).first->second;
+}
+
 float DrawGather::strideOf(const DrawFigure& f, float now) {
     Stride& s = strides_[f.root->ref()];
     s.seenFrame = frame_;
@@ -216,10 +227,20 @@ struct DrawGather::Frame {
     glm::vec3 camPos{0}, camRight{1, 0, 0}, camUp{0, 1, 0};  // camera-facing quads lie along these
     uint32_t seq = 0;                                        // gather order, the last tie-break
     float depthOf(glm::vec3 p) const { return (view * glm::vec4(p, 1)).z; }
+    // The smallest readable em (world units) at `p`, from the width of the interface's 9:16
+    // column on this screen (all of a portrait one).
+    float minimumEmAt(glm::vec3 p) const {
+        const vec2 screen = world.screenSize();
+        if (!(screen.x > 0) || !(screen.y > 0)) return 0;
+        const float viewWidth = 2 * std::max(0.01f, depthOf(p)) / std::max(1e-4f, proj[0][0]);
+        const float column = std::min(viewWidth, viewWidth * (screen.y * 9 / 16) / screen.x);
+        return minimumEm(column);
+    }
 };
 
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
+    drawnLabels_.clear();
     ++frame_;
     out.time = float(world.time().unscaledTime);
     gatherCamera(world, out);
@@ -470,7 +491,16 @@ void DrawGather::gatherWorldText(Frame& f, const SceneObject& o, const glm::mat4
     const render::TextBlock* block = layout(text);
     if (!block) return;
     const glm::vec3 pos(m[3]);
-    em = fitToHolder(o, *block, em);
+    // a caption set while playing (a count, a price) fits the button or panel it sits on
+    if (glm::vec2 room; roomOnHolder(o, room) && (block->width * em > room.x || block->inkHeight * em > room.y)) {
+        // interface text keeps to the readable floor; a plate out in the field may shrink
+        const float minEm =
+            o.layer() != World::kLayerUI ? 0 : f.minimumEmAt(pos) / std::max(1e-4f, glm::length(glm::vec3(m[1])));
+        const FittedText& fit = fitted(text, em, room, minEm);
+        if (fit.text != text) block = layout(fit.text);
+        if (!block) return;
+        em = std::max(fit.em, std::min(em, minEm));
+    }
     if (field && block->width > 0)  // a long name stays inside its own field
         em = std::min(em, 0.9f * field->boundsSize.x / block->width);
     if (auto* holder = o.parent().get())
@@ -489,6 +519,7 @@ void DrawGather::gatherWorldText(Frame& f, const SceneObject& o, const glm::mat4
     glm::vec3 origin = pos;
     if (overField) origin -= glm::vec3(m[2]) * 0.01f;
     // text at the very place of a shape reads over it
+    drawnLabels_.push_back({o.ref(), f.seq});
     render::appendText(*block, origin, right, up, rgba(color), order, f.depthOf(origin) - 0.002f, f.seq++, f.out.quads);
 }
 
@@ -498,6 +529,7 @@ void DrawGather::gatherScreenText(Frame& f, const glm::mat4& m, const UIText& ui
     if (!block) return;
     vec2 at = ui.onScreen ? ui.screenPosition : f.world.worldToScreen(glm::vec3(m[3]));
     float px = ui.fontSize;
+    drawnLabels_.push_back({ui.gameObject().ref(), f.seq});
     render::appendText(*block, {at.x, at.y, 0}, {px, 0, 0}, {0, -px, 0}, rgba(ui.color), ui.sortingOrder, 0, f.seq++,
                        f.out.screenQuads);
 }

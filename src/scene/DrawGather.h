@@ -12,6 +12,7 @@
 #include "platform/render/ShapeStyle.h"
 #include "platform/render/text/TextLayout.h"
 #include "scene/ObjectRef.h"
+#include "scene/TextFit.h"
 #include "scene/Types.h"
 
 namespace pp {
@@ -39,10 +40,17 @@ public:
     void setTextEngine(render::TextEngine* text) {
         text_ = text;
         layouts_.clear();
+        fits_.clear();
     }
     render::TextEngine* textEngine() const { return text_; }
     // Laid-out text, cached by string (layouts are costly; labels change rarely).
     const render::TextBlock* layout(const std::string& text);
+    // The labels the last gather drew, each with the gather order (`Quad::seq`) its glyphs carry.
+    struct DrawnLabel {
+        ObjectRef object;
+        uint32_t seq = 0;
+    };
+    const std::vector<DrawnLabel>& drawnLabels() const { return drawnLabels_; }
 
 private:
     struct Burst {
@@ -83,6 +91,7 @@ private:
                  render::MeshInstance& inst);
     const render::ShapeStyle& shape(const std::string& sprite);
     const render::EffectLook& effect(const std::string& name);
+    const FittedText& fitted(const std::string& text, float em, glm::vec2 room, float minEm);
 
     MeshLookup meshes_;
     render::ShapeLookup shapes_;
@@ -92,7 +101,9 @@ private:
     std::unordered_map<std::string, render::ShapeStyle> shapeCache_;
     std::unordered_map<std::string, render::EffectLook> effectCache_;
     std::unordered_map<std::string, render::TextBlock> layouts_;
+    std::unordered_map<std::string, FittedText> fits_;  // captions fitted to their holders
     uint32_t atlasGeneration_ = 0;
+    std::vector<DrawnLabel> drawnLabels_;
     std::unordered_map<ObjectRef, Burst> bursts_;
     std::unordered_map<ObjectRef, Stride> strides_;
     uint32_t frame_ = 0;

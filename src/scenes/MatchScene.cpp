@@ -482,7 +482,11 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
     crownModel.add<Animation>([](Animation& a) { a.clip = "spin"; });
     // top left of the interface plane (half extents 0.65 x 1.15 on a portrait screen), a third
     // of the screen wide; the rows sit 0.5 apart in the board's own units
-    ObjectBuilder board = b.object("rankBoard", camera).layer(World::kLayerUI).at({-0.41f, 1.095f, 2}).scale(0.12f);
+    constexpr float kBoardScale = 0.12f;
+    // its rows' text at the readable floor of the interface plane
+    const float rowText = std::max(0.165f, minimumCharacterSize() / kBoardScale);
+    ObjectBuilder board =
+        b.object("rankBoard", camera).layer(World::kLayerUI).at({-0.41f, 1.095f, 2}).scale(kBoardScale);
     board.add<EdgeAnchor>();
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) {
@@ -512,13 +516,13 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
                 });
             });
         }
-        row.child("name", [](ObjectBuilder& o) {
+        row.child("name", [&](ObjectBuilder& o) {
             o.layer(World::kLayerUI).at({0.38f, 0, -0.01f});  // up to 11 letters
-            label(o, "", 0.165f);
+            label(o, "", rowText);
         });
-        row.child("count", [](ObjectBuilder& o) {
+        row.child("count", [&](ObjectBuilder& o) {
             o.layer(World::kLayerUI).at({-1.35f, 0, -0.01f});
-            label(o, "0", 0.165f);
+            label(o, "0", rowText);
         });
         rows.push_back(row.ref());
     }
@@ -530,7 +534,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         g.unitsScore = std::vector<int>(10, 0);
         // a name fits between the count and the row's right end; a long one shrinks, then ends in "…"
         g.nameWidth = 2.3f;
-        g.nameMinSize = 0.12f;
+        g.nameMinSize = rowText;
     });
 }
 
@@ -773,6 +777,7 @@ void buildMatchController(SceneBuilder& b, const SharedEffects& fx, const Panels
 void registerMatchScene() {
     World::registerScene("game", [](SceneBuilder& b) {
         World& w = b.world();
+        ReadingDepth reading(2);  // the interface plane and the panels shown on it
         Names::setNameList(botNameList());
         guiRankSystem::setTextWidth([](const std::string& text) { return measureText(text).width; });
         // The hero's herd (layer 9) flows through the bots' herds instead of shoving them, so

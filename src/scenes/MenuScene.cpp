@@ -92,8 +92,7 @@ void altCaption(ObjectBuilder b, const std::string& name, vec2 size, const Phras
     std::string widest = l.obj().get<translateLanguages>()->textFor(device::language());
     if (widest.empty()) widest = p.en;
     if (size_t at = widest.find('#'); at != std::string::npos) widest.replace(at, 1, std::string(size_t(digits), '0'));
-    t->characterSize = fittedSize(translateLanguages::withLineBreaks(widest), t->characterSize, kCaptionWidth * size.x,
-                                  kCaptionHeight * size.y);
+    t->characterSize = captionSizeFor(b, translateLanguages::withLineBreaks(widest), size);
     t->enabled = false;
 }
 
@@ -382,6 +381,7 @@ void infoPage(SceneBuilder& b) {
 
 void registerMenuScene() {
     World::registerScene("menu", [](SceneBuilder& b) {
+        ReadingDepth reading(-MainMenu::kCameraZ);  // the pages; pop-ups lie nearer, read larger
         ObjectRef templates = b.object("templates").at({0, -1000, 0}).inactive();
         ObjectRef gold = goldBurst(b, templates);
         ObjectRef skin = skinBurst(b, templates);

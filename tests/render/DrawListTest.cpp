@@ -241,8 +241,10 @@ struct BoxText : render::TextEngine {
             b.quads.push_back({-w / 2 + 0.6f * float(i), -0.35f, -w / 2 + 0.6f * float(i + 1), 0.35f, 0, 1, 1, 0});
         b.width = w;
         b.height = 1;
+        b.inkHeight = 0.7f;
         return b;
     }
+    render::TextExtent measure(const std::string& utf8) override { return {0.6f * float(utf8.size()), 0.7f, 1}; }
     const render::GlyphAtlasImage& atlas() const override { return image; }
 };
 

@@ -1,7 +1,8 @@
-// Every screen of the game in every language, measured with the game's own text engine on a
-// 720 x 1280 portrait screen: each label stays inside the button or panel it belongs to (or the
-// screen), no label runs into another label or into a button it is not on, and every button is
-// at least a thirteenth of the screen's short side tall (48 dp on a 360 x 640 dp phone).
+// Every screen of the game in every language, as the game draws it with its own text engine on
+// a 720 x 1280 portrait screen (the glyphs of the frame's draw list): no text is lower than the
+// readable floor, each label stays inside the button or panel it belongs to (or the screen), no
+// label runs into another label or into a button it is not on, and every button is at least a
+// thirteenth of the screen's short side tall (48 dp on a 360 x 640 dp phone).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +20,13 @@
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/BoxCollider.h"
+#include "scene/DrawGather.h"
 #include "scene/SpriteRenderer.h"
+#include "scene/TextFit.h"
 #include "scene/TextMesh.h"
+#include "scene/UIText.h"
 #include "scenes/Scenes.h"
+#include "scenes/SpriteShapes.h"
 #include "services/RateUs.h"
 #include "services/analytics/Analytics.h"
 
@@ -32,10 +37,8 @@ namespace {
 constexpr vec2 kScreen{720, 1280};
 const char* const kLanguages[] = {"en", "ru", "ar", "fr", "pt", "vi"};
 
-render::ShapingTextEngine& engine() {
-    static auto e = render::ShapingTextEngine::createDefault();
-    return *e;
-}
+// The engine the scenes fit their labels with and the game draws with.
+render::TextEngine& engine() { return *render::gameTextEngine(); }
 
 struct Rect {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -75,6 +78,42 @@ Rect labelOnScreen(World& w, const SceneObject& o, const TextMesh& t) {
     return boxOnScreen(w, o, s * (em.x0 + em.x1) / 2, s * (em.y0 + em.y1) / 2, s * em.w() / 2, s * em.h() / 2);
 }
 
+// What a frame draws of each label: the rectangle of its glyphs' ink on the screen and the
+// pixels of its em, from the glyph quads of the gathered draw list (a glyph's atlas height gives
+// its height in em).
+struct Drawn {
+    Rect rect;
+    float emPixels = 1e9f;
+};
+std::unordered_map<ObjectRef, Drawn> drawnLabels(World& w) {
+    DrawGather gather({}, scenes::spriteShape, scenes::effectLook, &engine(), scenes::lighting());
+    render::DrawList list;
+    gather.gather(w, list);
+    std::unordered_map<uint32_t, Drawn> bySeq;
+    const float atlasHeight = float(engine().atlas().height);
+    const float pad = float(render::GlyphAtlas::kPadding) / render::GlyphAtlas::kEmPixels;
+    auto add = [&](const render::Quad& q, bool onScreen) {
+        if (q.kind != render::QuadKind::Glyph) return;
+        auto at = [&](glm::vec3 p) { return onScreen ? vec2(p.x, p.y) : w.worldToScreen(p); };
+        const float emHigh = (q.v0 - q.v1) * atlasHeight / render::GlyphAtlas::kEmPixels;
+        if (!(emHigh > 0)) return;
+        const float emPx = glm::length(at(q.center + q.axisY) - at(q.center - q.axisY)) / emHigh;
+        Drawn& d = bySeq[q.seq];
+        d.emPixels = std::min(d.emPixels, emPx);
+        Rect g;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) g.add(at(q.center + sx * q.axisX + sy * q.axisY));
+        const float p = pad * emPx;  // the distance field's margin holds no ink
+        d.rect.add({g.x0 + p, g.y0 + p}), d.rect.add({g.x1 - p, g.y1 - p});
+    };
+    for (const auto& q : list.quads) add(q, false);
+    for (const auto& q : list.screenQuads) add(q, true);
+    std::unordered_map<ObjectRef, Drawn> out;
+    for (const auto& l : gather.drawnLabels())
+        if (auto it = bySeq.find(l.seq); it != bySeq.end()) out[l.object] = it->second;
+    return out;
+}
+
 Rect spriteOnScreen(World& w, const SceneObject& o, const SpriteRenderer& s) {
     return boxOnScreen(w, o, 0, 0, s.boundsSize.x / 2, s.boundsSize.y / 2);
 }
@@ -109,13 +148,13 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
     std::vector<Label> labels;
     std::vector<Button> buttons;
     std::vector<Picture> pictures;
+    const std::unordered_map<ObjectRef, Drawn> drawn = drawnLabels(w);
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto* t = o.get<TextMesh>(); t && t->enabled && !t->text.empty() && t->color.a > 0.01f) {
-            Label l{&o, t->text, labelOnScreen(w, o, *t)};
-            glm::mat4 m = o.localToWorld();
-            vec3 up = vec3(m[1]) * (2 * t->characterSize);
-            l.emPixels = glm::length(w.worldToScreen(o.position() + up) - w.worldToScreen(o.position()));
+        if (auto d = drawn.find(o.ref()); d != drawn.end()) {
+            auto* t = o.get<TextMesh>();
+            auto* ui = o.get<UIText>();
+            Label l{&o, t ? t->text : ui ? ui->text : o.name(), d->second.rect, d->second.emPixels};
             if (l.rect.onScreen(screen)) {
                 for (ObjectRef p = o.parent(); p.exists() && !l.container; p = p->parent())
                     if (auto* s = p->get<SpriteRenderer>(); s && s->boundsSize.x > 0) {
@@ -151,12 +190,16 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
             s << pathOf(*b.obj) << " " << b.rect << ": button " << b.rect.h() << " px tall, below " << minButton;
             faults.push_back(s.str());
         }
-    // below this a phone's text turns to smudges (capitals about 14 px of a 720 px wide screen)
-    const float minEm = std::min(screen.x, screen.y) / 36;
+    // below this a phone's text turns to smudges: capitals 2.2 % of the short side (16 px of 720)
+    const float minCapitals = kMinTextHeight * std::min(screen.x, screen.y);
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
-        if (portrait && l.emPixels < minEm)
-            say(l, "too small to read: " + std::to_string(int(l.emPixels)) + " px an em");
+        const float capitals = l.emPixels * render::ShapingTextEngine::kCapHeight;
+        if (portrait && capitals < minCapitals - 0.05f) {
+            std::ostringstream s;
+            s << "too small to read: capitals " << capitals << " px, below " << minCapitals;
+            say(l, s.str());
+        }
         float mx = l.container ? std::max(4.0f, 0.05f * l.box.w()) : 8, my = l.container ? 1 : 8;
         if (!l.box.contains(l.rect, mx, my)) {
             std::ostringstream s;

@@ -51,9 +51,15 @@ TextBlock PlaceholderText::layout(const std::string& utf8, TextAlign align) {
         for (float bx : lines[l]) {
             GlyphQuad q{off + bx, top - 1.0f, off + bx + 0.55f, top - 0.2f, 0, 0, 1, 1};
             b.quads.push_back(q);
+            b.inkHeight = std::max(b.inkHeight, 2 * std::max(std::fabs(q.y0), std::fabs(q.y1)));
         }
     }
     return b;
+}
+
+TextExtent PlaceholderText::measure(const std::string& utf8) {
+    TextBlock b = layout(utf8);
+    return {b.width, b.inkHeight, int(std::count(utf8.begin(), utf8.end(), '\n')) + 1};
 }
 
 }  // namespace pp::render

@@ -9,6 +9,7 @@ class PlaceholderText : public TextEngine {
 public:
     PlaceholderText();
     TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) override;
+    TextExtent measure(const std::string& utf8) override;
     const GlyphAtlasImage& atlas() const override { return atlas_; }
 
 private:

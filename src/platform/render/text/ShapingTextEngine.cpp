@@ -26,6 +26,18 @@ bool isMark(hb_unicode_funcs_t* uf, uint32_t cp) {
 
 bool weakScript(hb_script_t s) { return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN; }
 
+// The ink of a block's lines above and below its anchor; the box holding it is centred on the
+// anchor too, so its taller side counts twice.
+struct InkSpan {
+    float up = 0, down = 0;
+    void add(const ShapingTextEngine::ShapedLine& l, float baseline) {
+        if (l.inkTop <= l.inkBottom) return;
+        up = std::max(up, baseline + l.inkTop);
+        down = std::min(down, baseline + l.inkBottom);
+    }
+    float height() const { return 2 * std::max(up, -down); }
+};
+
 }  // namespace
 
 struct ShapingTextEngine::Scratch {
@@ -233,7 +245,7 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
     return out;
 }
 
-TextBlock ShapingTextEngine::build(const std::string& utf8, TextAlign align) {
+std::vector<std::string> ShapingTextEngine::splitLines(const std::string& utf8) {
     std::vector<std::string> lines;
     size_t from = 0;
     for (;;) {
@@ -242,6 +254,30 @@ TextBlock ShapingTextEngine::build(const std::string& utf8, TextAlign align) {
         if (nl == std::string::npos) break;
         from = nl + 1;
     }
+    return lines;
+}
+
+float ShapingTextEngine::baselineOf(size_t line, size_t lines) {
+    const float top = (float(lines - 1) * kLineAdvance + kCapHeight) / 2;
+    return top - kCapHeight - float(line) * kLineAdvance;
+}
+
+TextExtent ShapingTextEngine::measure(const std::string& utf8) {
+    const std::vector<std::string> lines = splitLines(utf8);
+    TextExtent e;
+    e.lines = static_cast<int>(lines.size());
+    InkSpan ink;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        ShapedLine sl = shapeLine(lines[li]);
+        e.width = std::max(e.width, sl.width);
+        ink.add(sl, baselineOf(li, lines.size()));
+    }
+    e.inkHeight = ink.height();
+    return e;
+}
+
+TextBlock ShapingTextEngine::build(const std::string& utf8, TextAlign align) {
+    const std::vector<std::string> lines = splitLines(utf8);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         TextBlock block;
@@ -251,13 +287,14 @@ TextBlock ShapingTextEngine::build(const std::string& utf8, TextAlign align) {
         };
         std::vector<Placed> placed;
         bool full = false;
-        const float top = ((lines.size() - 1) * kLineAdvance + kCapHeight) / 2;
+        InkSpan ink;
         for (size_t li = 0; li < lines.size() && !full; ++li) {
             ShapedLine sl = shapeLine(lines[li]);
             block.missingGlyphs |= sl.missing;
             block.width = std::max(block.width, sl.width);
             float x0 = align == TextAlign::Left ? 0 : align == TextAlign::Right ? -sl.width : -sl.width / 2;
-            float baseline = top - kCapHeight - li * kLineAdvance;
+            float baseline = baselineOf(li, lines.size());
+            ink.add(sl, baseline);
             for (const auto& g : sl.glyphs) {
                 const FontFace* face = g.font >= 0 ? fonts_[g.font].get() : nullptr;
                 const AtlasGlyph* a = atlas_->get(g.font, g.glyph, face);
@@ -277,7 +314,8 @@ TextBlock ShapingTextEngine::build(const std::string& utf8, TextAlign align) {
             atlas_->reset();
             continue;
         }
-        block.height = lines.size() * kLineAdvance;
+        block.height = float(lines.size()) * kLineAdvance;
+        block.inkHeight = ink.height();
         // uv from the atlas's final size: it may have grown while this label was placed.
         const float iw = 1.0f / atlas_->image().width, ih = 1.0f / atlas_->image().height;
         block.quads.reserve(placed.size());
@@ -323,5 +361,12 @@ TextBlock ShapingTextEngine::layout(const std::string& utf8, TextAlign align) {
 }
 
 std::unique_ptr<TextEngine> createTextEngine(std::string* error) { return ShapingTextEngine::createDefault(error); }
+
+std::shared_ptr<TextEngine> gameTextEngine(std::string* error) {
+    static std::string problem;
+    static std::shared_ptr<TextEngine> engine = createTextEngine(&problem);
+    if (error) *error = problem;
+    return engine;
+}
 
 }  // namespace pp::render

@@ -25,6 +25,7 @@ public:
                                                             std::unique_ptr<GlyphAtlas> atlas = {});
 
     TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) override;
+    TextExtent measure(const std::string& utf8) override;
     const GlyphAtlasImage& atlas() const override { return atlas_->image(); }
 
     // One shaped glyph of a line, in visual order (left to right on screen).
@@ -54,6 +55,9 @@ public:
 
 private:
     TextBlock build(const std::string& utf8, TextAlign align);
+    // '\n' breaks lines; the block's cap height is centred on the anchor.
+    static std::vector<std::string> splitLines(const std::string& utf8);
+    static float baselineOf(size_t line, size_t lines);
 
     std::vector<std::unique_ptr<FontFace>> fonts_;
     std::unique_ptr<GlyphAtlas> atlas_;

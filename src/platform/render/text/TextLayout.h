@@ -20,10 +20,18 @@ struct GlyphQuad {
 struct TextBlock {
     std::vector<GlyphQuad> quads;
     float width = 0, height = 0;  // extent in em units
+    float inkHeight = 0;          // a box centred on the anchor that holds all of the ink, em
     bool missingGlyphs = false;   // some code point had no glyph; a placeholder box was drawn
 };
 
 enum class TextAlign { Left, Center, Right };
+
+// The room a text takes as `layout` places it, em units: the widest line's advance, the height
+// of a box centred on the anchor that holds all of its ink, and its number of lines.
+struct TextExtent {
+    float width = 0, inkHeight = 0;
+    int lines = 0;
+};
 
 // Single-channel signed-distance atlas (on-edge value 128).
 struct GlyphAtlasImage {
@@ -40,11 +48,16 @@ public:
     // Shapes (bidi runs, right-to-left, joining, stacked marks) and lays out one UTF-8 string,
     // centred on its anchor by `align`; '\n' breaks lines. Never throws; bad UTF-8 shows placeholders.
     virtual TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) = 0;
+    // What `layout` would take, found without drawing (no glyph is rasterised).
+    virtual TextExtent measure(const std::string& utf8) = 0;
     virtual const GlyphAtlasImage& atlas() const = 0;
 };
 
 // The game's engine with the fonts shipped beside the executable; when a font file is missing
 // `error` names it, and the letters it would have drawn show as placeholder boxes.
 std::unique_ptr<TextEngine> createTextEngine(std::string* error = nullptr);
+// The game's one engine, made on first use: what sizes labels to fit measures with the engine
+// that draws them. `error` gets what the first making reported.
+std::shared_ptr<TextEngine> gameTextEngine(std::string* error = nullptr);
 
 }  // namespace pp::render
