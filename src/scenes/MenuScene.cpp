@@ -166,7 +166,6 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder down = cam.child("downPanel");
     down.layer(World::kLayerUI).at({0, -4.55f, kBarDepth});
     down.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = -1; });
-    down.add<ReadingOrder>();
     // a mid tone: dark captions read on the dimmed tabs (nearly clear) and on the lit one (white)
     sprite(down.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "tab_bar", {6, 1.1f}, rgb(0xbcaaa4, 0.95f));
     textButton(down, "b_upgrademode", {-1.95f, 0, 0}, {1.8f, 0.9f}, phrase::upgrades())
@@ -192,7 +191,6 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder top = cam.child("topPanel");
     top.layer(World::kLayerUI).at({0, 4.75f, kBarDepth});
     top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
-    top.add<ReadingOrder>();
     sprite(top.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
     sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
@@ -391,6 +389,8 @@ void registerMenuScene() {
             c.fieldOfView = 60;
             c.background = rgb(0x7cb342);
         });
+        // the bars and whatever else rides with the camera read in the language's order
+        cam.add<ReadingOrder>();
         bars(cam);
 
         // the controller rides with the camera too: gold bursts start in front of the page on show

@@ -1,5 +1,5 @@
 #pragma once
-// On the root of a laid-out interface (a menu page, a bar, the match's camera with its panels):
+// On the root of a laid-out interface (a menu page, a camera with the bars and panels riding on it):
 // in a language read right to left, everything below the root is placed mirrored about the
 // root's centre line, as right-to-left apps lay out their screens. Rows run right to left, side
 // columns swap sides, a tab bar's order is reversed, and an arrow that means "back" or "on"
