@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/text/FontFiles.h"
 #include "platform/render/text/ShapingTextEngine.h"
@@ -52,7 +53,8 @@ TEST(TextEngine, ANameInChineseOrJapaneseDrawsItsLettersNotBoxes) {
         ASSERT_EQ(b.quads.size(), 3u) << name;
         // A glyph starting a new atlas row shares the box's u0, so compare the corner, not one axis.
         for (const auto& q : b.quads)
-            EXPECT_FALSE(q.u0 == box.quads[0].u0 && q.v0 == box.quads[0].v0) << name << ": its own picture, not the box's";
+            EXPECT_FALSE(q.u0 == box.quads[0].u0 && q.v0 == box.quads[0].v0)
+                << name << ": its own picture, not the box's";
     }
 }
 
@@ -300,4 +302,21 @@ TEST(GlyphAtlas, AFullAtlasStartsAfreshInsteadOfFailing) {
         EXPECT_LE(e->atlas().height, 128);
     }
     EXPECT_GT(e->glyphAtlas().generation(), 0u);
+}
+
+// What the labels are sized with is what draws them: a measured text takes the width, ink and
+// lines its layout takes, and that ink holds the drawn glyphs.
+TEST(TextEngine, MeasuresWhatItLaysOut) {
+    const float pad = float(GlyphAtlas::kPadding) / GlyphAtlas::kEmPixels;
+    for (const char* text :
+         {"Play", "Vàng miễn phí", "Политика\nконфиденциальности", "ذهب مجاني", "+5000\n1 / 45", "", "\n"}) {
+        TextExtent e = engine().measure(text);
+        TextBlock b = engine().layout(text);
+        EXPECT_FLOAT_EQ(e.width, b.width) << text;
+        EXPECT_FLOAT_EQ(e.inkHeight, b.inkHeight) << text;
+        EXPECT_EQ(e.lines, int(std::count(text, text + std::strlen(text), '\n')) + 1) << text;
+        float up = 0;
+        for (const auto& q : b.quads) up = std::max({up, q.y1 - pad, -(q.y0 + pad)});
+        EXPECT_NEAR(2 * up, e.inkHeight, 0.06f) << text << ": the ink box holds the glyphs as drawn";
+    }
 }
