@@ -60,6 +60,9 @@ void AchiveItem::CheckAchi() {
         sprite->color = Color{0, 1, 0, 1};
     else
         logError("AchiveItem: \"" + o.name() + "\" has no parent sprite to mark done");
+    // the tile's tick, where the scene gives it one
+    if (ObjectRef holder = parent ? parent->findChild("claimedMark") : ObjectRef{}; holder.exists())
+        if (ObjectRef tick = holder->findChild("claimed"); tick.exists()) tick->setLocalPosition(vec3(0));
     world().destroy(object());
 }
 

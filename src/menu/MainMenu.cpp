@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "base/Saturate.h"
+#include "menu/MenuSession.h"
 #include "menu/UpgradePrice.h"
 #include "menu/WeekReward.h"
 #include "platform/Device.h"
@@ -189,6 +190,8 @@ void MainMenu::onUpdate() {
     ObjectRef input = world().find("InputField");
     auto* field = input.exists() ? input->get<InputField>() : nullptr;
     editingName_ = field && field->focused;
+
+    revealStep();
 
     timer -= world().time().deltaTime;
     if (timer < 0 && timer > -100) {
@@ -421,6 +424,8 @@ void MainMenu::soundSwitch(ObjectRef pressed) {
     float& volume = world().masterVolume;
     volume = 1 - volume;
     setColor(pressed, volume == 1 ? kFull : Color{1, 1, 1, 0.6f});
+    const std::string& icon = volume == 1 ? soundOnIcon : soundOffIcon;
+    if (auto* s = pressed->get<SpriteRenderer>(); s && !icon.empty()) s->sprite = icon;
 }
 
 void MainMenu::socialOffer(ObjectRef pressed) {
@@ -483,6 +488,7 @@ void MainMenu::SkinShow(int skn) {
     bool owned = profile().getInt(keys::composed(keys::skin, showSkin)) == 1;
     ObjectRef select = world().find("b_select");
     setDrawn(select, owned);
+    showNewBadge();
     if (owned) {
         bool worn = showSkin == profile().getInt(keys::curSkin);
         switchCaption(select, worn ? "selectedLabel" : "label", worn ? "label" : "selectedLabel");
@@ -511,6 +517,12 @@ void MainMenu::SkinShow(int skn) {
     }
 }
 
+void MainMenu::showNewBadge() {
+    bool owned = profile().getInt(keys::composed(keys::skin, showSkin)) == 1;
+    ObjectRef badge = world().find("newBadge");
+    if (badge.exists()) badge->setLocalPosition(owned && MenuSession::get().isNew(showSkin) ? kShown : kHidden);
+}
+
 void MainMenu::StartSkin() {
     ObjectRef stand = need("startSkin");
     destroyChildren(stand);
@@ -531,6 +543,7 @@ void MainMenu::StartSkin() {
 }
 
 void MainMenu::selectSkin() {
+    MenuSession::get().clearNew(showSkin);
     ProfileBatch batch(profile());
     profile().setInt(keys::curSkin, showSkin);
     profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
@@ -559,8 +572,10 @@ void MainMenu::buySkin() {
     profile().setInt(keys::composed(keys::skin, showSkin), 1);
     profile().setInt(keys::curSkin, showSkin);
     profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));
+    MenuSession::get().markNew(showSkin);
     SkinShow(0);
     StartSkin();
+    if (ObjectRef place = need("skinPlace"); place.exists()) cloneEffect(buyEffect, place->position());
 }
 
 // ---------------------------------------------------------------- upgrades
@@ -597,6 +612,7 @@ void MainMenu::buyUpgrade(ObjectRef button, int k) {
     SetGold(-int(price));
     SkillSet(k);
     if (label.exists()) world().send(label, "Start");
+    cloneEffect(buyEffect, button->position());
 }
 
 // ---------------------------------------------------------------- gifts
@@ -616,6 +632,7 @@ void MainMenu::weeklyStep(ObjectRef pressed, int step) {
     profile().setInt(keys::weekDay, step < 7 ? weekDay + 1 : 1);
 
     const std::string name = pressed->name();
+    pressed->setTag("Untagged");  // taken: the reveal leaves it on screen a moment longer
     switch (step) {
         case 1:
             giveSkin(world().random().range(5, 8), name);
@@ -623,6 +640,7 @@ void MainMenu::weeklyStep(ObjectRef pressed, int step) {
         case 2:
             SetGold(2000);
             GoldEffect();
+            revealGold(2000);
             break;
         case 3:
             giveSkin(world().random().range(1, skinCount() - 1), name);
@@ -630,10 +648,12 @@ void MainMenu::weeklyStep(ObjectRef pressed, int step) {
         case 4:
             SetGold(5000);
             GoldEffect();
+            revealGold(5000);
             break;
         case 5:
             SetGold(7000);
             GoldEffect();
+            revealGold(7000);
             break;
         case 6:
             giveSkin(world().random().range(1, 44), name);
@@ -642,18 +662,81 @@ void MainMenu::weeklyStep(ObjectRef pressed, int step) {
             SetGold(70000);
             GoldEffect();
             GoldEffect();
+            revealGold(70000);
             break;
         default:
             break;
     }
-    placeCamera(0);
+    // the home page follows once the gift has been seen
+    if (revealTimer <= 0) placeCamera(0);
     profile().setInt(keys::newDay, device::dayOfMonth());
+}
+
+// ---------------------------------------------------------------- the weekly gift's reveal
+
+namespace {
+// The reveal takes the ladder's place while it shows.
+void showReveal(bool shown) {
+    ObjectRef reveal = world().find("giftReveal");
+    if (!reveal.exists()) return;
+    reveal->setLocalPosition(shown ? kShown : kHidden);
+    if (ObjectRef ladder = world().find("ladder"); ladder.exists()) ladder->setLocalPosition(shown ? kHidden : kShown);
+}
+}  // namespace
+
+void MainMenu::revealSkin(int m) {
+    ObjectRef reveal = world().find("giftReveal");
+    if (!reveal.exists()) return;  // a scene without one moves on at once
+    ObjectRef place = world().find("revealPlace");
+    destroyChildren(place);
+    auto* collector = world().findComponent<SkinCollector>("SkinCollector");
+    // a gift past the catalogue's end shows no model: the title still says what happened
+    if (place.exists() && collector && m >= 0 && m < int(collector->skins.size()))
+        if (ObjectRef templ = collector->skins[size_t(m)]; templ.exists()) {
+            ObjectRef c = world().clone(templ, place->position(), place->rotation(), place);
+            if (c.exists()) c->setLocalScale(c->localScale() * 0.66f);
+        }
+    switchCaption(reveal, "skinTitle", "goldTitle");
+    setDrawn(world().find("revealGold"), false);
+    setDrawn(world().find("revealStand"), true);
+    showReveal(true);
+    revealTimer = kRevealTime;
+}
+
+void MainMenu::revealGold(int amount) {
+    ObjectRef reveal = world().find("giftReveal");
+    if (!reveal.exists()) return;
+    destroyChildren(world().find("revealPlace"));
+    switchCaption(reveal, "goldTitle", "skinTitle");
+    setDrawn(world().find("revealStand"), false);
+    setDrawn(world().find("revealGold"), true);
+    if (ObjectRef amountLabel = world().find("revealAmount"); amountLabel.exists())
+        setText(amountLabel, "+" + std::to_string(amount));
+    showReveal(true);
+    revealTimer = kRevealTime;
+}
+
+void MainMenu::revealStep() {
+    if (revealTimer <= 0) return;
+    revealTimer -= world().time().deltaTime;
+    if (revealTimer <= 0) endReveal();
+}
+
+void MainMenu::endReveal() {
+    revealTimer = 0;
+    showReveal(false);
+    destroyChildren(world().find("revealPlace"));
+    // unless the player has gone elsewhere meanwhile
+    ObjectRef cam = world().mainCamera();
+    if (cam.exists() && cam->position().x == 400) placeCamera(0);
 }
 
 void MainMenu::giveSkin(int m, const std::string& buttonName) {
     profile().setInt(keys::showSkin, m);
     showSkin = m;
     profile().setInt(keys::composed(keys::skin, m), 1);  // an owned skin simply stays owned
+    MenuSession::get().markNew(m);
+    revealSkin(m);
     ObjectRef gui = need("GUI");
     if (gui.exists() && skinEffect.exists()) {
         quat rot = goldEffect.exists() ? goldEffect->rotation() : skinEffect->rotation();

@@ -18,7 +18,9 @@ public:
     }
     void fields(FieldVisitor& v) override {
         v("timer", timer)("btnName", btnName)("ShowedSkn", ShowedSkn)("showSkin", showSkin)("goldEffect", goldEffect)(
-            "skinEffect", skinEffect)("timers", timers)("socialUrl", socialUrl)("videoUrl", videoUrl);
+            "skinEffect", skinEffect)("timers", timers)("socialUrl", socialUrl)("videoUrl", videoUrl)(
+            "soundOnIcon", soundOnIcon)("soundOffIcon", soundOffIcon)("buyEffect", buyEffect)("revealTimer",
+                                                                                              revealTimer);
     }
 
     float timer = -9999;   // click delay: a command is pending while it lies in (-100, 0) after the decrement
@@ -31,6 +33,11 @@ public:
     // Addresses the link buttons open (settings of the build).
     std::string socialUrl;  // "b_inst", "b_instagram": social page
     std::string videoUrl;   // "b_vk": video page
+    // The sound switch's sprites, sound on and off (settings of the scene; empty: the sprite stays).
+    std::string soundOnIcon, soundOffIcon;
+    ObjectRef buyEffect;    // cloned on what was just bought: a burst with its sound
+    float revealTimer = 0;  // seconds left of a weekly gift's reveal; the page moves on at 0
+    static constexpr float kRevealTime = 2.2f;
 
     void onCreate() override;
     void onUpdate() override;
@@ -82,6 +89,12 @@ private:
     void dailyGift(ObjectRef pressed);
     void weeklyStep(ObjectRef pressed, int step);
     void giveSkin(int m, const std::string& buttonName);
+    // What a weekly gift gave, shown on the gift page until the reveal ends.
+    void revealSkin(int m);
+    void revealGold(int amount);
+    void revealStep();
+    void endReveal();
+    void showNewBadge();
     void cloneEffect(ObjectRef templ, vec3 position);
     int skinCount() const;
 

@@ -112,6 +112,15 @@ void informer(ObjectBuilder parent, const std::string& holder, const std::string
     sprite(i, "informer", {0.3f, 0.3f}, rgb(0xe53935));
 }
 
+// The tick of a claimed tile: shown at its holder's place (local 0), waiting at local 999 up.
+void claimedMark(ObjectBuilder tile, vec3 at) {
+    ObjectBuilder h = tile.child("claimedMark");
+    h.layer(World::kLayerUI).at(at);
+    ObjectBuilder tick = h.child("claimed");
+    tick.layer(World::kLayerUI).at(kHidden);
+    sprite(tick, "claimed", {0.55f, 0.55f}, rgb(0x1b5e20));
+}
+
 // A full-screen backdrop for a pop-up: it catches presses meant for what lies behind it.
 void backdrop(ObjectBuilder panel, vec3 at, Color color, vec2 size = {5.2f, 6}) {
     ObjectBuilder d = panel.child("backdrop");
@@ -147,6 +156,21 @@ ObjectRef goldBurst(SceneBuilder& b, ObjectRef templates) {
         sprite(coin, "coin", {0.3f, 0.3f});
         coin.add<CoinsEffect>([](CoinsEffect& c) { c.targetName = "t_coins"; });
     }
+    return burst.ref();
+}
+
+// On what was just bought: stars and a fanfare.
+ObjectRef buyBurst(SceneBuilder& b, ObjectRef templates) {
+    ObjectBuilder burst = b.object("buyBurst", templates);
+    burst.layer(World::kLayerUI);
+    burst.add<ParticleEffect>([](ParticleEffect& p) {
+        p.effect = "buy_burst";
+        p.lifetime = 1.4f;
+    });
+    burst.add<AudioSource>([](AudioSource& a) {
+        a.clip = "win";
+        a.playOnCreate = true;
+    });
     return burst.ref();
 }
 
@@ -294,6 +318,13 @@ void skinPage(SceneBuilder& b) {
     ObjectBuilder podium = sk.child("podium");
     podium.at({0, 4.3f, 0.3f}).scale(1.15f);
     prop(podium, "skin_stand");
+    // "New!" on a skin gained in this run until it is selected: shown at its holder's place
+    ObjectBuilder newMark = sk.child("newMark");
+    newMark.layer(World::kLayerUI).at({1.25f, 6.45f, -0.05f});
+    ObjectBuilder badge = newMark.child("newBadge");
+    badge.layer(World::kLayerUI).at(kHidden);
+    sprite(badge, "badge", {1.4f, 0.55f}, rgb(0xe53935));
+    text(badge, "caption", {0, 0, -0.01f}, phrase::newBadge(), 0.22f, {1, 1, 1, 1}, {1.25f, 0.45f});
     iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left");
     iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right");
     altCaption(textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select()), "selectedLabel", {2.6f, 0.9f},
@@ -321,21 +352,52 @@ void weeklyPage(SceneBuilder& b) {
     ObjectBuilder wk = page(b, "weeklyPage", 400, &phrase::weeklyGifts(), rgb(0xffb74d));
     // the gift of each step, as the ladder pays it
     const char* gifts[] = {"", "2000", "", "5000", "7000", "", "70000"};
+    // the steps, moved aside while a gift's reveal takes their place
+    ObjectBuilder ladder = wk.child("ladder");
+    ladder.layer(World::kLayerUI);
     for (int n = 1; n <= 7; ++n) {
         bool last = n == 7;
         vec3 at =
             last ? vec3(0, 2.3f, 0) : vec3(-2.0f + 2.0f * float((n - 1) % 3), 6.5f - 2.1f * float((n - 1) / 3), 0);
         vec2 size = last ? vec2(3.8f, 1.6f) : vec2(1.8f, 1.8f);
         // the ladder switches its own steps on and off: no late activation
-        ObjectBuilder day = button(wk, "b_day" + std::to_string(n), at, size, "", "Button", false);
+        ObjectBuilder day = button(ladder, "b_day" + std::to_string(n), at, size, "", "Button", false);
+        day.obj().get<SpriteRenderer>()->sprite = "day_tile";
         day.add<WeekReward>();
-        vec2 line(size.x * 0.84f, 0.5f);
-        text(day, "day", {0, 0.5f, -0.01f}, phrase::day(n), 0.2f, kInk, line);
+        vec2 line(size.x * 0.84f, 0.45f);
+        float top = size.y * 0.5f - 0.4f;
+        text(day, "day", {0, top, -0.01f}, phrase::day(n), 0.2f, kInk, line);
         if (gifts[n - 1][0] != '\0')
-            text(day, "gift", {0, -0.2f, -0.01f}, std::string("+") + gifts[n - 1], 0.25f, kInk, line);
+            text(day, "gift", {0, top - 0.6f, -0.01f}, std::string("+") + gifts[n - 1], 0.25f, kInk, line);
         else
-            text(day, "gift", {0, -0.2f, -0.01f}, phrase::skinGift(), 0.22f, kInk, line);
+            text(day, "gift", {0, top - 0.6f, -0.01f}, phrase::skinGift(), 0.22f, kInk, line);
+        // today's step says what a press does; the ladder turns it on
+        text(day, "take", {0, top - 1.15f, -0.01f}, phrase::take(), 0.2f, {1, 1, 1, 1}, line)
+            .obj()
+            .get<TextMesh>()
+            ->enabled = false;
+        // a taken step's tick stands where today's step says "Take"
+        claimedMark(day, {0, top - 1.15f, -0.02f});
     }
+
+    // what a step gave, shown a moment before the home page: the skin on a stand, or the gold
+    // (its coins fly to the counter meanwhile)
+    ObjectBuilder reveal = wk.child("giftReveal");
+    reveal.at(kHidden);
+    sprite(reveal.child("revealCard").at({0, 4.5f, 0.6f}), "skin_plate", {4.4f, 4.4f}, rgb(0xffe082));
+    text(reveal, "skinTitle", {0, 7.2f, -0.01f}, phrase::newSkin(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f});
+    text(reveal, "goldTitle", {0, 7.2f, -0.01f}, phrase::yourGift(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f})
+        .obj()
+        .get<TextMesh>()
+        ->enabled = false;
+    ObjectBuilder stand = reveal.child("revealStand");
+    stand.at({0, 3.7f, 0.3f}).scale(1.15f);
+    prop(stand, "skin_stand");
+    reveal.child("revealPlace").at({0, 3.7f, 0.3f}).rot({0, 160, 0}).scale(2.0f);
+    ObjectBuilder gold = reveal.child("revealGold");
+    gold.layer(World::kLayerUI).at({0, 0, 0});
+    sprite(gold.child("coin").layer(World::kLayerUI).at({0, 5.2f, 0.2f}), "coin", {1.6f, 1.6f});
+    text(gold, "revealAmount", {0, 3.6f, -0.01f}, "+0", 0.45f, rgb(0xef6c00), {4.0f, 1.0f});
 }
 
 void achievementPage(SceneBuilder& b) {
@@ -351,6 +413,7 @@ void achievementPage(SceneBuilder& b) {
              {1.6f, 0.45f});
         textButton(item, "b_ach" + std::to_string(n), {0, -0.5f, -0.02f}, {1.6f, 0.7f}, phrase::take())
             .add<AchiveItem>();
+        claimedMark(item, {0, -0.5f, -0.02f});
         // the lock covers the button until the best crowd is big enough
         ObjectBuilder lock = item.child("b_a" + std::to_string(n));
         lock.layer(World::kLayerUI).at({0, -0.5f, -0.06f});
@@ -383,6 +446,7 @@ void registerMenuScene() {
         ObjectRef templates = b.object("templates").at({0, -1000, 0}).inactive();
         ObjectRef gold = goldBurst(b, templates);
         ObjectRef skin = skinBurst(b, templates);
+        ObjectRef bought = buyBurst(b, templates);
 
         ObjectBuilder cam = b.object("Main Camera").tag("MainCamera").at({0, MainMenu::kCameraY, MainMenu::kCameraZ});
         cam.add<Camera>([](Camera& c) {
@@ -410,8 +474,11 @@ void registerMenuScene() {
         gui.add<MainMenu>([&](MainMenu& m) {
             m.goldEffect = gold;
             m.skinEffect = skin;
+            m.buyEffect = bought;
             m.socialUrl = "https://pawparade.example.com/social";
             m.videoUrl = "https://pawparade.example.com/videos";
+            m.soundOnIcon = "icon_sound";
+            m.soundOffIcon = "icon_sound_off";
         });
     });
 }

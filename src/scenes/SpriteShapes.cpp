@@ -62,6 +62,26 @@ const std::vector<render::CustomShape> kIcons = {
         float waves = min(abs(length(w) - 0.42), abs(length(w) - 0.75)) - 0.08;
         waves = max(waves, -(w.x - abs(w.y) * 0.9));
         d = min(min(body, cone), waves);)"},
+    // the same loudspeaker switched off: no waves, struck through, with a gap along the stroke
+    {"speaker_off", R"(
+        float body = sdBox(q - vec2(-0.35, 0.0), vec2(0.22, 0.28), 0.05);
+        float cone = sdTri(q, vec2(-0.3, 0.28), vec2(0.25, 0.7), vec2(0.25, -0.7));
+        cone = min(cone, sdTri(q, vec2(-0.3, 0.28), vec2(0.25, -0.7), vec2(-0.3, -0.28)));
+        float slash = sdSeg(q, vec2(-0.75, -0.75), vec2(0.75, 0.75));
+        d = max(min(body, cone), -(slash - 0.2));
+        d = min(d, slash - 0.09);)"},
+    // a tick: a claimed tile's mark
+    {"check", R"(
+        d = min(sdSeg(q, vec2(-0.7, 0.0), vec2(-0.22, -0.5)), sdSeg(q, vec2(-0.22, -0.5), vec2(0.72, 0.55))) - 0.17;)"},
+    // a reward tile: a raised plate, lit from the top left, with an inset face, so that a tint
+    // (a claimed tile's green) colours shaded art instead of filling a flat block
+    {"tile", R"(
+        d = sdBox(p, vHalf, 0.2 * m) / m;
+        shade = 1.0 + 0.16 * l.y - 0.06 * l.x;
+        if (d > -0.1) shade *= l.y - l.x > 0.0 ? 1.12 : 0.72;
+        else if (d > -0.15) shade *= 0.86;
+        float sheen = q.x + q.y * 0.6;
+        if (sheen > 0.2 && sheen < 0.45 && d < -0.15) shade *= 1.06;)"},
 };
 
 QuadKind icon(std::string_view name) {
@@ -109,7 +129,10 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["bubble"] = of(QuadKind::Bubble);
         t["panel"] = box(0.12f);
         t["buy_panel"] = box(0.12f);
-        t["ach_plate"] = box(0.2f);
+        t["ach_plate"] = of(icon("tile"));
+        t["day_tile"] = of(icon("tile"));
+        // a claimed tile's tick, white on a dark disc so that it reads on any tint
+        t["claimed"] = withIcon(of(QuadKind::Circle), icon("check"), kWhite, 0.7f);
         t["plate"] = box(0.2f);
         t["skin_plate"] = box(0.18f);
         t["skinGoldBg"] = box(0.5f);
@@ -152,6 +175,7 @@ ShapeStyle spriteShape(const std::string& sprite) {
         t["boost_crowd"] = of(icon("paw"));
         // icon buttons: a rounded button with a symbol on it
         t["icon_sound"] = withIcon(box(0.38f), icon("speaker"), kWhite);
+        t["icon_sound_off"] = withIcon(box(0.38f), icon("speaker_off"), kWhite);
         t["icon_info"] = withText(box(0.38f), "i");
         t["icon_cup"] = withIcon(box(0.38f), QuadKind::Star, kGold);
         t["icon_heart"] = withIcon(box(0.38f), icon("heart"), Rgba8{229, 57, 53, 255});
@@ -212,6 +236,9 @@ EffectLook effectLook(const std::string& effect) {
                     {255, 235, 59, 255});
     if (effect == "gold_sparkle")
         return look(16, 1.2f, 2.2f, 0.14f, -2, 0.6f, QuadKind::Star, kGold, {255, 236, 179, 255}, kWhite);
+    // on what the player just bought: a wide ring of gold stars
+    if (effect == "buy_burst")
+        return look(28, 0.9f, 6.0f, 0.2f, -7, 0.4f, QuadKind::Star, kGold, kWhite, {255, 167, 38, 255});
     if (effect == "confetti")
         return look(36, 2.0f, 4.5f, 0.12f, -5, 0.75f, QuadKind::RoundBox, {239, 83, 80, 255}, {66, 165, 245, 255},
                     {255, 238, 88, 255});

@@ -28,6 +28,9 @@ const Phrase& buy();
 const Phrase& selected();  // the worn skin's select button
 const Phrase& needMore();  // an unaffordable buy button; "#" stands for the gold missing
 const Phrase& buyHere();
+const Phrase& newBadge();  // a skin gained and not yet selected
+const Phrase& newSkin();   // a weekly gift's reveal of a skin
+const Phrase& yourGift();  // ... and of gold
 const Phrase& weeklyGifts();
 const Phrase& skinGift();
 const Phrase& achievements();
