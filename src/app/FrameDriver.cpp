@@ -28,6 +28,7 @@ FrameDriver::FrameDriver(MeshSource meshes, std::shared_ptr<render::TextEngine> 
             return renderer_.meshId(name);
         },
         scenes::spriteShape, scenes::effectLook, text_.get(), scenes::lighting());
+    gather_->setLowDetail([this](uint32_t mesh) { return renderer_.lowDetailOf(mesh); });
 }
 
 FrameDriver::FrameDriver(std::unique_ptr<platform::Window> window, std::unique_ptr<audio::AudioOut> sound)

@@ -226,6 +226,7 @@ struct DrawGather::Frame {
     Frustum frustum{};
     glm::vec3 camPos{0}, camRight{1, 0, 0}, camUp{0, 1, 0};  // camera-facing quads lie along these
     uint32_t seq = 0;                                        // gather order, the last tie-break
+    float pixelsPerUnit = 0;                                 // on the screen, a unit away along the view
     float depthOf(glm::vec3 p) const { return (view * glm::vec4(p, 1)).z; }
     // The smallest readable em (world units) at `p`, from the width of the interface's 9:16
     // column on this screen (all of a portrait one).
@@ -253,6 +254,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     f.camPos = out.camera.position;
     f.camRight = glm::vec3(f.view[0][0], f.view[1][0], f.view[2][0]);
     f.camUp = glm::vec3(f.view[0][1], f.view[1][1], f.view[2][1]);
+    f.pixelsPerUnit = 0.5f * world.screenSize().y * f.proj[1][1];
     world.forEachObject([&](const SceneObject& o) { gatherObject(f, o); });
     render::sortQuads(out.quads);
     render::sortQuads(out.screenQuads);
@@ -371,6 +373,10 @@ void DrawGather::gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, 
         Color col = mr.materials.empty() ? Color{} : mr.materials[std::min(size_t(s), mr.materials.size() - 1)].color;
         item.instance.slots[s] = rgba(col);
         if (s < int(std::max<size_t>(1, mr.materials.size())) && col.a < 0.99f) item.transparent = true;
+    }
+    if (known && coarser_ && f.pixelsPerUnit > 0) {
+        float across = glm::length(size) * scale * f.pixelsPerUnit / std::max(f.depthOf(center), 1e-3f);
+        if (across < lowDetailPixels_) item.mesh = coarser_(item.mesh);
     }
     if (figure.anim) animate(figure, o, m, f.now, item.instance);
     f.out.meshes.push_back(item);

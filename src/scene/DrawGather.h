@@ -36,6 +36,16 @@ public:
     DrawGather(MeshLookup meshes, render::ShapeLookup shapes, render::EffectLookup effects,
                render::TextEngine* text = nullptr, render::Lighting light = {});
 
+    // A mesh with a coarser version of itself (`coarser` gives its id, or the mesh's own when it
+    // has none) is drawn coarse where its bounds come out smaller than `belowPixels` across on the
+    // screen: far off, or in a wide view.
+    using LowDetailLookup = std::function<uint32_t(uint32_t mesh)>;
+    static constexpr float kLowDetailPixels = 72;
+    void setLowDetail(LowDetailLookup coarser, float belowPixels = kLowDetailPixels) {
+        coarser_ = std::move(coarser);
+        lowDetailPixels_ = belowPixels;
+    }
+
     void gather(const World& world, render::DrawList& out);
     void setTextEngine(render::TextEngine* text) {
         text_ = text;
@@ -94,6 +104,8 @@ private:
     const FittedText& fitted(const std::string& text, float em, glm::vec2 room, float minEm);
 
     MeshLookup meshes_;
+    LowDetailLookup coarser_;
+    float lowDetailPixels_ = kLowDetailPixels;
     render::ShapeLookup shapes_;
     render::EffectLookup effects_;
     render::TextEngine* text_;

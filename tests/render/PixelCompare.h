@@ -47,4 +47,20 @@ inline PixelDiff comparePixels(const std::vector<uint8_t>& a, const std::vector<
     return d;
 }
 
+// The frame of `width` pixels a row seen coarser: each `block` x `block` square its mean colour.
+inline std::vector<uint8_t> blockMeans(const std::vector<uint8_t>& px, int width, int height, int block) {
+    int bw = width / block, bh = height / block;
+    std::vector<uint8_t> out(size_t(bw) * size_t(bh) * 4, 255);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int y = by * block; y < (by + 1) * block; ++y)
+                    for (int x = bx * block; x < (bx + 1) * block; ++x)
+                        sum += px[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(c)];
+                out[(size_t(by) * size_t(bw) + size_t(bx)) * 4 + size_t(c)] = uint8_t(sum / (block * block));
+            }
+    return out;
+}
+
 }  // namespace pp::test

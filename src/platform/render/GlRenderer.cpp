@@ -237,6 +237,12 @@ void GlRenderer::addMeshes(const std::vector<MeshData>& meshes) {
         gm.indexCount = uint32_t(indices_.size() - gm.firstIndex);
         ids_[m.name] = uint32_t(meshes_.size());
         meshes_.push_back(gm);
+        lowDetailNames_.push_back(m.lowDetail);
+    }
+    lowDetail_.resize(meshes_.size());  // a coarser version may come in a later call
+    for (uint32_t i = 0; i < meshes_.size(); ++i) {
+        auto it = ids_.find(lowDetailNames_[i]);
+        lowDetail_[i] = it == ids_.end() ? i : it->second;
     }
     meshesDirty_ = true;
     if (gl_->ready) uploadMeshes();

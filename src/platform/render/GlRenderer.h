@@ -32,6 +32,8 @@ public:
     void addMeshes(const std::vector<MeshData>& meshes);
     uint32_t meshId(const std::string& name) const;  // kFallbackMesh when unknown
     bool hasMesh(const std::string& name) const { return ids_.count(name) > 0; }
+    // The mesh's coarser version (its `lowDetail`), or the mesh itself when it has none.
+    uint32_t lowDetailOf(uint32_t mesh) const { return mesh < lowDetail_.size() ? lowDetail_[mesh] : mesh; }
     static constexpr uint32_t kFallbackMesh = 0;
 
     // Draws one frame into the offscreen target of size w x h, then shows it on the window's
@@ -61,6 +63,8 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<GpuMesh> meshes_;
+    std::vector<std::string> lowDetailNames_;  // by mesh id
+    std::vector<uint32_t> lowDetail_;          // the same, as ids
     bool meshesDirty_ = false;
     std::vector<MeshInstance> instances_;
     std::vector<uint8_t> gpuInstances_;  // the same, packed as the shader reads them

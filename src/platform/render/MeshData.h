@@ -22,6 +22,9 @@ struct MeshData {
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise about their outward normals
+    // A coarser mesh of the same figure (same slots, bounds and sway), drawn instead of this one
+    // where it is small on the screen; empty for none.
+    std::string lowDetail;
     // Local bounds, for visibility and the blob shadow's size.
     float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
 };

@@ -38,6 +38,36 @@ render::MeshData pet() {
     return m.finish();
 }
 
+// The pet as a crowd shows it, a few pixels across: the same figure in about a third of the
+// triangles (pointed legs and ears, four-sided body and head, the eyes single triangles).
+render::MeshData petFar() {
+    MeshBuilder m("pet_body_far");
+    m.bendByHeight(0.0f, 0.6f);
+    m.slot(0);
+    for (float sx : {-0.11f, 0.11f})
+        for (float sz : {-0.13f, 0.13f}) m.cylinder({sx, 0, sz}, 0.06f, 0, 0.3f, 3, false, false, sx < 0 ? 0 : 180);
+    m.sphere({0, 0.3f, 0}, {0.215f, 0.167f, 0.285f}, 4, 3);
+    m.sphere({0, 0.5f, 0.19f}, {0.22f, 0.18f, 0.2f}, 4, 3);
+    m.slot(1);
+    for (float s : {-1.0f, 1.0f}) {
+        m.push().translate({s * 0.1f, 0.6f, 0.17f}).rotate(s * -25.0f, {0, 0, 1});
+        m.cylinder({0, 0, 0}, 0.06f, 0, 0.13f, 3, false, false, 90);
+        m.pop();
+    }
+    m.push().translate({0, 0.45f, 0.3f}).rotate(90, {1, 0, 0});
+    m.cylinder({0, 0, 0}, 0.075f, 0, 0.1f, 3, false, false, 90);
+    m.pop();
+    m.push().translate({0, 0.35f, -0.23f}).rotate(-50, {1, 0, 0});
+    m.cylinder({0, 0, 0}, 0.05f, 0, 0.17f, 3, false, false);
+    m.pop();
+    m.slot(2);
+    for (float s : {-1.0f, 1.0f}) {
+        vec3 c(s * 0.075f, 0.53f, 0.345f);
+        m.tri(c + vec3(-0.04f, 0.045f, 0), c + vec3(0.04f, 0.045f, 0), c + vec3(0, -0.05f, 0), c - vec3(0, 0, 0.1f));
+    }
+    return m.finish();
+}
+
 // The pet's backpack, built on its own object's origin (which sits on the pet's back).
 render::MeshData petBackpack() {
     MeshBuilder m("pet_backpack");
@@ -47,45 +77,62 @@ render::MeshData petBackpack() {
     return m.finish();
 }
 
+// How much a round part built with `fewer` sides instead of `sides` grows to cover as much.
+float grownBy(int sides, int fewer) {
+    auto share = [](int n) { return float(n) / 6.2831853f * std::sin(6.2831853f / float(n)); };
+    return std::sqrt(share(sides) / share(fewer));
+}
+
 enum class Species { Dog, Cat, Fox, Bunny, Bear };
 
 // A standing leader: body 0, backpack 1, trim 2 (belly, muzzle, inner ears), eyes and nose 3.
-render::MeshData leader(const std::string& name, Species sp) {
-    MeshBuilder m(name);
+// `far`: the same figure in about a third of the triangles, for where it is small on the screen.
+render::MeshData leader(const std::string& name, Species sp, bool far = false) {
+    MeshBuilder m(far ? name + "_far" : name);
+    auto q = [far](int nearCount, int farCount) { return far ? farCount : nearCount; };
+    // an ellipsoid of `segments` and `rings` (near, far); fewer sides grow to keep its size
+    auto ball = [&](MeshBuilder& b, vec3 c, vec3 r, std::pair<int, int> segments, std::pair<int, int> rings,
+                    float turn = 0) {
+        if (!far) return b.sphere(c, r, segments.first, rings.first);
+        float across = grownBy(segments.first, segments.second), up = grownBy(2 * rings.first, 2 * rings.second);
+        b.sphere(c, r * vec3(across, up, across), segments.second, rings.second, turn);
+    };
     const float hy = kLeaderHeadY, hr = kLeaderHeadR;
     m.bendByHeight(0.0f, 1.6f);
     // legs and body
     m.slot(0);
-    for (float s : {-1.0f, 1.0f}) m.cylinder({s * 0.17f, 0, 0.02f}, 0.12f, 0.11f, 0.32f, 6, false, true);
-    m.sphere({0, 0.62f, 0}, {0.36f, 0.4f, 0.32f}, 8, 6);
+    const float legs = far ? grownBy(6, 4) : 1;
+    for (float s : {-1.0f, 1.0f})
+        m.cylinder({s * 0.17f, 0, 0.02f}, 0.12f * legs, 0.11f * legs, 0.32f, q(6, 4), false, !far);
+    ball(m, {0, 0.62f, 0}, {0.36f, 0.4f, 0.32f}, {8, 6}, {6, 4});
     for (float s : {-1.0f, 1.0f}) {
         m.push().translate({s * 0.36f, 0.66f, 0.06f}).rotate(s * 20.0f, {0, 0, 1});
-        m.sphere({0, 0, 0}, {0.1f, 0.22f, 0.1f}, 5, 4);
+        ball(m, {0, 0, 0}, {0.1f, 0.22f, 0.1f}, {5, 3}, {4, 2});
         m.pop();
     }
-    m.sphere({0, hy, 0}, {hr, hr * 0.92f, hr * 0.9f}, 10, 7);
+    ball(m, {0, hy, 0}, {hr, hr * 0.92f, hr * 0.9f}, {10, 6}, {7, 5});
     // belly and muzzle
     m.slot(2);
-    m.sphere({0, 0.56f, 0.2f}, {0.24f, 0.27f, 0.14f}, 6, 4);
+    ball(m, {0, 0.56f, 0.2f}, {0.24f, 0.27f, 0.14f}, {6, 4}, {4, 3}, 45);
     if (sp == Species::Fox) {
         m.push().translate({0, hy - 0.1f, 0.28f}).rotate(90, {1, 0, 0});
-        m.cylinder({0, 0, 0}, 0.15f, 0, 0.22f, 5, false, false);
+        m.cylinder({0, 0, 0}, 0.15f, 0, 0.22f, q(5, 4), false, false);
         m.pop();
     } else {
-        m.sphere({0, hy - 0.1f, hr * 0.82f}, {0.18f, 0.12f, 0.11f}, 6, 4);
+        ball(m, {0, hy - 0.1f, hr * 0.82f}, {0.18f, 0.12f, 0.11f}, {6, 4}, {4, 2});
     }
     // eyes and nose
     m.slot(3);
-    for (float s : {-1.0f, 1.0f}) m.sphere({s * 0.15f, hy + 0.06f, hr * 0.83f}, {0.055f, 0.075f, 0.04f}, 5, 3);
+    for (float s : {-1.0f, 1.0f}) ball(m, {s * 0.15f, hy + 0.06f, hr * 0.83f}, {0.055f, 0.075f, 0.04f}, {5, 3}, {3, 2});
     float noseZ = sp == Species::Fox ? hr * 0.82f + 0.22f : hr * 0.82f + 0.11f;
-    m.sphere({0, hy - 0.06f, noseZ}, {0.06f, 0.045f, 0.04f}, 5, 3);
+    ball(m, {0, hy - 0.06f, noseZ}, {0.06f, 0.045f, 0.04f}, {5, 3}, {3, 2});
     // ears and tail
     auto pointyEars = [&](float w, float h, float spread) {
         for (float s : {-1.0f, 1.0f}) {
             m.push().translate({s * spread, hy + hr * 0.7f, 0}).rotate(s * -18.0f, {0, 0, 1});
-            m.slot(0).cylinder({0, 0, 0}, w, 0, h, 4, false, false, 45);
+            m.slot(0).cylinder({0, 0, 0}, w, 0, h, q(4, 3), false, false, q(45, 90));
             m.slot(2).push().translate({0, 0.02f, 0.05f}).scale({0.6f, 0.7f, 0.3f});
-            m.cylinder({0, 0, 0}, w, 0, h, 4, false, false, 45);
+            m.cylinder({0, 0, 0}, w, 0, h, q(4, 3), false, false, q(45, 90));
             m.pop().pop();
         }
     };
@@ -93,50 +140,50 @@ render::MeshData leader(const std::string& name, Species sp) {
         case Species::Dog:
             for (float s : {-1.0f, 1.0f}) {
                 m.push().translate({s * (hr + 0.02f), hy + 0.02f, -0.02f}).rotate(s * 15.0f, {0, 0, 1});
-                m.slot(2).sphere({0, 0, 0}, {0.09f, 0.24f, 0.15f}, 5, 4);
+                ball(m.slot(2), {0, 0, 0}, {0.09f, 0.24f, 0.15f}, {5, 4}, {4, 2});
                 m.pop();
             }
             m.push().translate({0, 0.62f, -0.3f}).rotate(-35, {1, 0, 0});
-            m.slot(0).cylinder({0, 0, 0}, 0.07f, 0.03f, 0.3f, 5, false, true);
+            m.slot(0).cylinder({0, 0, 0}, 0.07f, 0.03f, 0.3f, q(5, 3), false, !far);
             m.pop();
             break;
         case Species::Cat:
             pointyEars(0.13f, 0.26f, 0.22f);
             m.slot(0);
             m.push().translate({0, 0.4f, -0.3f}).rotate(-60, {1, 0, 0});
-            m.cylinder({0, 0, 0}, 0.055f, 0.05f, 0.45f, 5, false, false);
+            m.cylinder({0, 0, 0}, 0.055f, 0.05f, 0.45f, q(5, 3), false, false);
             m.translate({0, 0.45f, 0}).rotate(50, {1, 0, 0});
-            m.slot(2).cylinder({0, 0, 0}, 0.05f, 0.0f, 0.3f, 5, false, false);
+            m.slot(2).cylinder({0, 0, 0}, 0.05f, 0.0f, 0.3f, q(5, 3), false, false);
             m.pop();
             break;
         case Species::Fox:
             pointyEars(0.16f, 0.34f, 0.22f);
             m.push().translate({0, 0.4f, -0.28f}).rotate(-120, {1, 0, 0});
-            m.slot(0).sphere({0, 0.3f, 0}, {0.16f, 0.34f, 0.16f}, 6, 4);
-            m.slot(2).cylinder({0, 0.58f, 0}, 0.1f, 0, 0.2f, 6, true, false);
+            ball(m.slot(0), {0, 0.3f, 0}, {0.16f, 0.34f, 0.16f}, {6, 4}, {4, 3});
+            m.slot(2).cylinder({0, 0.58f, 0}, 0.1f, 0, 0.2f, q(6, 4), true, false);
             m.pop();
             break;
         case Species::Bunny:
             for (float s : {-1.0f, 1.0f}) {
                 m.push().translate({s * 0.15f, hy + hr * 0.75f, 0}).rotate(s * -10.0f, {0, 0, 1});
-                m.slot(0).sphere({0, 0.3f, 0}, {0.1f, 0.34f, 0.07f}, 6, 4);
-                m.slot(2).sphere({0, 0.3f, 0.04f}, {0.055f, 0.26f, 0.04f}, 5, 3);
+                ball(m.slot(0), {0, 0.3f, 0}, {0.1f, 0.34f, 0.07f}, {6, 4}, {4, 3});
+                ball(m.slot(2), {0, 0.3f, 0.04f}, {0.055f, 0.26f, 0.04f}, {5, 3}, {3, 2});
                 m.pop();
             }
-            m.slot(2).sphere({0, 0.42f, -0.32f}, {0.13f, 0.13f, 0.13f}, 6, 4);
+            ball(m.slot(2), {0, 0.42f, -0.32f}, {0.13f, 0.13f, 0.13f}, {6, 4}, {4, 2});
             break;
         case Species::Bear:
             for (float s : {-1.0f, 1.0f}) {
-                m.slot(0).sphere({s * 0.28f, hy + 0.3f, 0}, {0.13f, 0.13f, 0.08f}, 6, 4);
-                m.slot(2).sphere({s * 0.28f, hy + 0.29f, 0.05f}, {0.07f, 0.07f, 0.04f}, 5, 3);
+                ball(m.slot(0), {s * 0.28f, hy + 0.3f, 0}, {0.13f, 0.13f, 0.08f}, {6, 4}, {4, 2});
+                ball(m.slot(2), {s * 0.28f, hy + 0.29f, 0.05f}, {0.07f, 0.07f, 0.04f}, {5, 3}, {3, 2});
             }
-            m.slot(0).sphere({0, 0.4f, -0.3f}, {0.09f, 0.09f, 0.09f}, 5, 3);
+            ball(m.slot(0), {0, 0.4f, -0.3f}, {0.09f, 0.09f, 0.09f}, {5, 3}, {3, 2});
             break;
     }
     // backpack with straps and a pocket
     m.slot(1);
     m.box({0, 0.72f, -0.36f}, {0.25f, 0.26f, 0.12f});
-    m.box({0, 0.62f, -0.5f}, {0.17f, 0.12f, 0.04f});
+    if (!far) m.box({0, 0.62f, -0.5f}, {0.17f, 0.12f, 0.04f});
     for (float s : {-1.0f, 1.0f}) m.box({s * 0.18f, 0.86f, 0.05f}, {0.04f, 0.04f, 0.3f});
     return m.finish();
 }
@@ -299,18 +346,54 @@ render::MeshData farmer() {
     return m.finish();
 }
 
+// The farmer small on the screen: the same slots and outline in about a third of the triangles
+// (no boots, straps, neck or hat band; fewer sides all round).
+render::MeshData farmerFar() {
+    MeshBuilder m("farmer_far");
+    m.bendByHeight(0.0f, 1.9f);
+    m.slot(0);
+    for (float s : {-1.0f, 1.0f}) m.cylinder({s * 0.14f, 0, 0}, 0.12f, 0.12f, 0.72f, 4, false, false, 45);
+    m.cylinder({0, 0.65f, 0}, 0.31f, 0.3f, 0.35f, 6, false, false);
+    m.box({0, 1.08f, 0.21f}, {0.18f, 0.12f, 0.03f});
+    m.slot(1);
+    m.cylinder({0, 0.98f, 0}, 0.29f, 0.27f, 0.42f, 6, false, true);
+    for (float s : {-1.0f, 1.0f}) {
+        m.push().translate({s * 0.34f, 1.32f, 0.02f}).rotate(s * 165.0f, {0, 0, 1}).rotate(-25, {1, 0, 0});
+        m.cylinder({0, 0, 0}, 0.085f, 0.075f, 0.5f, 4, false, false, 45);
+        m.slot(2).sphere({0, 0.55f, 0}, {0.09f, 0.09f, 0.09f}, 3, 2);
+        m.slot(1);
+        m.pop();
+    }
+    m.slot(2);
+    m.sphere({0, 1.6f, 0}, {0.23f, 0.25f, 0.23f}, 6, 4);
+    m.sphere({0, 1.56f, 0.22f}, {0.05f, 0.05f, 0.05f}, 3, 2);
+    m.slot(3);
+    m.cylinder({0, 1.74f, 0}, 0.49f, 0.45f, 0.04f, 6, false, true);
+    m.cylinder({0, 1.77f, 0}, 0.22f, 0.18f, 0.2f, 6, false, true);
+    return m.finish();
+}
+
 }  // namespace
 
 void buildCreatures(Meshes& out) {
     out.push_back(pet());
+    out.back().lowDetail = "pet_body_far";
+    out.push_back(petFar());
     out.push_back(petBackpack());
-    out.push_back(leader("dog", Species::Dog));
-    out.push_back(leader("cat", Species::Cat));
-    out.push_back(leader("fox", Species::Fox));
-    out.push_back(leader("bunny", Species::Bunny));
-    out.push_back(leader("bear", Species::Bear));
+    const std::pair<const char*, Species> leaders[] = {{"dog", Species::Dog},
+                                                       {"cat", Species::Cat},
+                                                       {"fox", Species::Fox},
+                                                       {"bunny", Species::Bunny},
+                                                       {"bear", Species::Bear}};
+    for (auto [name, species] : leaders) {
+        out.push_back(leader(name, species));
+        out.back().lowDetail = std::string(name) + "_far";
+        out.push_back(leader(name, species, true));
+    }
     accessories(out);
     out.push_back(farmer());
+    out.back().lowDetail = "farmer_far";
+    out.push_back(farmerFar());
 }
 
 }  // namespace pp::art

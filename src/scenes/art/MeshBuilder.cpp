@@ -135,12 +135,12 @@ void MeshBuilder::cylinder(vec3 base, float r0, float r1, float height, int side
     }
 }
 
-void MeshBuilder::sphere(vec3 c, vec3 r, int segments, int rings) {
+void MeshBuilder::sphere(vec3 c, vec3 r, int segments, int rings, float turnDegrees) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);
     auto at = [&](int ring, int seg) {
         float theta = float(ring) / float(rings) * kPi;  // from the top pole
-        float phi = float(seg) / float(segments) * 2 * kPi;
+        float phi = float(seg) / float(segments) * 2 * kPi + glm::radians(turnDegrees);
         return c + vec3(std::sin(theta) * std::cos(phi) * r.x, std::cos(theta) * r.y,
                         std::sin(theta) * std::sin(phi) * r.z);
     };

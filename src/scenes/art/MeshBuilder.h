@@ -41,8 +41,8 @@ public:
     // A frustum (or cone when rTop is 0) standing on `base`, axis +y.
     void cylinder(vec3 base, float rBottom, float rTop, float height, int sides, bool capBottom = true,
                   bool capTop = true, float turnDegrees = 0);
-    // An ellipsoid: `segments` around, `rings` from pole to pole.
-    void sphere(vec3 center, vec3 radii, int segments, int rings);
+    // An ellipsoid: `segments` around, `rings` from pole to pole; the first segment `turnDegrees` round from +x.
+    void sphere(vec3 center, vec3 radii, int segments, int rings, float turnDegrees = 0);
     // A convex polygon in the xy plane (any winding) extruded from z = -depth/2 to +depth/2.
     void prism(const std::vector<vec2>& polygon, float depth);
     // A flat polygon facing up at height y (regular, `sides` corners), optionally with radial jitter.
