@@ -533,8 +533,14 @@ void Controll::onContactBegin(const Contact& c) {
             if (h && h != &self) {
                 startEffect(killEffect, other->position() + vec3(0, 0.5f, 0), 0.5f);
                 m->DestroyMinion();
-                if (auto* hc = h->get<Controll>()) hc->MinusPet();
+                auto* hc = h->get<Controll>();
+                if (hc) hc->MinusPet();
                 SetScore(20);
+                // heard when the player's crowd is in it; rivals among themselves eat silently
+                if (!bot)
+                    namedSound("petEaten", true);
+                else if (hc && !hc->bot)
+                    namedSound("petLost", true);
             }
         }
     }

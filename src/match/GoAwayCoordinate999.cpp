@@ -1,5 +1,7 @@
 #include "match/GoAwayCoordinate999.h"
 
+#include "scene/ParticleEffect.h"
+
 namespace pp {
 
 void GoAwayCoordinate999::onCreate() { t = 0.5f; }
@@ -7,6 +9,7 @@ void GoAwayCoordinate999::onCreate() { t = 0.5f; }
 void GoAwayCoordinate999::GoActive(float ti) {
     t = ti;
     enabled = true;
+    if (auto* burst = gameObject().get<ParticleEffect>()) burst->play();
 }
 
 void GoAwayCoordinate999::onUpdate() {

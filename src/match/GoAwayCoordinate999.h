@@ -12,7 +12,8 @@ public:
 
     float t = 0;  // seconds left before parking
 
-    // Shows the effect for ti seconds (the caller has placed it already), then parks it.
+    // Shows the effect for ti seconds (the caller has placed it already), then parks it. Its
+    // particle burst starts again at each call: a reused effect bursts every time it shows.
     void GoActive(float ti);
 
     void onCreate() override;

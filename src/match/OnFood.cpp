@@ -29,6 +29,7 @@ void OnFood::onTriggerEnter(const Contact& c) {
 
     SceneObject& self = gameObject();
     world().destroy(object());
+    if (effect.exists()) world().clone(effect, self.position(), effect->rotation());
     ObjectRef label = world().find("textCountPet");
     if (label.exists()) {
         ObjectRef clone = world().clone(label, self.position() + vec3(0, 1.5f, 0), label->rotation());

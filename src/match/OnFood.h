@@ -7,6 +7,9 @@ namespace pp {
 class OnFood : public ComponentOf<OnFood> {
 public:
     static constexpr const char* kName = "OnFood";
+    void fields(FieldVisitor& v) override { v("effect", effect); }
+
+    ObjectRef effect;  // the burst cloned where the food was eaten (template, set on the item)
 
     void onTriggerEnter(const Contact& c) override;
 

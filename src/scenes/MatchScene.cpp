@@ -262,7 +262,7 @@ void drawAboveTheInterface(ObjectRef root) {
 
 // Particle effects, sounds and the floating pet-count label shared by the whole match.
 struct SharedEffects {
-    ObjectRef deathPuff, respawnPuff, vanishPuff, boostBurst;
+    ObjectRef deathPuff, respawnPuff, vanishPuff, boostBurst, foodBurst;
 };
 
 SharedEffects buildSharedEffects(SceneBuilder& b, ObjectRef templates) {
@@ -287,6 +287,9 @@ SharedEffects buildSharedEffects(SceneBuilder& b, ObjectRef templates) {
     sound(b, "ouch", "ouch");
     sound(b, "DefeatSound", "defeat");
     sound(b, "Music", "music", true, true);
+    sound(b, "petEaten", "chomp");
+    sound(b, "petLost", "pet_lost");
+    fx.foodBurst = effect(b, templates, "foodBurst", "crumbs", 0.6f);
     return fx;
 }
 
@@ -572,7 +575,7 @@ Boosts buildBoosts(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
 }
 
 // Food set templates and the garden beds that grow them.
-void buildGardens(SceneBuilder& b, ObjectRef templates) {
+void buildGardens(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
     std::vector<ObjectRef> foodSets;
     for (int k = 0; k < 3; ++k) {
         ObjectBuilder set = b.object("foodSet" + std::to_string(k), templates);
@@ -591,7 +594,7 @@ void buildGardens(SceneBuilder& b, ObjectRef templates) {
                 c.isTrigger = true;
                 c.radius = 0.3f;
             });
-            food.add<OnFood>();
+            food.add<OnFood>([&](OnFood& f) { f.effect = burst; });
         }
         foodSets.push_back(set.ref());
     }
@@ -796,7 +799,7 @@ void registerMatchScene() {
         Boosts boosts = buildBoosts(b, templates, fx.boostBurst);
         buildMatchController(b, fx, panels, boosts);
         buildField(b, templates);
-        buildGardens(b, templates);
+        buildGardens(b, templates, fx.foodBurst);
         buildSpawnPoints(b);
         std::vector<ObjectRef> leaders = buildLeaders(b, templates, heroStart, ui);
         buildFarmers(b);

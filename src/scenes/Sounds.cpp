@@ -192,6 +192,28 @@ Buf coin() {
     return b;
 }
 
+// The player's crowd takes a rival's pet: a snap with a rising bite.
+Buf chomp() {
+    Buf b = silence(0.13f);
+    addNoise(b, 0, 0.05f, 0.5f, 70, 0.6f, 31);
+    add(b, {.length = 0.1f, .from = 260, .to = 520, .amp = 0.5f, .attack = 0.003f, .decay = 25, .shape = Wave::Soft});
+    return b;
+}
+
+// A rival takes one of the player's pets: a short falling whimper.
+Buf petLost() {
+    Buf b = silence(0.22f);
+    add(b, {.length = 0.2f,
+            .from = 700,
+            .to = 330,
+            .amp = 0.5f,
+            .attack = 0.01f,
+            .decay = 9,
+            .shape = Wave::Triangle,
+            .vibrato = 0.05f});
+    return b;
+}
+
 Buf eat() {
     Buf b = silence(0.16f);
     add(b, {.length = 0.14f, .from = 320, .to = 170, .amp = 0.6f, .attack = 0.01f, .decay = 14, .vibrato = 0.08f});
@@ -383,6 +405,8 @@ std::vector<std::pair<std::string, audio::Clip>> synthesiseSounds() {
     out.emplace_back("pop", toClip(pop()));
     out.emplace_back("coin", toClip(coin()));
     out.emplace_back("eat", toClip(eat(), 0.6f));  // heard often: softer
+    out.emplace_back("chomp", toClip(chomp(), 0.6f));
+    out.emplace_back("pet_lost", toClip(petLost(), 0.6f));
     out.emplace_back("boost", toClip(boost()));
     out.emplace_back("boost_speedUp", toClip(speedUp()));
     out.emplace_back("boost_shield", toClip(shield()));

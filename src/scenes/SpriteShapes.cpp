@@ -234,6 +234,9 @@ EffectLook effectLook(const std::string& effect) {
     if (effect == "killEffect")
         return look(14, 0.7f, 3.2f, 0.18f, -4, 0.5f, QuadKind::Star, {229, 57, 53, 255}, {255, 152, 0, 255},
                     {255, 235, 59, 255});
+    if (effect == "crumbs")  // a bite of a carrot, a cabbage or an apple
+        return look(10, 0.55f, 2.6f, 0.2f, -6, 0.8f, QuadKind::RoundBox, {255, 152, 0, 255}, {124, 179, 66, 255},
+                    {229, 57, 53, 255});
     if (effect == "gold_sparkle")
         return look(16, 1.2f, 2.2f, 0.14f, -2, 0.6f, QuadKind::Star, kGold, {255, 236, 179, 255}, kWhite);
     // on what the player just bought: a wide ring of gold stars

@@ -12,6 +12,7 @@
 #include "match/CoinsEffect.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "match/guiRankSystem.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
@@ -249,5 +250,35 @@ TEST(MatchSceneContent, TheResultGoldCountsUpAsTheCoinsLand) {
         EXPECT_EQ(text(), gold);
         EXPECT_EQ(label->get<AudioSource>()->playCount, c.coins);  // a clink a coin
         EXPECT_EQ(profile().getInt(keys::gold), gold);
+    }
+}
+
+// The hero's row on the rank board is the player's own wherever it ranks: it is the hero's, it
+// wears the frame no other row has, and it shows the nickname ("You" while there is none).
+TEST(MatchSceneContent, TheHerosRowIsMarkedAndShowsTheNickname) {
+    struct Case {
+        const char* nickname;
+        const char* shown;
+    };
+    for (Case c : {Case{"Rex", "Rex"}, Case{"", "You"}, Case{"   ", "You"}}) {
+        SCOPED_TRACE(std::string("\"") + c.nickname + "\"");
+        MatchScene f([&](ProfileStore& p) { p.setString(keys::Nickname, c.nickname); });
+        f.step(2);
+        f.leader("Hero").countPet = 0;  // last place: the mark goes with the row
+        f.stepSeconds(1.2f);
+        ObjectRef row = f.world.find("numHero");
+        ASSERT_TRUE(row.exists());
+        auto* board = row->parent()->get<guiRankSystem>();
+        ASSERT_NE(board, nullptr);
+        size_t i = 0;
+        while (i < board->unitsGUI.size() && board->unitsGUI[i] != row) ++i;
+        ASSERT_LT(i, board->units.size());
+        EXPECT_EQ(board->units[i], f.world.find("Hero"));
+        EXPECT_LT(row->localPosition().y, -0.4f);  // not first
+        EXPECT_EQ(row->findChild("name")->get<TextMesh>()->text, c.shown);
+        ASSERT_TRUE(row->findChild("heroFrame").exists());
+        EXPECT_TRUE(row->findChild("heroFrame")->activeInHierarchy());
+        for (ObjectRef other : board->unitsGUI)
+            if (other.exists() && other != row) EXPECT_FALSE(other->findChild("heroFrame").exists());
     }
 }
