@@ -238,6 +238,22 @@ float AutoPlayer::fearOf(const Noticed& n, int mine) {
     return n.judged() >= float(mine) * kCaution ? kFleeLeader : 0;
 }
 
+// A garden bed by number, found by name once and again only when the one found is gone or hidden.
+ObjectRef AutoPlayer::bed(World& w, int n) {
+    ObjectRef& r = beds_[n];
+    if (!r.exists() || !r->activeInHierarchy()) r = w.find(bedName(n));
+    return r;
+}
+
+const std::vector<std::string>& AutoPlayer::boostNames(World& w) {
+    if (boostNames_.empty())
+        if (auto* ms = w.findComponent<MainSystem>("_MainSystem"))
+            for (ObjectRef t : ms->bootsTemplates)
+                if (t.exists() && std::find(boostNames_.begin(), boostNames_.end(), t->name()) == boostNames_.end())
+                    boostNames_.push_back(t->name());
+    return boostNames_;
+}
+
 void AutoPlayer::look(World& w) {
     ObjectRef heroRef = w.find("Hero");
     if (!heroRef.exists()) return;
@@ -272,12 +288,17 @@ void AutoPlayer::look(World& w) {
     farmerLast_ = std::move(last);
     for (ObjectRef f : w.findWithTag("Food"))
         if (onScreen(w, f->position())) s.food.push_back(ground(f->position()));
-    w.forEachObject([&](SceneObject& o) {
-        if (o.activeInHierarchy() && o.get<OnBoost>() && onScreen(w, o.position()))
-            s.boosts.push_back(ground(o.position()));
-    });
+    // boosts in play are clones of the match's boost templates and keep their names; taken in
+    // slot order, as a look over every object would meet them
+    std::vector<ObjectRef> boosts;
+    for (const std::string& name : boostNames(w))
+        for (ObjectRef b : w.findAllNamed(name))
+            if (b->get<OnBoost>()) boosts.push_back(b);
+    std::sort(boosts.begin(), boosts.end(), [](ObjectRef a, ObjectRef b) { return a.slot < b.slot; });
+    for (ObjectRef b : boosts)
+        if (onScreen(w, b->position())) s.boosts.push_back(ground(b->position()));
     for (int n = 0; n < 24; ++n)
-        if (ObjectRef bed = w.find(bedName(n)); bed.exists() && onScreen(w, bed->position())) bedSeen_[n] = clock_;
+        if (ObjectRef b = bed(w, n); b.exists() && onScreen(w, b->position())) bedSeen_[n] = clock_;
 
     looks_.push_back(std::move(s));
     // keep what is needed to react a little late, and no more
@@ -373,11 +394,11 @@ vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
         return goal;
     }
     // nothing worth taking in view: some garden bed not just passed, away from the farmers' posts
-    ObjectRef bed = bed_ >= 0 ? w.find(bedName(bed_)) : ObjectRef();
-    if (!bed.exists() || glm::length(ground(bed->position()) - p) < 3) {
+    ObjectRef bedRef = bed_ >= 0 ? bed(w, bed_) : ObjectRef();
+    if (!bedRef.exists() || glm::length(ground(bedRef->position()) - p) < 3) {
         std::vector<int> fresh, any;
         for (int n = 0; n < 24; ++n) {
-            ObjectRef b = w.find(bedName(n));
+            ObjectRef b = bed(w, n);
             if (!b.exists() || n == bed_) continue;
             vec2 at = ground(b->position());
             bool guarded = false;
@@ -389,10 +410,10 @@ vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
         const std::vector<int>& from = fresh.empty() ? any : fresh;
         if (!from.empty()) {
             bed_ = from[size_t(chance_.range(0, int(from.size()) - 1))];
-            bed = w.find(bedName(bed_));
+            bedRef = bed(w, bed_);
         }
     }
-    return bed.exists() ? ground(bed->position()) - p : vec2(0);
+    return bedRef.exists() ? ground(bedRef->position()) - p : vec2(0);
 }
 
 // One decision: the way to go, away from what it fears, around what is in the way, and the thumb

@@ -79,6 +79,8 @@ private:
     void decide(World& w, const Look& s, float dt);        // dt: scaled seconds since the last decision
     vec2 goalFor(const Look& s, World& w, bool& chasing);  // chasing: the goal is a crowd
     bool pressIfReady(World& w, const char* name);
+    ObjectRef bed(World& w, int n);
+    const std::vector<std::string>& boostNames(World& w);
     void tap(World& w, vec2 at);
 
     std::ostream& out_;
@@ -108,6 +110,8 @@ private:
     std::vector<std::pair<ObjectRef, vec2>> farmerLast_;  // where each farmer was at the last look
     std::vector<vec2> farmerPosts_;                       // where farmers were first seen standing
     float bedSeen_[24] = {};                              // when each garden bed was last in view
+    ObjectRef beds_[24];                                  // the beds as last found
+    std::vector<std::string> boostNames_;                 // the names of the match's boost pickups
     int bed_ = -1;                                        // the bed walked to while nothing else calls
     vec2 aim_{0, 1};
     vec2 roam_{0};

@@ -353,10 +353,15 @@ ObjectRef World::find(std::string_view name) const {
     return {};
 }
 
-std::vector<ObjectRef> World::findWithTag(std::string_view tag) const {
+std::vector<ObjectRef> World::findWithTag(std::string_view tag) const { return activeIn(byTag_, tag); }
+
+std::vector<ObjectRef> World::findAllNamed(std::string_view name) const { return activeIn(byName_, name); }
+
+std::vector<ObjectRef> World::activeIn(const std::unordered_map<std::string, std::vector<uint32_t>>& idx,
+                                       std::string_view key) const {
     std::vector<ObjectRef> out;
-    auto it = byTag_.find(std::string(tag));
-    if (it == byTag_.end()) return out;
+    auto it = idx.find(std::string(key));
+    if (it == idx.end()) return out;
     std::vector<SceneObject*> objs;
     for (uint32_t slot : it->second) {
         SceneObject* o = slots_[slot].obj.get();

@@ -91,8 +91,9 @@ public:
     void keep(ObjectRef obj);  // survives scene loads (applies to the root of its hierarchy)
 
     // ----- lookups
-    ObjectRef find(std::string_view name) const;                     // an active object with exactly this name
-    std::vector<ObjectRef> findWithTag(std::string_view tag) const;  // active ones, creation order
+    ObjectRef find(std::string_view name) const;                       // an active object with exactly this name
+    std::vector<ObjectRef> findWithTag(std::string_view tag) const;    // active ones, creation order
+    std::vector<ObjectRef> findAllNamed(std::string_view name) const;  // active ones, creation order
     size_t objectCount() const { return liveObjects_; }
     template <class T>
     T* findComponent(std::string_view objectName) const {
@@ -189,6 +190,8 @@ private:
     void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot,
                   int32_t& pos);
     void indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos);
+    std::vector<ObjectRef> activeIn(const std::unordered_map<std::string, std::vector<uint32_t>>& idx,
+                                    std::string_view key) const;
     void runCreate(Component& c);
     void wakeComponents(SceneObject& o);
     void destroyNow(SceneObject& o);

@@ -78,6 +78,28 @@ int count(const std::vector<std::string>& j, const std::string& s) { return int(
 
 }  // namespace
 
+TEST(SceneLookup, EveryActiveObjectOfOneNameInCreationOrder) {
+    WorldFixture f;
+    ObjectRef templ;
+    {
+        SceneBuilder b(f.world);
+        templ = b.object("pickup").inactive().ref();
+        b.object("pickups");
+    }
+    ObjectRef a = f.world.clone(templ, vec3(1, 0, 0), quat(1, 0, 0, 0));
+    ObjectRef b = f.world.clone(templ, vec3(2, 0, 0), quat(1, 0, 0, 0));
+    a->setActive(true);
+    b->setActive(true);
+    EXPECT_EQ(f.world.findAllNamed("pickup"), (std::vector<ObjectRef>{a, b}));  // clones keep the name
+    EXPECT_TRUE(f.world.findAllNamed("pickups ").empty());
+    f.world.destroy(a);
+    f.step();
+    ObjectRef c = f.world.clone(templ, vec3(3, 0, 0), quat(1, 0, 0, 0));  // may take a's slot
+    c->setActive(true);
+    b->setName("taken");
+    EXPECT_EQ(f.world.findAllNamed("pickup"), (std::vector<ObjectRef>{c}));
+}
+
 TEST(SceneLookup, ExactActiveNamesAndTags) {
     WorldFixture f;
     {
