@@ -231,6 +231,14 @@ std::unique_ptr<AppContext> setUpApp(const std::vector<std::string>& args, std::
         err << "pawparade: --jobs goes with --balance\n" << usage() << std::flush;
         return nullptr;
     }
+    if (!o.matchesFile.empty() && !o.balance) {
+        err << "pawparade: --matches goes with --balance\n" << usage() << std::flush;
+        return nullptr;
+    }
+    if (!o.summarise.empty()) {  // no game runs: the match files of earlier runs are summed up
+        status = runSummarise(o, out, err);
+        return nullptr;
+    }
     if (o.balance) {  // many matches, each in a process of this executable
         std::error_code ec;
         auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

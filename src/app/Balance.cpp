@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
 
@@ -204,6 +207,96 @@ bool parseMatchOutput(const std::string& text, MatchOutcome& m, std::string& err
     return true;
 }
 
+std::string matchLine(const MatchOutcome& m) {
+    nlohmann::ordered_json crowd = nlohmann::ordered_json::object();
+    for (int i = 0; i < 4; ++i) {
+        std::string key = std::to_string(AutoPlayer::kCrowdMarks[i]);
+        crowd[key] = m.crowdAt[i] < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(m.crowdAt[i]);
+    }
+    nlohmann::ordered_json j = {{"seed", m.seed}, {"place", m.place}, {"end", m.end},      {"at", m.at},
+                                {"crowd", crowd}, {"gold", m.gold},   {"frames", m.frames}};
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string failureLine(long long seed, const std::string& why) {
+    nlohmann::ordered_json j = {{"seed", seed}, {"failed", why}};
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+namespace {
+
+// A whole number lo..hi held by member `key`.
+bool wholeIn(const nlohmann::json& j, const char* key, long long lo, long long hi, long long& v) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return false;
+    if (it->is_number_unsigned() && it->get<unsigned long long>() > (unsigned long long)hi) return false;
+    v = it->get<long long>();
+    return v >= lo && v <= hi;
+}
+
+}  // namespace
+
+bool readMatchLine(const std::string& line, MatchOutcome& m, std::string& failed, std::string& error) {
+    constexpr long long kMaxInt = std::numeric_limits<int>::max();
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    long long seed;
+    if (!wholeIn(j, "seed", 0, std::numeric_limits<long long>::max(), seed)) {
+        error = "no \"seed\" that is a whole number 0 or more";
+        return false;
+    }
+    m = MatchOutcome{};
+    m.seed = seed;
+    failed.clear();
+    if (auto f = j.find("failed"); f != j.end()) {
+        if (!f->is_string() || f->get<std::string>().empty()) {
+            error = "\"failed\" is not a reason";
+            return false;
+        }
+        failed = f->get<std::string>();
+        return true;
+    }
+    auto place = j.find("place"), end = j.find("end"), crowd = j.find("crowd");
+    if (place == j.end() || !place->is_string()) {
+        error = "no \"place\" text";
+        return false;
+    }
+    if (end == j.end() || !end->is_string() ||
+        std::none_of(std::begin(kEnds), std::end(kEnds), [&](const char* e) { return *end == e; })) {
+        error = "no \"end\" of time, bot or farmer";
+        return false;
+    }
+    long long at, gold, frames;
+    if (!wholeIn(j, "at", 0, kMaxInt, at) || !wholeIn(j, "gold", -kMaxInt, kMaxInt, gold) ||
+        !wholeIn(j, "frames", 0, std::numeric_limits<long>::max(), frames)) {
+        error = "\"at\", \"gold\" or \"frames\" is missing or not a fitting whole number";
+        return false;
+    }
+    if (crowd == j.end() || !crowd->is_object()) {
+        error = "no \"crowd\" object";
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::string key = std::to_string(AutoPlayer::kCrowdMarks[i]);
+        long long v = -1;
+        auto c = crowd->find(key);
+        if (c == crowd->end() || (!c->is_null() && !wholeIn(*crowd, key.c_str(), 0, kMaxInt, v))) {
+            error = "crowd at " + key + " s is missing or neither null nor a whole number 0 or more";
+            return false;
+        }
+        m.crowdAt[i] = int(v);
+    }
+    m.place = place->get<std::string>();
+    m.end = end->get<std::string>();
+    m.at = m.time = int(at);  // the result line's time is when the match ended
+    m.gold = int(gold);
+    m.frames = long(frames);
+    return true;
+}
+
 void printSummary(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
     const auto& ms = run.matches;
     int places[kPlaceCount] = {};
@@ -232,9 +325,14 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
     double simPerWall = run.wallSeconds > 0 ? simSeconds / run.wallSeconds : 0;
 
     // the table
-    long long last = run.firstSeed + (long long)(ms.size() + run.failures.size()) - 1;
-    out << "balance: " << ms.size() << " matches, seeds " << run.firstSeed << ".." << last << ", " << run.jobs
-        << " jobs, " << profileNote << "\n";
+    const long long played = (long long)(ms.size() + run.failures.size());
+    long long last = run.lastSeed >= 0 ? run.lastSeed : run.firstSeed + played - 1;
+    out << "balance: " << ms.size() << " matches, seeds " << run.firstSeed << ".." << last;
+    if (last - run.firstSeed + 1 > played) out << " (" << last - run.firstSeed + 1 - played << " missing)";
+    if (run.summarisedFiles > 0)
+        out << ", summarised from " << run.summarisedFiles << (run.summarisedFiles == 1 ? " file" : " files") << "\n";
+    else
+        out << ", " << run.jobs << " jobs, " << profileNote << "\n";
     out << "place    ";
     for (auto* p : kPlaces) out << " " << std::string(5 - std::min<size_t>(5, std::string(p).size()), ' ') << p;
     out << "   median\nmatches  ";
@@ -262,9 +360,12 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
         out << AutoPlayer::kCrowdMarks[i] << " s: " << spreadText(spread(crowd[i])) << (i < 3 ? "; " : "\n");
     out << "gold      " << spreadText(goldSpread) << ", mean " << num(goldMean) << ", total " << num(goldTotal, 0)
         << "\n";
-    out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(matchesPerSecond, 2) << " matches/s, "
-        << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.cores), 0)
-        << " per core on " << run.cores << ")\n";
+    if (run.summarisedFiles > 0)
+        out << "speed     not measured: summed up from files\n";
+    else
+        out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(matchesPerSecond, 2) << " matches/s, "
+            << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.cores), 0)
+            << " per core on " << run.cores << ")\n";
     for (auto& f : run.failures) out << "failed    " << f << "\n";
 
     // the JSON line: everything but "wall" depends only on the matches
@@ -279,11 +380,14 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
     for (int i = 0; i < 4; ++i)
         j << (i ? "," : "") << "\"" << AutoPlayer::kCrowdMarks[i] << "\":" << spreadJson(spread(crowd[i]));
     j << "},\"gold\":{\"total\":" << num(goldTotal, 0) << ",\"mean\":" << num(goldMean)
-      << ",\"spread\":" << spreadJson(goldSpread) << "},\"simulatedSeconds\":" << num(simSeconds)
-      << ",\"wall\":{\"seconds\":" << num(run.wallSeconds, 3) << ",\"jobs\":" << run.jobs
-      << ",\"matchesPerSecond\":" << num(matchesPerSecond, 3)
-      << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall) << ",\"cores\":" << run.cores
-      << ",\"perCore\":" << num(simPerWall / std::max(1, run.cores)) << "}}";
+      << ",\"spread\":" << spreadJson(goldSpread) << "},\"simulatedSeconds\":" << num(simSeconds) << ",\"wall\":";
+    if (run.summarisedFiles > 0)
+        j << "null}";
+    else
+        j << "{\"seconds\":" << num(run.wallSeconds, 3) << ",\"jobs\":" << run.jobs
+          << ",\"matchesPerSecond\":" << num(matchesPerSecond, 3)
+          << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall) << ",\"cores\":" << run.cores
+          << ",\"perCore\":" << num(simPerWall / std::max(1, run.cores)) << "}}";
     out << j.str() << std::endl;
 }
 
@@ -318,6 +422,15 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
         }
         if (fs::exists(profile / "profile.db")) profileNote = "profile copied from " + o.dataDir;
     }
+    std::ofstream matchesOut;
+    if (!o.matchesFile.empty()) {
+        matchesOut.open(o.matchesFile, std::ios::trunc);
+        if (!matchesOut) {
+            err << "pawparade: --matches: cannot write \"" << o.matchesFile << "\": " << std::strerror(errno)
+                << std::endl;
+            return 2;
+        }
+    }
     std::error_code ec;
     fs::path scratch = fs::temp_directory_path(ec) / ("pawparade-balance-" + std::to_string(::getpid()));
     fs::remove_all(scratch, ec);
@@ -336,6 +449,16 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
     auto start = std::chrono::steady_clock::now();
     std::vector<Child> running;
     size_t next = 0;
+    // each match's line as soon as it is known: a sweep cut short keeps what it played
+    auto record = [&](long long seed, const std::string& why) {
+        if (!matchesOut.is_open()) return;
+        matchesOut << (why.empty() ? matchLine(outcomes[size_t(seed - first)]) : failureLine(seed, why)) << '\n'
+                   << std::flush;
+        if (!matchesOut) {
+            err << "pawparade: --matches: writing \"" << o.matchesFile << "\" failed" << std::endl;
+            matchesOut.close();
+        }
+    };
     auto finish = [&](const Child& c, int status) {
         MatchOutcome& m = outcomes[c.index];
         m.seed = first + (long long)c.index;
@@ -346,9 +469,10 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
             parseMatchOutput(readFile(c.dir / "out.txt"), m, error);
         if (!error.empty()) {
             std::string why = firstLine(readFile(c.dir / "err.txt"), "pawparade:");
-            failed[c.index] = "seed " + std::to_string(m.seed) + ": " + error + (why.empty() ? "" : " (" + why + ")");
+            failed[c.index] = error + (why.empty() ? "" : " (" + why + ")");
         }
         fs::remove_all(c.dir, ec);
+        record(m.seed, failed[c.index]);
     };
     while (next < size_t(n) || !running.empty()) {
         while (next < size_t(n) && running.size() < size_t(jobs)) {
@@ -359,8 +483,9 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
             std::string error;
             if (copyProfile(profile, c.dir / "data", error)) c.pid = spawnMatch(exe, seed, c.dir, error);
             if (c.pid < 0) {
-                failed[c.index] = "seed " + std::to_string(seed) + ": " + error;
+                failed[c.index] = error;
                 fs::remove_all(c.dir, ec);
+                record(seed, error);
                 continue;
             }
             running.push_back(c);
@@ -380,11 +505,78 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
         if (failed[i].empty())
             run.matches.push_back(outcomes[i]);
         else
-            run.failures.push_back(failed[i]);
+            run.failures.push_back("seed " + std::to_string(first + (long long)i) + ": " + failed[i]);
     }
     printSummary(run, profileNote, out);
-    return run.failures.empty() ? 0 : 1;
+    bool written = o.matchesFile.empty() || (matchesOut.is_open() && matchesOut.good());
+    return run.failures.empty() && written ? 0 : 1;
 #endif
+}
+
+int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.balance || o.autoplay || !o.script.empty() || !o.scene.empty() || o.frames || o.seconds || o.jobs || o.seed ||
+        !o.matchesFile.empty()) {
+        err << "pawparade: --summarise only reads match files; it plays nothing and takes no --balance, --jobs, "
+               "--seed, --matches, --script, --scene, --frames, --seconds or --autoplay"
+            << std::endl;
+        return 2;
+    }
+    struct Seen {
+        MatchOutcome match;
+        std::string failed, where;
+    };
+    std::map<long long, Seen> bySeed;  // in seed order, as one run lists them
+    std::vector<std::string> problems;
+    auto problem = [&](const std::string& p) {
+        if (problems.size() < 20)
+            problems.push_back(p);
+        else if (problems.size() == 20)
+            problems.push_back("and more");
+    };
+    for (const std::string& file : o.summarise) {
+        std::error_code dirError;
+        std::ifstream in;
+        if (!fs::is_directory(file, dirError)) in.open(file);
+        if (!in.is_open()) {
+            problem("cannot read \"" + file + "\"");
+            continue;
+        }
+        long lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are no matches
+            std::string where = file + ":" + std::to_string(lineNo), error;
+            Seen seen;
+            if (!readMatchLine(line, seen.match, seen.failed, error)) {
+                problem(where + ": " + error);
+                continue;
+            }
+            seen.where = where;
+            auto [it, fresh] = bySeed.emplace(seen.match.seed, seen);
+            if (!fresh)
+                problem(where + ": seed " + std::to_string(seen.match.seed) + " again (" + it->second.where + ")");
+        }
+        if (in.bad()) problem("reading \"" + file + "\" failed");
+    }
+    if (problems.empty() && bySeed.empty()) problem("no matches in the files");
+    if (!problems.empty()) {
+        for (auto& p : problems) err << "pawparade: --summarise: " << p << "\n";
+        err << std::flush;
+        return 2;
+    }
+    BalanceRun run;
+    run.firstSeed = bySeed.begin()->first;
+    run.lastSeed = bySeed.rbegin()->first;
+    run.summarisedFiles = int(o.summarise.size());
+    run.frameTime = Options{}.frameTime;
+    for (auto& [seed, seen] : bySeed) {
+        if (seen.failed.empty())
+            run.matches.push_back(seen.match);
+        else
+            run.failures.push_back("seed " + std::to_string(seed) + ": " + seen.failed);
+    }
+    printSummary(run, "", out);
+    return run.failures.empty() ? 0 : 1;
 }
 
 }  // namespace pp::app

@@ -54,6 +54,7 @@ struct OptionSpec {
     const char* help;   // one line
     // Stores a good value; otherwise what is wrong with it (the error names the option).
     std::string (*apply)(Options& o, const std::string& value);
+    bool many = false;  // takes one value or more
 };
 
 std::string got(const std::string& what, const std::string& value) { return what + ", got \"" + value + "\""; }
@@ -161,6 +162,19 @@ const std::vector<OptionSpec>& table() {
              o.jobs = int(n);
              return std::string();
          }},
+        {"--matches", "FILE", "a balancing run also writes each match as a JSON line here",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a file name");
+             o.matchesFile = v;
+             return std::string();
+         }},
+        {"--summarise", "FILE...", "the table and summary of the matches in these --matches files",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) return std::string("expected a file name");
+             o.summarise.push_back(v);
+             return std::string();
+         },
+         true},
         {"--ad-length", "S", "seconds a rewarded video of the stand-in ad network plays (default 5)",
          [](Options& o, const std::string& v) {
              double d;
@@ -225,9 +239,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             value = args[++i];
         }
-        if (std::string why = spec->apply(r.options, value); !why.empty()) {
-            r.error = std::string(spec->name) + ": " + why;
-            return r;
+        for (bool more = true; more;) {
+            if (std::string why = spec->apply(r.options, value); !why.empty()) {
+                r.error = std::string(spec->name) + ": " + why;
+                return r;
+            }
+            more = spec->many && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+            if (more) value = args[++i];
         }
     }
     return r;

@@ -18,11 +18,13 @@ struct Options {
     std::string scene;           // empty: the start-up scene
     std::optional<long> frames;  // run limits without a script
     std::optional<double> seconds;
-    std::string screenshot;            // a PNG of the last frame of a windowed run
-    std::string record;                // a windowed session written as a replayable script
-    std::optional<long long> balance;  // a balancing run of this many matches
-    std::optional<int> jobs;           // its processes at once; none: one per core
-    std::string probeAddress;          // empty: a loopback address in headless runs, the scene's setting in the window
+    std::string screenshot;              // a PNG of the last frame of a windowed run
+    std::string record;                  // a windowed session written as a replayable script
+    std::optional<long long> balance;    // a balancing run of this many matches
+    std::optional<int> jobs;             // its processes at once; none: one per core
+    std::string matchesFile;             // a balancing run's matches, one JSON line each; empty: none
+    std::vector<std::string> summarise;  // match files of balancing runs to sum up as one
+    std::string probeAddress;  // empty: a loopback address in headless runs, the scene's setting in the window
     bool help = false;
     double adLength = 5;  // seconds the stand-in network's rewarded video plays
 };
@@ -32,7 +34,8 @@ struct ParseResult {
     std::string error;  // empty when the command line is good
 };
 
-// Accepts "--name value" and "--name=value".
+// Accepts "--name value" and "--name=value"; an option of many values takes every argument up to
+// the next one that starts with "--".
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
 

@@ -2,6 +2,7 @@
 // the real executable (the same seeds give the same summary, the profile folder stays as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -121,6 +122,50 @@ TEST(BalanceSummary, CountsPlacesEndingsAndSpreadsAndKeepsWallTimeApart) {
     EXPECT_EQ(j, k);
 }
 
+TEST(BalanceMatchLines, ReadBackAsWrittenAndRefuseWhatIsNoMatch) {
+    MatchOutcome m = match("2nd", "farmer", 97, 1675, 8, -1);
+    m.seed = 41;
+    m.crowdAt[1] = 18;
+    std::string line = matchLine(m);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    MatchOutcome back;
+    std::string failed, error;
+    ASSERT_TRUE(readMatchLine(line, back, failed, error)) << line << ": " << error;
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(matchLine(back), line);
+    EXPECT_EQ(back.crowdAt[3], -1);  // gone by then: null in the line
+    ASSERT_TRUE(readMatchLine(failureLine(42, "exit status 3 (\"x\")"), back, failed, error)) << error;
+    EXPECT_EQ(back.seed, 42);
+    EXPECT_EQ(failed, "exit status 3 (\"x\")");
+
+    const OutputCase bad[] = {
+        {"", false, "not a JSON object"},
+        {"{\"seed\":4,\"place\":\"1st\"", false, "not a JSON object"},  // cut short
+        {"[1,2]", false, "not a JSON object"},
+        {"{\"place\":\"1st\"}", false, "seed"},
+        {"{\"seed\":-1,\"failed\":\"x\"}", false, "seed"},
+        {"{\"seed\":1e3,\"failed\":\"x\"}", false, "seed"},
+        {"{\"seed\":99999999999999999999,\"failed\":\"x\"}", false, "seed"},
+        {"{\"seed\":4,\"failed\":7}", false, "failed"},
+        {"{\"seed\":4,\"end\":\"time\",\"at\":1,\"gold\":1,\"frames\":1,\"crowd\":{}}", false, "place"},
+        {"{\"seed\":4,\"place\":\"1st\",\"end\":\"lost\",\"at\":1,\"gold\":1,\"frames\":1,\"crowd\":{}}", false, "end"},
+        {"{\"seed\":4,\"place\":\"1st\",\"end\":\"time\",\"at\":\"120\",\"gold\":1,\"frames\":1,\"crowd\":{}}", false,
+         "\"at\""},
+        {"{\"seed\":4,\"place\":\"1st\",\"end\":\"time\",\"at\":1,\"gold\":1,\"frames\":1,\"crowd\":[1,2,3,4]}", false,
+         "crowd"},
+        {"{\"seed\":4,\"place\":\"1st\",\"end\":\"time\",\"at\":1,\"gold\":1,\"frames\":1,"
+         "\"crowd\":{\"30\":1,\"60\":1,\"90\":-4,\"120\":1}}",
+         false, "crowd at 90 s"},
+        {"{\"seed\":4,\"place\":\"1st\",\"end\":\"time\",\"at\":1,\"gold\":1,\"frames\":1,"
+         "\"crowd\":{\"30\":1,\"60\":1,\"90\":1}}",
+         false, "crowd at 120 s"},
+    };
+    for (auto& c : bad) {
+        EXPECT_FALSE(readMatchLine(c.text, back, failed, error)) << c.text;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
 // With an even number of matches the median place is the better of the two in the middle.
 TEST(BalanceSummary, MedianPlaceOfAnEvenNumberOfMatches) {
     struct Case {
@@ -148,6 +193,13 @@ TEST(BalanceOptions, TakesCountsAndRefusesBadOnes) {
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(*o.options.balance, 20);
     EXPECT_EQ(*o.options.jobs, 3);
+    // a list of files runs up to the next option
+    auto files = parseOptions({"--summarise", "a.jsonl", "b.jsonl", "--matches=c.jsonl", "--summarise=d"});
+    ASSERT_EQ(files.error, "");
+    EXPECT_EQ(files.options.summarise, (std::vector<std::string>{"a.jsonl", "b.jsonl", "d"}));
+    EXPECT_EQ(files.options.matchesFile, "c.jsonl");
+    EXPECT_NE(parseOptions({"--summarise", "a", ""}).error, "");
+    EXPECT_NE(usage().find("--summarise FILE..."), std::string::npos);
     for (auto* bad : {"0", "-3", "ten", ""}) {
         EXPECT_NE(parseOptions({"--balance", bad}).error, "") << bad;
         EXPECT_NE(parseOptions({"--balance", "2", "--jobs", bad}).error, "") << bad;
@@ -180,6 +232,71 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
     EXPECT_NE(one.out.find("seeds 21..23"), std::string::npos) << one.out;
     EXPECT_EQ(test::readAll(dir / "data" / "profile.db"), profile);
     EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+}
+
+// The JSON summary without its wall time, and the table's rows but the first (which names the
+// jobs or the files) and the speed row.
+std::pair<nlohmann::json, std::string> comparable(const std::string& out) {
+    nlohmann::json j = summaryOf(out);
+    if (j.is_object()) j.erase("wall");
+    std::istringstream in(out);
+    std::string rows;
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("balance:", 0) != 0 && l.rfind("speed", 0) != 0 && l.rfind("{", 0) != 0) rows += l + "\n";
+    return {j, rows};
+}
+
+TEST_F(BalanceRunEndToEnd, SplitRunsSummedUpGiveTheSummaryOfOneRun) {
+    auto file = [&](const char* name) { return "'" + (dir / name).string() + "'"; };
+    test::Outcome whole = run("--balance 4 --jobs 4 --seed 31 --matches " + file("whole.jsonl"));
+    test::Outcome low = run("--balance 1 --seed 31 --matches " + file("low.jsonl"));
+    test::Outcome high = run("--balance 3 --jobs 3 --seed 32 --matches=" + file("high.jsonl"));
+    for (auto* o : {&whole, &low, &high}) ASSERT_EQ(o->status, 0) << o->out << o->err;
+    // the halves in either order, and the one run's own file
+    test::Outcome merged = run("--summarise " + file("high.jsonl") + " " + file("low.jsonl"));
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    test::Outcome again = run("--summarise " + file("whole.jsonl"));
+    ASSERT_EQ(again.status, 0) << again.err;
+    auto one = comparable(whole.out);
+    ASSERT_TRUE(one.first.is_object()) << whole.out;
+    EXPECT_EQ(one.first["matches"], 4);
+    EXPECT_EQ(comparable(merged.out), one);
+    EXPECT_EQ(comparable(again.out), one);
+    EXPECT_NE(merged.out.find("seeds 31..34, summarised from 2 files"), std::string::npos) << merged.out;
+    EXPECT_TRUE(summaryOf(merged.out)["wall"].is_null());
+    std::string lines = test::readAll(dir / "whole.jsonl");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);
+}
+
+TEST_F(BalanceRunEndToEnd, SummingUpRefusesBadFilesNamingTheLine) {
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return "'" + (dir / name).string() + "'";
+    };
+    MatchOutcome m = match("1st", "time", 120, 900, 10, 60);
+    m.seed = 5;
+    std::string good = write("good.jsonl", matchLine(m) + "\n\n");
+    struct Case {
+        std::string args;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"--summarise " + good + " " + write("cut.jsonl", matchLine(m).substr(0, 30)),
+                  "cut.jsonl:1: not a JSON"},
+             Case{"--summarise " + good + " " + good, "good.jsonl:1: seed 5 again"},
+             Case{"--summarise " + good + " '" + (dir / "missing.jsonl").string() + "'", "cannot read"},
+             Case{"--summarise '" + dir.string() + "'", "cannot read"},
+             Case{"--summarise " + write("empty.jsonl", "\n"), "no matches"},
+             Case{"--summarise " + good + " --seed 4", "plays nothing"},
+             Case{"--summarise", "needs a value"},
+             Case{"--matches " + good, "goes with --balance"},
+         }) {
+        test::Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_EQ(r.out.find("balance:"), std::string::npos) << c.args;
+    }
+    EXPECT_EQ(test::readAll(dir / "good.jsonl"), matchLine(m) + "\n\n");  // files are only read
 }
 
 TEST_F(BalanceRunEndToEnd, RefusesWhatABalancingRunCannotTake) {
