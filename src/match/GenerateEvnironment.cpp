@@ -13,6 +13,7 @@ void GenerateEvnironment::onUpdate() {
     timer += world().time().deltaTime;
     if (timer > timerGenerate) {
         timer = 0;
+        if (doit && world().overlapsStanding(object())) doit = false;  // what stands in it sends no events
         if (doit) {
             Generate();
             doit = false;

@@ -1,14 +1,17 @@
 #pragma once
 // A scenery generator: fills the empty space at its place with a random scenery object, and
-// again whenever that space has become empty (nothing inside its trigger for a whole tick).
+// again whenever that space has become empty (nothing moving inside its trigger for a whole tick,
+// nothing standing in it at the tick).
 #include <vector>
 
 #include "scene/World.h"
 
 namespace pp {
 
-// The generator's object needs a trigger collider and a Rigidbody: triggers are reported only
-// when one body of the pair is dynamic, and the scenery it must notice is static.
+// The generator's object needs a trigger collider. Without a Rigidbody it is a static body that
+// never joins the physics step: moving bodies report themselves through its trigger, and at each
+// tick it asks the physics world for the static and kinematic ones (scenery, pickups, farmers),
+// which never pair with a static trigger.
 class GenerateEvnironment : public ComponentOf<GenerateEvnironment> {
 public:
     static constexpr const char* kName = "GenerateEvnironment";

@@ -151,6 +151,9 @@ public:
     RaycastHit raycast(const Ray& ray, float maxDistance) const;
     // Planar ray on the ground (x, z) through the physics world; height is ignored.
     RaycastHit raycastPlanar(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers = true) const;
+    // Whether the object's body overlaps a static or kinematic body's shape: a static trigger
+    // gets no events from what stands in it, so it asks.
+    bool overlapsStanding(ObjectRef obj) const;
     physics::PhysicsWorld& physics() { return *physics_; }
     void setLayerCollision(int a, int b, bool collide);
     static constexpr int kLayerUI = 5;  // flat interface objects: kept out of the physics world

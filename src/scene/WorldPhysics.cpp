@@ -167,6 +167,12 @@ void World::deliverPhysicsEvents() {
     }
 }
 
+bool World::overlapsStanding(ObjectRef obj) const {
+    SceneObject* o = resolve(obj);
+    if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_) return false;
+    return physics_->overlapsStanding(physics::BodyId{o->bodyIndex_, o->bodyGen_});
+}
+
 void World::setLayerCollision(int a, int b, bool collide) { physics_->setLayerCollision(a, b, collide); }
 
 RaycastHit World::raycastPlanar(vec3 origin, vec3 direction, float maxDistance, bool hitTriggers) const {

@@ -656,8 +656,7 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
         vec3 at(std::cos(a) * r, 0, std::sin(a) * r);
         at = glm::clamp(at, vec3(-kHalfField + 3), vec3(kHalfField - 3));
         ObjectBuilder g = b.object("generator").at(at);
-        // a dynamic body so that its trigger notices the static scenery standing in it
-        g.add<Rigidbody>([](Rigidbody& r) { r.mass = 1; });
+        // a static trigger: it asks for the scenery standing in it at its own tick
         g.add<CircleCollider>([](CircleCollider& c) {
             c.isTrigger = true;
             c.radius = 1.2f;

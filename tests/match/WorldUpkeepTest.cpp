@@ -11,6 +11,7 @@
 #include "match/GrassDirtScale.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
+#include "scene/CircleCollider.h"
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
 
@@ -123,28 +124,26 @@ TEST(GradkaTest, MissingFoodSetLogsAndStaysCleared) {
 
 // ---------------------------------------------------------------- scenery generator
 
+enum class Scenery { None, Solid, Trigger };  // the scenery's collider
+
 struct GeneratorFixture : test::WorldFixture {
     ObjectRef gen, rock, tree;
-    GeneratorFixture(bool solidScenery) {
+    // dynamicBody: the generator carries a Rigidbody (the match's generators are static triggers)
+    explicit GeneratorFixture(Scenery scenery, bool dynamicBody = false) {
         SceneBuilder b(world);
         auto r = b.object("rock").tag("Env").at({100, 0, 100});
         auto t = b.object("tree").tag("Env").at({-100, 0, 100});
-        if (solidScenery) {
-            r.add<BoxCollider>();
-            t.add<BoxCollider>();
-        }
+        if (scenery != Scenery::None)
+            for (auto* o : {&r, &t})
+                o->add<BoxCollider>([&](BoxCollider& c) { c.isTrigger = scenery == Scenery::Trigger; });
         rock = r;
         tree = t;
-        gen = b.object("generator")
-                  .at({0, 0, 0})
-                  .add<BoxCollider>([](BoxCollider& c) {
-                      c.isTrigger = true;
-                      c.size = {2, 1, 2};
-                  })
-                  .add<Rigidbody>()
-                  .add<GenerateEvnironment>([this](GenerateEvnironment& g) {
-                      g.Objects = {rock, tree};
-                  });
+        auto g = b.object("generator").at({0, 0, 0}).add<BoxCollider>([](BoxCollider& c) {
+            c.isTrigger = true;
+            c.size = {2, 1, 2};
+        });
+        if (dynamicBody) g.add<Rigidbody>();
+        gen = g.add<GenerateEvnironment>([this](GenerateEvnironment& g) { g.Objects = {rock, tree}; });
     }
     GenerateEvnironment& g() { return *obj(gen).get<GenerateEvnironment>(); }
     std::vector<ObjectRef> spawned() {
@@ -156,7 +155,7 @@ struct GeneratorFixture : test::WorldFixture {
 };
 
 TEST(GenerateEvnironmentTest, ZeroIntervalMeansSevenTenthsAndSpawnsEverySecondTick) {
-    GeneratorFixture f(false);  // nothing ever fills the volume
+    GeneratorFixture f(Scenery::None);  // nothing ever fills the volume
     f.step();
     EXPECT_FLOAT_EQ(f.g().timerGenerate, 0.7f);
     EXPECT_TRUE(f.g().doit);  // the first tick, in the first frame, arms it
@@ -172,21 +171,60 @@ TEST(GenerateEvnironmentTest, ZeroIntervalMeansSevenTenthsAndSpawnsEverySecondTi
 }
 
 TEST(GenerateEvnironmentTest, SpawnedSceneryBlocksUntilRemovedThenRefills) {
-    GeneratorFixture f(true);
-    f.stepSeconds(0.75f);
-    auto first = f.spawned();
-    ASSERT_EQ(first.size(), 1u);
-    f.stepSeconds(5);                   // long enough for an idle body to fall asleep
-    EXPECT_EQ(f.spawned().size(), 1u);  // the volume stays occupied
-    f.world.destroy(first[0]);
-    f.stepSeconds(1.5f);
-    auto again = f.spawned();
-    ASSERT_EQ(again.size(), 1u);
-    EXPECT_NE(again[0], first[0]);
+    struct Case {
+        Scenery scenery;
+        bool dynamicBody;
+    };
+    for (Case c : {Case{Scenery::Solid, false}, Case{Scenery::Trigger, false}, Case{Scenery::Solid, true},
+                   Case{Scenery::Trigger, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "trigger scenery " << (c.scenery == Scenery::Trigger) << ", dynamic " << c.dynamicBody);
+        GeneratorFixture f(c.scenery, c.dynamicBody);
+        f.stepSeconds(0.75f);
+        auto first = f.spawned();
+        ASSERT_EQ(first.size(), 1u);
+        f.stepSeconds(5);                   // long enough for an idle body to fall asleep
+        EXPECT_EQ(f.spawned().size(), 1u);  // the volume stays occupied
+        f.world.destroy(first[0]);
+        f.stepSeconds(1.5f);
+        auto again = f.spawned();
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_NE(again[0], first[0]);
+    }
+}
+
+// Moving bodies report themselves through the static trigger at any step of a tick; a standing
+// kinematic one is found when the tick asks.
+TEST(GenerateEvnironmentTest, WhatPassesOrStandsInTheVolumeHoldsTheNextSpawn) {
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "a standing kinematic body" : "a dynamic body passing");
+        GeneratorFixture f(Scenery::None);
+        ObjectRef visitor;
+        {
+            SceneBuilder b(f.world);
+            visitor = b.object("visitor")
+                          .at({30, 0, 0})
+                          .add<CircleCollider>([](CircleCollider& c) { c.radius = 0.3f; })
+                          .add<Rigidbody>([&](Rigidbody& r) { r.isKinematic = kinematic; });
+        }
+        f.stepSeconds(0.75f);  // armed at the first tick, spawned at the second
+        ASSERT_EQ(f.spawned().size(), 1u);
+        f.stepSeconds(0.7f);  // armed again
+        // through the volume and out again within each tick (dynamic), or standing in it (kinematic)
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            float x = kinematic ? 0.5f : (frame % 40 < 10 ? 0.0f : 30.0f);
+            f.obj(visitor).setPosition({x, 0, 0});
+            f.step();
+        }
+        EXPECT_EQ(f.spawned().size(), 1u);
+        f.obj(visitor).setPosition({30, 0, 0});
+        f.stepSeconds(1.5f);
+        EXPECT_EQ(f.spawned().size(), 2u);
+    }
 }
 
 TEST(GenerateEvnironmentTest, SingleOrNoTemplateNeverCrashes) {
-    GeneratorFixture f(false);
+    GeneratorFixture f(Scenery::None);
     f.g().Objects = {f.rock};
     for (int i = 0; i < 20; ++i) f.g().Generate();
     EXPECT_EQ(f.spawned().size(), 20u);
@@ -197,7 +235,7 @@ TEST(GenerateEvnironmentTest, SingleOrNoTemplateNeverCrashes) {
 }
 
 TEST(GenerateEvnironmentTest, MiniPickIsDrawnAfterThePlainOne) {
-    GeneratorFixture f(false);
+    GeneratorFixture f(Scenery::None);
     f.g().miniEnv = true;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         f.world.random().reseed(seed);

@@ -355,7 +355,41 @@ private:
     uint32_t layerMask_;
 };
 
+// Shapes of static or kinematic bodies whose boxes meet the query's, tested against one shape.
+class StandingOverlap final : public b2QueryCallback {
+public:
+    StandingOverlap(b2Fixture* probe, b2ContactFilter& filter) : probe_(probe), filter_(filter) {}
+
+    bool ReportFixture(b2Fixture* f) override {
+        b2Body* body = f->GetBody();
+        if (body == probe_->GetBody() || body->GetType() == b2_dynamicBody || !body->IsEnabled()) return true;
+        if (!filter_.ShouldCollide(probe_, f)) return true;  // layers and owners
+        found = b2TestOverlap(probe_->GetShape(), 0, f->GetShape(), 0, probe_->GetBody()->GetTransform(),
+                              body->GetTransform());
+        return !found;  // false ends the query
+    }
+
+    bool found = false;
+
+private:
+    b2Fixture* probe_;
+    b2ContactFilter& filter_;
+};
+
 }  // namespace
+
+bool PhysicsWorld::overlapsStanding(BodyId id) const {
+    b2Body* body = lookup(id);
+    if (!body || !body->IsEnabled()) return false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        StandingOverlap cb(f, *listener_);
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        world_->QueryAABB(&cb, box);
+        if (cb.found) return true;
+    }
+    return false;
+}
 
 PhysicsWorld::RayHit PhysicsWorld::rayCast(glm::vec2 origin, glm::vec2 direction, float maxDistance, bool hitTriggers,
                                            uint32_t layerMask) const {

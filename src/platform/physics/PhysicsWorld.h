@@ -125,6 +125,11 @@ public:
     RayHit rayCast(glm::vec2 origin, glm::vec2 direction, float maxDistance, bool hitTriggers = true,
                    uint32_t layerMask = 0xFFFF) const;
 
+    // Whether a shape of this body overlaps a shape of an enabled static or kinematic body that
+    // the layers and owners let it meet, by the test a trigger's contact makes. Box2D pairs no two
+    // such bodies, so a static trigger asks this to notice what stands in it.
+    bool overlapsStanding(BodyId id) const;
+
     int bodyCount() const { return aliveCount_; }
     // Wall time spent inside Box2D's own step, summed over every step (for measuring our
     // overhead against the physics itself, with the very bodies and moves of a game).
