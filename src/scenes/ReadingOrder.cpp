@@ -1,5 +1,6 @@
 #include "scenes/ReadingOrder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Device.h"
@@ -35,34 +36,37 @@ const std::string& ReadingOrder::mirroredSprite(const std::string& sprite) {
 void ReadingOrder::place() {
     const bool mirror = rightToLeft(device::language());
     if (!mirror && !mirrored_) return;  // laid out left to right, as built
-    std::unordered_map<ObjectRef, Placed> next;
-    next.reserve(placed_.size());
+    ++pass_;
+    size_t seen = 0;
     for (ObjectRef c : gameObject().children())
-        if (SceneObject* o = c.get()) visit(*o, mirror, next);
-    placed_ = mirror ? std::move(next) : std::unordered_map<ObjectRef, Placed>{};
+        if (SceneObject* o = c.get()) seen += visit(*o, mirror);
     mirrored_ = mirror;
+    if (!mirror)
+        placed_.clear();  // all back as laid out: nothing to follow until the language turns again
+    else if (placed_.size() > seen)
+        std::erase_if(placed_, [&](const auto& e) { return e.second.pass != pass_; });  // gone or moved away
 }
 
-void ReadingOrder::visit(SceneObject& o, bool mirror, std::unordered_map<ObjectRef, Placed>& next) {
-    Placed s;
-    auto was = placed_.find(o.ref());
+size_t ReadingOrder::visit(SceneObject& o, bool mirror) {
+    auto [at, first] = placed_.try_emplace(o.ref());
+    Placed& s = at->second;
     vec3 p = o.localPosition();
-    const bool moved = was == placed_.end() || !samePlace(p.x, was->second.shownX);
-    s.leftToRightX = moved ? p.x : was->second.leftToRightX;
+    if (first || !samePlace(p.x, s.shownX)) s.leftToRightX = p.x;  // new here, or moved by someone else
     s.shownX = mirror ? -s.leftToRightX : s.leftToRightX;
+    s.pass = pass_;
     if (s.shownX != p.x) {
         p.x = s.shownX;
         o.setLocalPosition(p);
     }
-    if (auto* sprite = o.get<SpriteRenderer>()) {
-        const bool turned = was != placed_.end() && was->second.spriteTurned;
-        if (turned != mirror) sprite->sprite = mirroredSprite(sprite->sprite);
+    if (auto* sprite = o.get<SpriteRenderer>(); sprite && s.spriteTurned != mirror) {
+        sprite->sprite = mirroredSprite(sprite->sprite);
         s.spriteTurned = mirror;
     }
-    next[o.ref()] = s;
-    if (keepsItsInsides(o)) return;
+    size_t seen = 1;
+    if (keepsItsInsides(o)) return seen;
     for (ObjectRef c : o.children())
-        if (SceneObject* k = c.get()) visit(*k, mirror, next);
+        if (SceneObject* k = c.get()) seen += visit(*k, mirror);
+    return seen;
 }
 
 }  // namespace pp::scenes

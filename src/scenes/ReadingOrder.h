@@ -10,6 +10,8 @@
 // shapes: text keeps its own direction (the text engine shapes it), and a turned object or a
 // mesh (3D content, such as a skin on its stand) moves as a whole and keeps its insides.
 // Switching the language re-lays the interface at the next frame.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -35,12 +37,15 @@ private:
         float leftToRightX = 0;  // where the layout (or the last mover) put it
         float shownX = 0;        // where this component left it
         bool spriteTurned = false;
+        uint32_t pass = 0;  // the last pass that found it below the root
     };
     void place();
-    void visit(SceneObject& o, bool mirror, std::unordered_map<ObjectRef, Placed>& next);
+    // Places `o` and what lies below it; how many objects that was.
+    size_t visit(SceneObject& o, bool mirror);
 
     bool mirrored_ = false;
-    std::unordered_map<ObjectRef, Placed> placed_;
+    uint32_t pass_ = 0;
+    std::unordered_map<ObjectRef, Placed> placed_;  // kept across frames: no allocation once laid out
 };
 
 }  // namespace pp::scenes
