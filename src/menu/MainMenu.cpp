@@ -23,6 +23,7 @@
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
+#include "services/CoinCounter.h"
 #include "services/SkinCollector.h"
 #include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
@@ -153,7 +154,7 @@ void MainMenu::onCreate() {
     }
 
     setText("t_score", std::to_string(profile().getInt(keys::maxPet)));
-    SetGold(0);
+    showGoldAtStart();
     StartSkin();
 }
 
@@ -183,6 +184,8 @@ void MainMenu::StartSetting() {
 // ---------------------------------------------------------------- per frame
 
 void MainMenu::onUpdate() {
+    greetGold();
+    flushGold();  // gold given by messages since the last frame
     timers += world().time().deltaTime;
     syncNickname();
     pressDetection();
@@ -261,10 +264,62 @@ void MainMenu::pressDetection() {
 
 // ---------------------------------------------------------------- gold and informers
 
+namespace {
+CoinCounter* goldCounter() {
+    ObjectRef label = world().find("t_coins");
+    return label.exists() ? label->get<CoinCounter>() : nullptr;
+}
+}  // namespace
+
 void MainMenu::SetGold(int gd) {
-    int gold = saturatingAdd(profile().getInt(keys::gold), gd);
+    int before = profile().getInt(keys::gold);
+    int gold = saturatingAdd(before, gd);
     profile().setInt(keys::gold, gold);
-    setText("t_coins", std::to_string(gold));
+    MenuSession& session = MenuSession::get();
+    session.shownGold = gold;
+    session.goldShown = true;
+    CoinCounter* counter = goldCounter();
+    if (!counter) {
+        setText("t_coins", std::to_string(gold));
+        return;
+    }
+    // gold given waits for the coins this step sends with it; gold spent shows at once
+    if (gold > before) {
+        arriving_ = saturatingAdd(arriving_, gold - before);
+    } else if (gold < before) {
+        flushGold();
+        counter->send(gold - before, 0);
+    }
+}
+
+void MainMenu::showGoldAtStart() {
+    int gold = profile().getInt(keys::gold);
+    MenuSession& session = MenuSession::get();
+    CoinCounter* counter = goldCounter();
+    // gold earned since the menu last showed it (a match's reward, doubled or not) arrives in coins
+    if (counter && session.goldShown && gold > session.shownGold) {
+        greetGold_ = gold - session.shownGold;
+        counter->show(session.shownGold);
+    } else if (counter) {
+        counter->show(gold);
+    } else {
+        setText("t_coins", std::to_string(gold));
+    }
+    session.shownGold = gold;
+    session.goldShown = true;
+}
+
+void MainMenu::greetGold() {
+    if (greetGold_ <= 0) return;
+    arriving_ = saturatingAdd(arriving_, greetGold_);
+    greetGold_ = 0;
+    GoldEffect();
+}
+
+void MainMenu::flushGold() {
+    if (arriving_ == 0 && arrivingCoins_ == 0) return;
+    if (CoinCounter* counter = goldCounter()) counter->send(arriving_, arrivingCoins_);
+    arriving_ = arrivingCoins_ = 0;
 }
 
 void MainMenu::GoldEffect() {
@@ -278,6 +333,7 @@ void MainMenu::cloneEffect(ObjectRef templ, vec3 position) {
         return;
     }
     world().clone(templ, position, templ->rotation());
+    if (templ == goldEffect) arrivingCoins_ = saturatingAdd(arrivingCoins_, goldEffectCoins);
 }
 
 void MainMenu::informerUpdate() {
@@ -366,6 +422,7 @@ void MainMenu::ButtonClicked() {
         auto row = std::find_if(table.begin(), table.end(), [&n](const Command& c) { return c.button == n; });
         if (row != table.end()) row->run(*this, pressed, row->arg);
     }
+    flushGold();
     informerUpdate();
 }
 

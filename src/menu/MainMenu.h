@@ -19,8 +19,8 @@ public:
     void fields(FieldVisitor& v) override {
         v("timer", timer)("btnName", btnName)("ShowedSkn", ShowedSkn)("showSkin", showSkin)("goldEffect", goldEffect)(
             "skinEffect", skinEffect)("timers", timers)("socialUrl", socialUrl)("videoUrl", videoUrl)(
-            "soundOnIcon", soundOnIcon)("soundOffIcon", soundOffIcon)("buyEffect", buyEffect)("revealTimer",
-                                                                                              revealTimer);
+            "soundOnIcon", soundOnIcon)("soundOffIcon", soundOffIcon)("buyEffect", buyEffect)(
+            "revealTimer", revealTimer)("goldEffectCoins", goldEffectCoins);
     }
 
     float timer = -9999;   // click delay: a command is pending while it lies in (-100, 0) after the decrement
@@ -35,8 +35,9 @@ public:
     std::string videoUrl;   // "b_vk": video page
     // The sound switch's sprites, sound on and off (settings of the scene; empty: the sprite stays).
     std::string soundOnIcon, soundOffIcon;
-    ObjectRef buyEffect;    // cloned on what was just bought: a burst with its sound
-    float revealTimer = 0;  // seconds left of a weekly gift's reveal; the page moves on at 0
+    ObjectRef buyEffect;      // cloned on what was just bought: a burst with its sound
+    int goldEffectCoins = 0;  // coins in `goldEffect`: the gold counter counts up as they land
+    float revealTimer = 0;    // seconds left of a weekly gift's reveal; the page moves on at 0
     static constexpr float kRevealTime = 2.2f;
 
     void onCreate() override;
@@ -95,12 +96,19 @@ private:
     void revealStep();
     void endReveal();
     void showNewBadge();
+    // The gold counter: shown at once, or counted up as a burst's coins land.
+    void showGoldAtStart();
+    void flushGold();
+    void greetGold();
     void cloneEffect(ObjectRef templ, vec3 position);
     int skinCount() const;
 
     std::string needTemplate_;  // the "need more gold" caption as translated, "#" for the number
     bool editingName_ = false;  // Escape that ends typing the nickname goes no further
     bool warnedInput_ = false;  // the missing name input is reported once, not every frame
+    int arriving_ = 0;          // gold given in this step, still to be told to the counter
+    int arrivingCoins_ = 0;     // ... and the coins of the bursts that bring it
+    int greetGold_ = 0;         // gold earned since the menu was last seen, shown arriving at the first frame
 };
 
 }  // namespace pp

@@ -31,6 +31,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/SkinCatalogue.h"
 #include "scenes/Translations.h"
+#include "services/CoinCounter.h"
 #include "services/RateUs.h"
 
 namespace pp::scenes {
@@ -42,6 +43,7 @@ constexpr Color kTabDim{1, 1, 1, 0.12f};
 constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarDepth = 9;  // camera-space depth of the tab bar and the top bar
 constexpr float kPageBackgroundWidth = 46;
+constexpr int kGoldBurstCoins = 6;
 
 ObjectBuilder sprite(ObjectBuilder o, const std::string& name, vec2 size, Color color = {1, 1, 1, 1}) {
     o.add<SpriteRenderer>([&](SpriteRenderer& s) {
@@ -150,7 +152,7 @@ ObjectRef goldBurst(SceneBuilder& b, ObjectRef templates) {
         p.effect = "gold_sparkle";
         p.lifetime = 2.2f;  // takes the spent coins with it
     });
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kGoldBurstCoins; ++i) {
         ObjectBuilder coin = burst.child("coin");
         coin.layer(World::kLayerUI).at({0.25f * float(i % 3 - 1), 0.25f * float(i / 3), 0});
         sprite(coin, "coin", {0.3f, 0.3f});
@@ -220,7 +222,9 @@ void bars(ObjectBuilder cam) {
     sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
     text(top, "t_score", {-1.6f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
     sprite(top.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
-    text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+    ObjectBuilder coins = text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+    coins.add<CoinCounter>();  // counts up as a gold burst's coins land
+    coins.add<AudioSource>([](AudioSource& a) { a.clip = "coin"; });
 }
 
 // ---------------------------------------------------------------- pages
@@ -475,6 +479,7 @@ void registerMenuScene() {
             m.goldEffect = gold;
             m.skinEffect = skin;
             m.buyEffect = bought;
+            m.goldEffectCoins = kGoldBurstCoins;
             m.socialUrl = "https://pawparade.example.com/social";
             m.videoUrl = "https://pawparade.example.com/videos";
             m.soundOnIcon = "icon_sound";

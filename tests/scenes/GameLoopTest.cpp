@@ -198,6 +198,12 @@ TEST_P(GameLoopRound, MenuToMatchAndBackWithTheNewGoldAndBestCrowd) {
     f.step();
     int gold = 3950 + 100 * c.goldShares;
     EXPECT_EQ(profile().getInt(keys::gold), gold);
+    // the counter starts at the gold seen before the match, and the reward (doubled or not)
+    // arrives in coins that fly into it
+    EXPECT_EQ(f.text("t_coins"), "3950");
+    f.stepSeconds(0.5f);
+    EXPECT_NE(f.text("t_coins"), std::to_string(gold)) << "counted before the coins landed";
+    f.stepSeconds(3.5f);
     EXPECT_EQ(f.text("t_coins"), std::to_string(gold));
     EXPECT_EQ(f.text("t_score"), "37");
     EXPECT_EQ(profile().getInt(keys::numLvlPlayer), 1);

@@ -217,6 +217,27 @@ TEST(MenuRewards, ClaimedTilesCarryATickAndTodaysStepReadsTake) {
     EXPECT_TRUE(f.ticked("achItem2")) << "claimed now";
 }
 
+TEST(MenuRewards, GoldGivenCountsUpAsItsCoinsLandAndGoldSpentShowsAtOnce) {
+    struct Case {
+        const char* page;  // the tab that opens the page
+        const char* button;
+        int after;       // the gold once it has all arrived
+        bool withCoins;  // counted up as a burst's coins land
+    } cases[] = {{nullptr, "b_daily", 10950, true}, {"b_upgrademode", "b_speed", 2750, false}};
+    for (const Case& c : cases) {
+        RewardsMenu f;
+        f.open();
+        if (c.page) f.click(c.page);
+        auto counter = [&] { return f.find("t_coins")->get<TextMesh>()->text; };
+        ASSERT_EQ(counter(), "3950");
+        f.click(c.button);
+        EXPECT_EQ(profile().getInt(keys::gold), c.after) << c.button;
+        EXPECT_EQ(counter(), c.withCoins ? "3950" : std::to_string(c.after)) << c.button;
+        f.stepSeconds(4);
+        EXPECT_EQ(counter(), std::to_string(c.after)) << c.button;
+    }
+}
+
 TEST(MenuRewards, TheMutedSoundSwitchShowsASlashedSpeaker) {
     RewardsMenu f;
     f.open();
