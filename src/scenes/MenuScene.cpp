@@ -388,9 +388,9 @@ void weeklyPage(SceneBuilder& b) {
     // (its coins fly to the counter meanwhile)
     ObjectBuilder reveal = wk.child("giftReveal");
     reveal.at(kHidden);
-    sprite(reveal.child("revealCard").at({0, 4.5f, 0.6f}), "skin_plate", {4.4f, 4.4f}, rgb(0xffe082));
-    text(reveal, "skinTitle", {0, 7.2f, -0.01f}, phrase::newSkin(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f});
-    text(reveal, "goldTitle", {0, 7.2f, -0.01f}, phrase::yourGift(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f})
+    sprite(reveal.child("revealCard").at({0, 4.3f, 0.6f}), "skin_plate", {4.2f, 4.2f}, rgb(0xffe082));
+    text(reveal, "skinTitle", {0, 6.95f, -0.01f}, phrase::newSkin(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f});
+    text(reveal, "goldTitle", {0, 6.95f, -0.01f}, phrase::yourGift(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f})
         .obj()
         .get<TextMesh>()
         ->enabled = false;
