@@ -147,9 +147,10 @@ void MainMenu::onCreate() {
 
     ObjectRef input = need("InputField");
     if (input.exists()) {
-        if (auto* f = input->get<InputField>())
+        if (auto* f = input->get<InputField>()) {
             f->text = profile().getString(keys::Nickname);
-        else
+            fieldSeen_ = f->text;
+        } else
             logError("MainMenu: \"InputField\" has no text input");
     }
 
@@ -233,9 +234,16 @@ void MainMenu::syncNickname() {
         warnedInput_ = true;
         return;
     }
-    // an emptied field is never stored: the previous name stays
-    if (!f->text.empty() && f->text != profile().getString(keys::Nickname))
-        profile().setString(keys::Nickname, f->text);
+    const std::string stored = profile().getString(keys::Nickname);
+    if (f->text != fieldSeen_) {
+        // the player typed: an emptied field is never stored, the previous name stays
+        if (!f->text.empty() && f->text != stored) profile().setString(keys::Nickname, f->text);
+        fieldSeen_ = f->text;
+    } else if (!f->focused && f->text != stored) {
+        // the name changed elsewhere (a restored profile, the console): the field follows, never the reverse
+        f->text = stored;
+        fieldSeen_ = stored;
+    }
 }
 
 void MainMenu::pressDetection() {

@@ -109,6 +109,7 @@ private:
     int arriving_ = 0;          // gold given in this step, still to be told to the counter
     int arrivingCoins_ = 0;     // ... and the coins of the bursts that bring it
     int greetGold_ = 0;         // gold earned since the menu was last seen, shown arriving at the first frame
+    std::string fieldSeen_;     // the name field's text when last synced: only a change of it is the player's
 };
 
 }  // namespace pp

@@ -128,6 +128,19 @@ TEST(MainMenuNickname, EmptiedFieldKeepsTheNameTypedOneIsStored) {
     EXPECT_EQ(profile().getString(keys::Nickname), "Rex");
 }
 
+// A name stored from elsewhere (the console, a restored profile) wins over the field's old text.
+TEST(MainMenuNickname, ANameStoredElsewhereIsKeptAndShown) {
+    MenuFixture f;
+    setUpProfile();
+    f.openMenu();
+    auto* field = f.find("InputField")->get<InputField>();
+    profile().setString(keys::Nickname, "Zoë Ünal");
+    f.step();
+    f.step();
+    EXPECT_EQ(profile().getString(keys::Nickname), "Zoë Ünal");
+    EXPECT_EQ(field->text, "Zoë Ünal");
+}
+
 // ---------------------------------------------------------------- presses
 
 TEST(MainMenuPress, OnlyTheLastOfTwoQuickPressesRuns) {
