@@ -3,11 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +29,18 @@
 #include "services/analytics/Analytics.h"
 
 using namespace pp;
+
+// Every allocation of the process is counted, so a match shows how many a frame costs.
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+void* operator new(size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -278,37 +295,55 @@ void BM_RawStepSameBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_RawStepSameBodies)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// One seeded match from its first frame to the result line, driven as the runner drives it.
+// CPU seconds this thread has run: the figure that holds on a loaded machine.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One seeded match (the argument) from its first frame to the result line, driven as the runner
+// drives it, three times: the best run's simulated seconds per CPU second is the speed on one core.
 void BM_AutoplayMatch(benchmark::State& state) {
     quiet();
-    double simulated = 0, wall = 0;
+    const uint64_t seed = uint64_t(state.range(0));
+    double simulated = 0, wall = 0, bestCpu = 1e30;
+    long long allocations = 0, frames = 0;
     for (auto _ : state) {
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         auto t0 = Clock::now();
+        double cpu0 = threadCpuSeconds();
         {
             World world;
             world.makeCurrent();
-            world.random().reseed(5);
+            world.random().reseed(seed);
             world.loadSceneNow("game");
             std::ostringstream out;
             app::AutoPlayer player(out);
             app::Runner runner(world, kFrame);
             runner.autopilot = [&](World& w) { player(w, runner); };
             long limit = runner.framesFor(600);
+            long long allocationsBefore = gAllocations;
             for (long i = 0; i < limit && !player.reported() && !runner.stopRequested(); ++i) {
                 runner.step();
                 analytics::clearTapped();
+                ++frames;
             }
-            simulated += world.time().unscaledTime;
+            allocations += gAllocations - allocationsBefore;
+            simulated = world.time().unscaledTime;
             if (!player.reported()) state.SkipWithError("the match did not reach its result");
             benchmark::DoNotOptimize(out.str().data());
         }
+        bestCpu = std::min(bestCpu, threadCpuSeconds() - cpu0);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    state.counters["sim_seconds"] = simulated / double(state.iterations());
-    state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
+    state.counters["sim_seconds"] = simulated;
+    state.counters["best_cpu_s"] = bestCpu;
+    state.counters["x_realtime_cpu"] = simulated / bestCpu;  // target >= 300
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
+    state.counters["x_realtime_wall"] = wall > 0 ? simulated * double(state.iterations()) / wall : 0;
 }
-BENCHMARK(BM_AutoplayMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayMatch)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -257,18 +257,28 @@ const std::vector<std::string>& AutoPlayer::boostNames(World& w) {
 void AutoPlayer::look(World& w) {
     ObjectRef heroRef = w.find("Hero");
     if (!heroRef.exists()) return;
-    Look s;
+    Look s = std::move(spare_);  // a look let go, for its lists' room
+    s.leaders.clear();
+    s.farmers.clear();
+    s.food.clear();
+    s.boosts.clear();
     s.at = clock_;
     s.hero = ground(heroRef->position());
     if (auto* hero = heroRef->get<Controll>()) s.mine = hero->countPet;
 
-    for (ObjectRef r : w.findWithTag("MainMinion")) {
+    std::vector<ObjectRef>& found = scratch_;
+    found.clear();
+    w.findWithTag("MainMinion", found);
+    for (ObjectRef r : found) {
         if (r == heroRef || !onScreen(w, r->position())) continue;
         if (auto* c = r->get<Controll>()) s.leaders.push_back({r, ground(r->position()), c->countPet, c->iShield >= 0});
     }
     // a farmer is seen walking when it has moved since the last look
-    std::vector<std::pair<ObjectRef, vec2>> last;
-    for (ObjectRef f : w.findWithTag("Farmer")) {
+    std::vector<std::pair<ObjectRef, vec2>>& last = farmerNow_;
+    last.clear();
+    found.clear();
+    w.findWithTag("Farmer", found);
+    for (ObjectRef f : found) {
         vec2 at = ground(f->position());
         bool known = false, awake = false;
         for (auto& [ref, was] : farmerLast_)
@@ -285,24 +295,27 @@ void AutoPlayer::look(World& w) {
             if (!remembered) farmerPosts_.push_back(at);
         }
     }
-    farmerLast_ = std::move(last);
-    for (ObjectRef f : w.findWithTag("Food"))
+    std::swap(farmerLast_, farmerNow_);
+    found.clear();
+    w.findWithTag("Food", found);
+    for (ObjectRef f : found)
         if (onScreen(w, f->position())) s.food.push_back(ground(f->position()));
     // boosts in play are clones of the match's boost templates and keep their names; taken in
     // slot order, as a look over every object would meet them
-    std::vector<ObjectRef> boosts;
-    for (const std::string& name : boostNames(w))
-        for (ObjectRef b : w.findAllNamed(name))
-            if (b->get<OnBoost>()) boosts.push_back(b);
-    std::sort(boosts.begin(), boosts.end(), [](ObjectRef a, ObjectRef b) { return a.slot < b.slot; });
-    for (ObjectRef b : boosts)
-        if (onScreen(w, b->position())) s.boosts.push_back(ground(b->position()));
+    found.clear();
+    for (const std::string& name : boostNames(w)) w.findAllNamed(name, found);
+    std::sort(found.begin(), found.end(), [](ObjectRef a, ObjectRef b) { return a.slot < b.slot; });
+    for (ObjectRef b : found)
+        if (b->get<OnBoost>() && onScreen(w, b->position())) s.boosts.push_back(ground(b->position()));
     for (int n = 0; n < 24; ++n)
         if (ObjectRef b = bed(w, n); b.exists() && onScreen(w, b->position())) bedSeen_[n] = clock_;
 
     looks_.push_back(std::move(s));
     // keep what is needed to react a little late, and no more
-    while (looks_.size() > 2 && looks_[1].at <= clock_ - kReaction) looks_.pop_front();
+    while (looks_.size() > 2 && looks_[1].at <= clock_ - kReaction) {
+        spare_ = std::move(looks_.front());
+        looks_.pop_front();
+    }
 }
 
 // A crowd or farmer in view is noticed after a moment, sooner when it is near; what was noticed

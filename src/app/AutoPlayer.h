@@ -112,7 +112,11 @@ private:
     float bedSeen_[24] = {};                              // when each garden bed was last in view
     ObjectRef beds_[24];                                  // the beds as last found
     std::vector<std::string> boostNames_;                 // the names of the match's boost pickups
-    int bed_ = -1;                                        // the bed walked to while nothing else calls
+    // what one look gathers, kept between looks so that looking allocates nothing
+    std::vector<ObjectRef> scratch_;
+    std::vector<std::pair<ObjectRef, vec2>> farmerNow_;
+    Look spare_;
+    int bed_ = -1;  // the bed walked to while nothing else calls
     vec2 aim_{0, 1};
     vec2 roam_{0};
     float roamClock_ = 0;  // where the thumb points

@@ -353,24 +353,33 @@ ObjectRef World::find(std::string_view name) const {
     return {};
 }
 
-std::vector<ObjectRef> World::findWithTag(std::string_view tag) const { return activeIn(byTag_, tag); }
-
-std::vector<ObjectRef> World::findAllNamed(std::string_view name) const { return activeIn(byName_, name); }
-
-std::vector<ObjectRef> World::activeIn(const std::unordered_map<std::string, std::vector<uint32_t>>& idx,
-                                       std::string_view key) const {
+std::vector<ObjectRef> World::findWithTag(std::string_view tag) const {
     std::vector<ObjectRef> out;
+    appendActive(byTag_, tag, out);
+    return out;
+}
+
+std::vector<ObjectRef> World::findAllNamed(std::string_view name) const {
+    std::vector<ObjectRef> out;
+    appendActive(byName_, name, out);
+    return out;
+}
+
+void World::findWithTag(std::string_view tag, std::vector<ObjectRef>& out) const { appendActive(byTag_, tag, out); }
+
+void World::findAllNamed(std::string_view name, std::vector<ObjectRef>& out) const { appendActive(byName_, name, out); }
+
+void World::appendActive(const std::unordered_map<std::string, std::vector<uint32_t>>& idx, std::string_view key,
+                         std::vector<ObjectRef>& out) const {
     auto it = idx.find(std::string(key));
-    if (it == idx.end()) return out;
-    std::vector<SceneObject*> objs;
+    if (it == idx.end()) return;
+    size_t from = out.size();
     for (uint32_t slot : it->second) {
         SceneObject* o = slots_[slot].obj.get();
-        if (o->activeInHierarchy_) objs.push_back(o);
+        if (o->activeInHierarchy_) out.push_back(o->self_);
     }
-    std::sort(objs.begin(), objs.end(), [](SceneObject* a, SceneObject* b) { return a->seq_ < b->seq_; });
-    out.reserve(objs.size());
-    for (auto* o : objs) out.push_back(o->self_);
-    return out;
+    std::sort(out.begin() + long(from), out.end(),
+              [this](ObjectRef a, ObjectRef b) { return slots_[a.slot].obj->seq_ < slots_[b.slot].obj->seq_; });
 }
 
 // ---------------------------------------------------------------- messages

@@ -94,6 +94,8 @@ public:
     ObjectRef find(std::string_view name) const;                       // an active object with exactly this name
     std::vector<ObjectRef> findWithTag(std::string_view tag) const;    // active ones, creation order
     std::vector<ObjectRef> findAllNamed(std::string_view name) const;  // active ones, creation order
+    void findAllNamed(std::string_view name, std::vector<ObjectRef>& out) const;  // appended to out
+    void findWithTag(std::string_view tag, std::vector<ObjectRef>& out) const;    // appended to out
     size_t objectCount() const { return liveObjects_; }
     template <class T>
     T* findComponent(std::string_view objectName) const {
@@ -193,8 +195,9 @@ private:
     void indexAdd(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, uint32_t slot,
                   int32_t& pos);
     void indexRemove(std::unordered_map<std::string, std::vector<uint32_t>>& idx, const std::string& key, int32_t& pos);
-    std::vector<ObjectRef> activeIn(const std::unordered_map<std::string, std::vector<uint32_t>>& idx,
-                                    std::string_view key) const;
+    // Appends the active objects under key, in creation order.
+    void appendActive(const std::unordered_map<std::string, std::vector<uint32_t>>& idx, std::string_view key,
+                      std::vector<ObjectRef>& out) const;
     void runCreate(Component& c);
     void wakeComponents(SceneObject& o);
     void destroyNow(SceneObject& o);
