@@ -16,7 +16,7 @@ void GoldPayout::pay(int gold) {
         if (!setText(counter, std::to_string(gold))) logError("GoldPayout: no gold counter");
         return;
     }
-    int n = coin.exists() ? std::clamp(gold, 0, maxCoins) : 0;
+    int n = coin.exists() ? std::min(std::max(gold, 0), std::max(maxCoins, 0)) : 0;
     c->show(0);
     c->send(gold, n);
     SceneObject& panel = gameObject();

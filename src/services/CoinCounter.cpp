@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "base/Saturate.h"
 #include "scene/PartHelpers.h"
 
 namespace pp {

@@ -6,6 +6,7 @@
 // and each coin calls land() when it reaches the counter (CoinsEffect does). The counter plays
 // its object's sound at each landing and bumps its label. Gold still in flight kGiveUp seconds
 // after the last news (a coin that never arrived) lands at once, so the counter always ends on the true sum.
+#include "base/Saturate.h"
 #include "scene/World.h"
 
 namespace pp {
@@ -37,7 +38,7 @@ public:
     // One coin has landed: its share of what is in flight (the last coin brings the rest).
     void land();
     // The value the counter ends on.
-    int total() const { return landed + inFlight; }
+    int total() const { return saturatingAdd(landed, inFlight); }
 
     void onStart() override;
     void onUpdate() override;

@@ -107,6 +107,7 @@ TEST(CoinCounterTest, GoldWithoutCoinsCountsUpAndSpendingShowsAtOnce) {
     EXPECT_EQ(f.shown(), 50);
     f.counter().show(INT_MAX);
     f.counter().send(INT_MAX, 2);
+    EXPECT_EQ(f.counter().total(), INT_MAX);
     f.counter().land();
     f.counter().land();
     f.step(60);
