@@ -2,15 +2,20 @@
 // display): a typical match frame (the hero with 60 pets, two rival crowds beside it), the
 // busiest (all ten crowds of 150 around the hero), and launch to the first drawn frame.
 // Each frame's simulation and drawing are timed apart; counters give draw calls, triangles and
-// instances. Run under a display: xvfb-run -a -s "-screen 0 1280x1400x24" ./bench_render_bench
+// instances. After each game frame the reference program (bench/reference) draws one of its own,
+// so `draw_over_reference` (drawing) and `frame_over_reference` (simulation and drawing) compare
+// the two under the same load, on any machine.
+// Run under a display: xvfb-run -a -s "-screen 0 1280x1400x24" ./bench_render_bench
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FrameDriver.h"
 #include "app/Runner.h"
@@ -19,8 +24,10 @@
 #include "match/Farmer.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
+#include "platform/render/Png.h"
 #include "platform/render/text/TextLayout.h"
 #include "profile/ProfileStore.h"
+#include "reference/InstancedReference.h"
 #include "scene/World.h"
 #include "scenes/Meshes.h"
 #include "scenes/Scenes.h"
@@ -35,12 +42,32 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 void once() {
     static bool done = false;
     if (done) return;
     done = true;
     scenes::registerAll();
     setLogSink([](const std::string&) {});
+}
+
+// The reference program, opened once for the whole run; null (with why) without GL.
+bench::InstancedReference* reference(std::string& why) {
+    static std::unique_ptr<bench::InstancedReference> ref;
+    static std::string problem;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        ref = std::make_unique<bench::InstancedReference>();
+        if (!ref->open(720, 1280, problem)) ref.reset();
+    }
+    why = problem;
+    return ref.get();
 }
 
 // The match with `near` rival crowds parked around the hero (the rest far off), every leader
@@ -144,7 +171,14 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
         state.SkipWithError(m.problem.c_str());
         return;
     }
-    double sim = 0, draw = 0, cpu = 0, gather = 0;
+    std::string why;
+    bench::InstancedReference* ref = reference(why);
+    if (!ref) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    double sim = 0, draw = 0, cpu = 0, gather = 0, refMs = 0;
+    std::vector<double> drawRatios, frameRatios;  // each frame against the reference's next one
     long frames = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -162,12 +196,18 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
         draw += ms(t2 - t1b);
         cpu += m.loop.stats().frameMs;
         gather += m.loop.gatherMs();
+        double r = std::max(1e-6, ref->frame());
+        refMs += r;
+        drawRatios.push_back(ms(t2 - t1b) / r);
+        frameRatios.push_back((ms(t1 - t0) + ms(t2 - t1b)) / r);
         ++frames;
     }
     // PAWPARADE_BENCH_SHOTS=DIR keeps each set-up's last frame as a PNG, to look at what was measured
     if (const char* dir = std::getenv("PAWPARADE_BENCH_SHOTS")) {
-        std::string why;
         m.loop.screenshot(std::string(dir) + "/" + shot + ".png", why);
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        if (ref->readPixels(w, h, px)) render::writePng(std::string(dir) + "/reference.png", w, h, px, why);
     }
     const render::RenderStats& s = m.loop.stats();
     double f = double(std::max(1L, frames));
@@ -181,6 +221,10 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     state.counters["render_cpu_ms"] = cpu / f;  // the renderer's own CPU time
     state.counters["gather_ms"] = gather / f;   // the draw list from the world
     state.counters["render_cpu_over_sim"] = (cpu + gather) / std::max(1e-9, sim);
+    state.counters["reference_ms"] = refMs / f;
+    // medians: a burst of load from elsewhere on the machine moves a pair's ratio little
+    state.counters["draw_over_reference"] = median(drawRatios);
+    state.counters["frame_over_reference"] = median(frameRatios);
 }
 
 void BM_TypicalMatchFrame(benchmark::State& state) { measure(state, "typical", 2, 60, 60, false); }
