@@ -9,9 +9,11 @@ foreach(lib box2d harfbuzz fribidi)
 endforeach()
 
 # Exceptions on: the runner catches faults thrown by game code (without them a throw aborts the page).
+# WebAssembly's own exceptions, not the JavaScript-based ones: those route every call that may throw
+# through a JavaScript wrapper, which made a match in wasm about a fifth slower and the wasm larger.
 # Floating-point contraction off, as natively, so a seed plays the same match in both builds.
-add_compile_options(-fexceptions -ffp-contract=off)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -ffp-contract=off)
+add_link_options(-fwasm-exceptions)
 
 # Header-only libraries through folders of their own: -I/usr/include would pull in glibc's headers.
 set(PAWPARADE_HEADERS ${CMAKE_BINARY_DIR}/system-headers)

@@ -45,3 +45,11 @@ add_custom_command(TARGET pawparade POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PAWPARADE_PAGE} -DTEMPLATE=${PAWPARADE_WEB}/sw.js.in
           -P ${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake
   VERBATIM)
+
+# The same game for node (not part of the page): the native entry point on the real file system,
+# so bench/wasm-ratio.py can time a headless match in wasm beside the native runner.
+add_executable(pawparade_node EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(pawparade_node PRIVATE pp_app musl_math)
+target_link_options(pawparade_node PRIVATE -O3 -sENVIRONMENT=node -sNODERAWFS=1 -sASSERTIONS=0
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --pre-js ${CMAKE_SOURCE_DIR}/bench/wasm-node-pre.js)
+set_target_properties(pawparade_node PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/bench/wasm-node-pre.js)
