@@ -32,7 +32,7 @@ add_custom_target(pawparade_web_icons DEPENDS ${icons})
 add_dependencies(pawparade pawparade_web_fonts pawparade_web_icons)
 set_target_properties(pawparade PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${PAWPARADE_PAGE}
-  LINK_DEPENDS "${PAWPARADE_WEB}/shell.html;${fonts}")
+  LINK_DEPENDS "${PAWPARADE_WEB}/shell.html;${PAWPARADE_WEB}/page.js;${PAWPARADE_WEB}/sw.js.in;${fonts}")
 target_link_options(pawparade PRIVATE -O3 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXIT_RUNTIME=0
   --shell-file ${PAWPARADE_WEB}/shell.html --preload-file ${PAWPARADE_WEB_FONTS}@/fonts)

@@ -14,7 +14,12 @@
     status.textContent = text;
   }
 
-  var probe = document.createElement("canvas").getContext("webgl2");
+  // Asked of the game's own canvas with the attributes the game asks for (CanvasWindow.cpp), so
+  // the game later gets this very context instead of the page making a second one.
+  var probe = window.WebGL2RenderingContext && document.getElementById("canvas").getContext("webgl2", {
+    alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
+    preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false
+  });
   if (!probe) {
     fail("This game needs WebGL2, which this browser does not offer. Please open it in an up-to-date " +
          "Chrome, Firefox, Safari or Edge, with hardware acceleration on.");
@@ -39,16 +44,21 @@
     args.push("--probe-address", location.origin + location.pathname.replace(/[^/]*$/, "") + "probe.html");
   }
 
-  if ("serviceWorker" in navigator && !new URLSearchParams(location.search).has("nosw")) {
-    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
-  }
-
   var output = [];
   var ready, readyFailed;
   var readyPromise = new Promise(function (resolve, reject) { ready = resolve; readyFailed = reject; });
   var noticeTimer = 0;
 
+  // The offline copy once the game plays: its download would otherwise share the line with the game's.
+  if ("serviceWorker" in navigator && !new URLSearchParams(location.search).has("nosw")) {
+    readyPromise.then(function () {
+      return navigator.serviceWorker.register("sw.js");
+    }).catch(function (e) { console.warn("no offline copy: " + e); });
+  }
+
+  var marks = {};  // when each stage of the start ended, for measuring it
   window.pawparade = {
+    marks: marks,
     output: output,  // every line the game printed (the autoplayer's results among them)
     ready: readyPromise,
     // One console line; resolves with its answer lines once it ran (frames it steps included),
@@ -75,50 +85,100 @@
     }
   };
 
-  function fetchWithProgress(url, size, onBytes) {
+  // The body of a fetched file in pieces as they arrive, each counted towards the bar.
+  function readCounted(response, onBytes, keep) {
+    var reader = response.body.getReader(), parts = [], got = 0;
+    function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          if (!keep) return null;
+          var all = new Uint8Array(got), at = 0;
+          parts.forEach(function (p) { all.set(p, at); at += p.length; });
+          return all.buffer;
+        }
+        if (keep) parts.push(step.value);
+        got += step.value.length;
+        onBytes(step.value.length);
+        return pump();
+      });
+    }
+    return pump();
+  }
+
+  function fetchOk(url) {
     return fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ": " + r.status);
+      return r;
+    });
+  }
+
+  function fetchWithProgress(url, onBytes) {
+    return fetchOk(url).then(function (r) {
       if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { onBytes(b.byteLength); return b; });
-      var reader = r.body.getReader(), parts = [], got = 0;
-      function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var all = new Uint8Array(got), at = 0;
-            parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            return all.buffer;
-          }
-          parts.push(step.value);
-          got += step.value.length;
-          onBytes(step.value.length);
-          return pump();
-        });
+      return readCounted(r, onBytes, true);
+    });
+  }
+
+  // The wasm compiles while it downloads (the server sends it as application/wasm); a copy of
+  // the stream only counts bytes for the bar. Where streaming is refused, it compiles once loaded.
+  function compileWithProgress(url, onBytes) {
+    return fetchOk(url).then(function (r) {
+      if (!WebAssembly.compileStreaming || !r.body || !r.body.getReader) {
+        return r.arrayBuffer().then(function (b) { onBytes(b.byteLength); return WebAssembly.compile(b); });
       }
-      return pump();
+      var counted = readCounted(r.clone(), onBytes, false);
+      return WebAssembly.compileStreaming(r).catch(function (e) {
+        console.warn("wasm streaming compile refused (" + e.message + "), compiling it once loaded");
+        return counted.then(function () { return fetchOk(url); })
+          .then(function (again) { return again.arrayBuffer(); })
+          .then(function (b) { return WebAssembly.compile(b); });
+      }).then(function (m) { return counted.then(function () { return m; }); });
     });
   }
 
   var script = document.getElementById("game-script").content.querySelector("script");
   var base = script.getAttribute("src").replace(/\.js$/, "");
-  var started = performance.now();
 
-  fetch("files.json").then(function (r) { return r.json(); }).catch(function () { return {}; }).then(function (sizes) {
-    var names = [base + ".wasm", base + ".data"];
-    var total = 0, done = 0;
-    names.forEach(function (n) { total += sizes[n] || 0; });
-    function progress(bytes) {
-      done += bytes;
-      var share = total ? Math.min(1, done / total) : 0;
-      fill.style.width = (share * 100).toFixed(1) + "%";
-      status.textContent = "Loading… " + Math.round(share * 100) + "%";
-    }
-    return Promise.all(names.map(function (n) { return fetchWithProgress(n, sizes[n], progress); }));
-  }).then(function (files) {
+  // Everything at once: the sizes for the bar, the wasm (compiling as it comes), the fonts, and
+  // the runtime's script, which runs once the fonts are here.
+  var preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = script.getAttribute("src");
+  document.head.appendChild(preload);
+  var total = 0, done = 0;
+  function progress(bytes) {
+    done += bytes;
+    var share = total ? Math.min(1, done / total) : 0;
+    fill.style.width = (share * 100).toFixed(1) + "%";
+    status.textContent = "Loading… " + Math.round(share * 100) + "%";
+  }
+  fetch("files.json").then(function (r) { return r.json(); }).then(function (sizes) {
+    total = (sizes[base + ".wasm"] || 0) + (sizes[base + ".data"] || 0);
+    progress(0);
+  }).catch(function () {});
+  var compiled = compileWithProgress(base + ".wasm", progress).then(function (m) {
+    marks.compiled = performance.now();
+    return m;
+  });
+  compiled.catch(function () {});  // reported where the game starts
+
+  fetchWithProgress(base + ".data", progress).then(function (data) {
+    marks.fetched = performance.now();
     status.textContent = "Starting…";
     window.Module = {
       canvas: document.getElementById("canvas"),
       arguments: args,
-      wasmBinary: new Uint8Array(files[0]),
-      getPreloadedPackage: function () { return files[1]; },
+      instantiateWasm: function (imports, receive) {
+        compiled.then(function (m) { return WebAssembly.instantiate(m, imports); }).then(function (instance) {
+          marks.instantiated = performance.now();
+          receive(instance);
+        }).catch(function (e) {
+          fail("The game's files could not be loaded (" + e.message + "). Check the connection and reload.");
+        });
+        return {};
+      },
+      getPreloadedPackage: function () { return data; },
       print: function (line) { output.push(line); console.log(line); },
       printErr: function (line) { console.warn(line); },
       onNotice: function (text) {
@@ -133,10 +193,11 @@
           readyFailed(new Error(error));
           return;
         }
-        window.pawparade.startMs = performance.now() - started;
+        // milliseconds since the navigation began: set-up done, and the first frame on screen
+        window.pawparade.startMs = performance.now();
         loading.style.display = "none";
         requestAnimationFrame(function () {
-          window.pawparade.firstFrameMs = performance.now() - started;
+          requestAnimationFrame(function () { window.pawparade.firstFrameMs = performance.now(); });
         });
         ready();
       },

@@ -211,3 +211,87 @@ test("the game speaks the browser's language", async () => {
     await context.close();
   }
 });
+
+test("without WebGL2 the page says so clearly and starts nothing", async () => {
+  const context = await phone(browser);
+  await context.addInitScript(() => {
+    const own = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : own.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const asked = [];
+  page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(served.url + "?nosw=1");
+  await page.waitForTimeout(500);
+  assert.ok(await page.locator("#loading").isVisible());
+  assert.match(await page.locator("#status").textContent(), /needs WebGL2/);
+  assert.ok(!asked.some((p) => /\.(wasm|data)$/.test(p)), `nothing of the game was fetched: ${asked}`);
+  await context.close();
+});
+
+test("the first touch resumes the sound and, on a phone only, asks for full screen in portrait", async () => {
+  const cases = [
+    {name: "phone", open: (b) => phone(b), press: (page) => tap(page, {x: 180, y: 200}),
+     asks: ["fullscreen", "lock portrait"]},
+    {name: "desktop", open: (b) => b.newContext({viewport: {width: 800, height: 600}}),
+     press: (page) => page.mouse.click(400, 150), asks: []},
+  ];
+  for (const c of cases) {
+    const context = await c.open(browser);
+    await context.addInitScript(() => {
+      // as a phone's browser does: sound starts suspended; and a record of what the page asks for
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+      window.asked = [];
+      Element.prototype.requestFullscreen = function () {
+        window.asked.push("fullscreen");
+        return Promise.resolve();
+      };
+      if (screen.orientation) {
+        screen.orientation.lock = (how) => {
+          window.asked.push("lock " + how);
+          return Promise.resolve();
+        };
+      }
+    });
+    const page = await openGame(context, served.url, "?seed=3&nosw=1");
+    const sound = () => page.evaluate(() => Object.values(AL.contexts).map((a) => a.audioCtx.state));
+    await page.waitForFunction(() => Object.values(AL.contexts).every((a) => a.audioCtx.state === "suspended"));
+    await c.press(page);
+    await page.waitForFunction(() => Object.values(AL.contexts).every((a) => a.audioCtx.state === "running"))
+      .catch(async () => assert.fail(`${c.name}: the sound stayed ${await sound()}`));
+    assert.deepEqual(await page.evaluate(() => window.asked), c.asks, c.name);
+    await context.close();
+  }
+});
+
+test("the analytics kept in local storage stay capped, the oldest dropped first", async () => {
+  const context = await phone(browser);
+  const cap = 2000;
+  await context.addInitScript((n) => {
+    if (sessionStorage.getItem("seeded")) return;
+    sessionStorage.setItem("seeded", "1");
+    const old = [];
+    for (let i = 0; i < n; ++i) old.push(JSON.stringify({old: i}));
+    localStorage.setItem("pawparade.analytics", old.join("\n"));
+  }, cap);
+  const page = await openGame(context, served.url, "?seed=3&nosw=1");
+  await cmd(page, "until b_play 20");
+  const lines = () => page.evaluate(() => localStorage.getItem("pawparade.analytics").split("\n"));
+  // written at an idle moment after the events
+  await page.waitForFunction(() => !/"old"/.test(localStorage.getItem("pawparade.analytics").split("\n").pop()));
+  const kept = await lines();
+  const fresh = kept.filter((l) => !l.includes('"old"'));
+  assert.equal(kept.length, cap);
+  assert.ok(fresh.some((l) => l.includes("firstScene")), fresh.join("\n"));
+  assert.deepEqual(JSON.parse(kept[0]), {old: fresh.length}, "exactly the oldest made room");
+  assert.deepEqual(kept.slice(-fresh.length), fresh, "the new events come last");
+  await context.close();
+});

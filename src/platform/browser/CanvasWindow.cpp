@@ -338,6 +338,11 @@ bool CanvasWindow::open(int, int, const std::string&, bool, std::string& error) 
     attrs.depth = EM_FALSE;  // the renderer draws into its own target
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
+    // WebGL2's core is all the renderer uses: enabling every extension the browser lists costs
+    // tens of milliseconds of start-up for nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    // page.js asks for this context with the same attributes when it checks for WebGL2 (the
+    // browser hands both the one context): keep the two alike.
     page.gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (page.gl <= 0) {
         error = "this browser offers no WebGL2";
