@@ -1,0 +1,95 @@
+// Figures of the page in Debian's headless chromium (SwiftShader) on localhost: the download's
+// size raw and with brotli, the time to the first frame and to an interactive menu (a fresh
+// browser profile each run), and the frames a second of an autoplayed match at two screen sizes.
+// Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [size] [start] [fps]
+//        (after cmake --build --preset web; all three without a choice)
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+import {launch, phone, servePage, cmd, pageDir} from "../tests/web/harness.mjs";
+
+const argv = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i < 0 ? fallback : Number(argv.splice(i, 2)[1]);
+};
+const runs = option("--runs", 5);
+const seconds = option("--seconds", 10);
+const chosen = argv.length ? argv : ["size", "start", "fps"];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kb = (n) => (n / 1024).toFixed(0) + " KB";
+
+function sizes() {
+  let raw = 0, brotli = 0;
+  for (const name of ["index.wasm", "index.data", "index.js", "index.html", "page.js"]) {
+    const body = fs.readFileSync(path.join(pageDir, name));
+    const packed = zlib.brotliCompressSync(body, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
+    raw += body.length;
+    brotli += packed;
+    console.log(`${name.padEnd(12)} ${kb(body.length).padStart(8)} raw ${kb(packed).padStart(8)} brotli`);
+  }
+  console.log(`${"all".padEnd(12)} ${kb(raw).padStart(8)} raw ${kb(brotli).padStart(8)} brotli`);
+}
+
+async function start(browser, served) {
+  const rows = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await phone(browser);
+    const page = await context.newPage();
+    await page.goto(served.url + "?nosw=1");
+    await page.evaluate(() => window.pawparade.ready);
+    // milliseconds since the navigation began, as the page marks them
+    const t = await page.evaluate(() => new Promise((resolve) => {
+      const check = () => window.pawparade.firstFrameMs ? resolve(window.pawparade) : setTimeout(check, 5);
+      check();
+    }).then((p) => ({ready: p.startMs, firstFrame: p.firstFrameMs, marks: p.marks})));
+    // the menu is interactive once its play button is active (the start-up screen hands over to it)
+    for (;;) {
+      const answer = await cmd(page, "dump b_play").catch(() => ["{}"]);
+      if (JSON.parse(answer[0]).active) break;
+      await page.waitForTimeout(20);
+    }
+    t.menu = await page.evaluate(() => performance.now());
+    rows.push(t);
+    const marks = Object.entries(t.marks).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(", ");
+    console.log(`run ${i + 1}: first frame ${t.firstFrame.toFixed(0)} ms, menu ${t.menu.toFixed(0)} ms ` +
+                `(${marks}, set up ${t.ready.toFixed(0)})`);
+    await context.close();
+  }
+  console.log(`median of ${runs}: first frame ${median(rows.map((r) => r.firstFrame)).toFixed(0)} ms, ` +
+              `interactive menu ${median(rows.map((r) => r.menu)).toFixed(0)} ms`);
+}
+
+async function fps(browser, served) {
+  for (const scale of [1, 2]) {
+    const context = await phone(browser, {deviceScaleFactor: scale});
+    const page = await context.newPage();
+    await page.goto(served.url + "?seed=4&scene=game&autoplay=1&nosw=1");
+    await page.evaluate(() => window.pawparade.ready);
+    await page.waitForTimeout(2000);  // the match under way
+    // the game draws on the page's animation frames: count them
+    const rate = await page.evaluate((s) => new Promise((resolve) => {
+      let frames = 0;
+      const begun = performance.now();
+      const tick = () => {
+        ++frames;
+        const spent = performance.now() - begun;
+        if (spent < s * 1000) requestAnimationFrame(tick);
+        else resolve(frames / (spent / 1000));
+      };
+      requestAnimationFrame(tick);
+    }), seconds);
+    console.log(`${360 * scale}x${640 * scale}: ${rate.toFixed(1)} frames a second over ${seconds} s of a match`);
+    await context.close();
+  }
+}
+
+if (chosen.includes("size")) sizes();
+if (chosen.includes("start") || chosen.includes("fps")) {
+  const browser = await launch();
+  const served = await servePage();
+  if (chosen.includes("start")) await start(browser, served);
+  if (chosen.includes("fps")) await fps(browser, served);
+  await browser.close();
+  served.server.close();
+}
