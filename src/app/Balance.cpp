@@ -523,9 +523,11 @@ int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
     }
     struct Seen {
         MatchOutcome match;
-        std::string failed, where;
+        std::string failed;
+        size_t file = 0;
+        long line = 0;
     };
-    std::map<long long, Seen> bySeed;  // in seed order, as one run lists them
+    std::vector<Seen> seen;  // a sweep's million matches: kept lean, sorted by seed once read
     std::vector<std::string> problems;
     auto problem = [&](const std::string& p) {
         if (problems.size() < 20)
@@ -533,48 +535,57 @@ int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
         else if (problems.size() == 20)
             problems.push_back("and more");
     };
-    for (const std::string& file : o.summarise) {
+    auto where = [&](size_t file, long line) { return o.summarise[file] + ":" + std::to_string(line); };
+    for (size_t f = 0; f < o.summarise.size(); ++f) {
         std::error_code dirError;
         std::ifstream in;
-        if (!fs::is_directory(file, dirError)) in.open(file);
+        if (!fs::is_directory(o.summarise[f], dirError)) in.open(o.summarise[f]);
         if (!in.is_open()) {
-            problem("cannot read \"" + file + "\"");
+            problem("cannot read \"" + o.summarise[f] + "\"");
             continue;
         }
         long lineNo = 0;
         for (std::string line; std::getline(in, line);) {
             ++lineNo;
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are no matches
-            std::string where = file + ":" + std::to_string(lineNo), error;
-            Seen seen;
-            if (!readMatchLine(line, seen.match, seen.failed, error)) {
-                problem(where + ": " + error);
+            Seen one;
+            std::string error;
+            if (!readMatchLine(line, one.match, one.failed, error)) {
+                problem(where(f, lineNo) + ": " + error);
                 continue;
             }
-            seen.where = where;
-            auto [it, fresh] = bySeed.emplace(seen.match.seed, seen);
-            if (!fresh)
-                problem(where + ": seed " + std::to_string(seen.match.seed) + " again (" + it->second.where + ")");
+            one.file = f;
+            one.line = lineNo;
+            seen.push_back(std::move(one));
         }
-        if (in.bad()) problem("reading \"" + file + "\" failed");
+        if (in.bad()) problem("reading \"" + o.summarise[f] + "\" failed");
     }
-    if (problems.empty() && bySeed.empty()) problem("no matches in the files");
+    // in seed order, as one run lists them; a seed read twice is named with both places
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const Seen& a, const Seen& b) { return a.match.seed < b.match.seed; });
+    for (size_t i = 1; i < seen.size(); ++i)
+        if (seen[i].match.seed == seen[i - 1].match.seed)
+            problem(where(seen[i].file, seen[i].line) + ": seed " + std::to_string(seen[i].match.seed) + " again (" +
+                    where(seen[i - 1].file, seen[i - 1].line) + ")");
+    if (problems.empty() && seen.empty()) problem("no matches in the files");
     if (!problems.empty()) {
         for (auto& p : problems) err << "pawparade: --summarise: " << p << "\n";
         err << std::flush;
         return 2;
     }
     BalanceRun run;
-    run.firstSeed = bySeed.begin()->first;
-    run.lastSeed = bySeed.rbegin()->first;
+    run.firstSeed = seen.front().match.seed;
+    run.lastSeed = seen.back().match.seed;
     run.summarisedFiles = int(o.summarise.size());
     run.frameTime = Options{}.frameTime;
-    for (auto& [seed, seen] : bySeed) {
-        if (seen.failed.empty())
-            run.matches.push_back(seen.match);
+    run.matches.reserve(seen.size());
+    for (Seen& one : seen) {
+        if (one.failed.empty())
+            run.matches.push_back(std::move(one.match));
         else
-            run.failures.push_back("seed " + std::to_string(seed) + ": " + seen.failed);
+            run.failures.push_back("seed " + std::to_string(one.match.seed) + ": " + one.failed);
     }
+    seen.clear();
     printSummary(run, "", out);
     return run.failures.empty() ? 0 : 1;
 }
