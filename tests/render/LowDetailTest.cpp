@@ -134,9 +134,10 @@ const std::vector<Rgba8> kSkin{{230, 120, 40, 255}, {60, 120, 200, 255}, {250, 2
 const std::vector<Rgba8> kFarmerSkin{
     {50, 90, 170, 255}, {200, 60, 50, 255}, {240, 190, 150, 255}, {230, 200, 110, 255}};
 
-// One figure turned `yaw` degrees, seen by the match's camera from where the hero's crowd walks or
-// from as far as it turns coarse, whichever is farther; the view narrowed to the cell around it.
-render::DrawList figureFrame(const render::GlRenderer& r, const std::string& name, const std::string& mesh, float yaw) {
+// One figure turned `yaw` degrees (a pet with its backpack), fine or `coarse`, seen by the match's
+// camera from where the hero's crowd walks or from as far as it turns coarse, whichever is
+// farther; the view narrowed to the cell around it.
+render::DrawList figureFrame(const render::GlRenderer& r, const std::string& name, bool coarse, float yaw) {
     render::DrawList list;
     list.hasCamera = true;
     render::Lighting light = scenes::lighting();
@@ -154,12 +155,16 @@ render::DrawList figureFrame(const render::GlRenderer& r, const std::string& nam
     list.camera.fogEnd = light.fogEnd;
     list.camera.sunDir = light.sun;
     list.camera.background = Rgba8{110, 190, 70, 255};
-    render::MeshItem it;
-    it.mesh = r.meshId(mesh);
-    it.instance.model = glm::rotate(glm::mat4(1), glm::radians(yaw), {0, 1, 0});
-    const auto& slots = name == std::string("farmer") ? kFarmerSkin : kSkin;
-    for (size_t s = 0; s < 4; ++s) it.instance.slots[s] = slots[s];
-    list.meshes.push_back(it);
+    const glm::mat4 turned = glm::rotate(glm::mat4(1), glm::radians(yaw), {0, 1, 0});
+    auto part = [&](const std::string& mesh, glm::vec3 at, const std::vector<Rgba8>& slots) {
+        render::MeshItem it;
+        it.mesh = coarse ? r.lowDetailOf(r.meshId(mesh)) : r.meshId(mesh);
+        it.instance.model = turned * glm::translate(glm::mat4(1), at);
+        for (size_t s = 0; s < 4; ++s) it.instance.slots[s] = slots[std::min(s, slots.size() - 1)];
+        list.meshes.push_back(it);
+    };
+    part(name, {0, 0, 0}, name == "farmer" ? kFarmerSkin : kSkin);
+    if (name == "pet_body") part("pet_backpack", {0, 0.3f, -0.2f}, {kSkin[1]});
     return list;
 }
 
@@ -194,13 +199,13 @@ std::string drawBothWays() {
     std::vector<uint8_t> sheet(size_t(sheetW) * size_t(sheetH) * 4, 255);
     std::ostringstream report;
     for (size_t row = 0; row < std::size(kFigures); ++row) {
-        const std::string name = kFigures[row], farName = name + "_far";
-        if (renderer.lowDetailOf(renderer.meshId(name)) != renderer.meshId(farName))
+        const std::string name = kFigures[row];
+        if (renderer.lowDetailOf(renderer.meshId(name)) != renderer.meshId(name + "_far"))
             report << name << ": the renderer does not know its coarse version\n";
         for (size_t y = 0; y < std::size(kYaws); ++y) {
             std::vector<uint8_t> frames[2];
             for (int k = 0; k < 2; ++k) {
-                render::DrawList list = figureFrame(renderer, name, k ? farName : name, kYaws[y]);
+                render::DrawList list = figureFrame(renderer, name, k == 1, kYaws[y]);
                 renderer.render(list, kCell, kCell, nullptr, false);
                 int w = 0, h = 0;
                 if (!renderer.readPixels(w, h, frames[k]) || w != kCell || h != kCell) return "no pixels read back";

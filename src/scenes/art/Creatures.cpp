@@ -77,6 +77,14 @@ render::MeshData petBackpack() {
     return m.finish();
 }
 
+// The backpack of a pet in a crowd: the pack without its pocket.
+render::MeshData petBackpackFar() {
+    MeshBuilder m("pet_backpack_far");
+    m.bendFixed(190).slot(0);
+    m.box({0, 0.13f, 0.1f}, {0.13f, 0.08f, 0.1f});
+    return m.finish();
+}
+
 // How much a round part built with `fewer` sides instead of `sides` grows to cover as much.
 float grownBy(int sides, int fewer) {
     auto share = [](int n) { return float(n) / 6.2831853f * std::sin(6.2831853f / float(n)); };
@@ -380,6 +388,8 @@ void buildCreatures(Meshes& out) {
     out.back().lowDetail = "pet_body_far";
     out.push_back(petFar());
     out.push_back(petBackpack());
+    out.back().lowDetail = "pet_backpack_far";
+    out.push_back(petBackpackFar());
     const std::pair<const char*, Species> leaders[] = {{"dog", Species::Dog},
                                                        {"cat", Species::Cat},
                                                        {"fox", Species::Fox},
