@@ -344,6 +344,7 @@ void MainSystem::GameFinished() {
     if (hero && profile().getInt(keys::maxPet) < hero->countPet) profile().setInt(keys::maxPet, hero->countPet);
 
     moveUp(t_timer, 999);
+    destroyNamed("b_pause");  // nothing left to pause: no dead button over the result panel
 
     stepGame = 3;
     timer = kParked;

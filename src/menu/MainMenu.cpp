@@ -144,6 +144,7 @@ void MainMenu::onCreate() {
 
     informerUpdate();
     refreshLevelLabels();
+    showSoundState(world().find("b_sound"));
 
     ObjectRef input = need("InputField");
     if (input.exists()) {
@@ -488,9 +489,16 @@ void MainMenu::declineCrowd(ObjectRef pressed) {
 void MainMenu::soundSwitch(ObjectRef pressed) {
     float& volume = world().masterVolume;
     volume = 1 - volume;
-    setColor(pressed, volume == 1 ? kFull : Color{1, 1, 1, 0.6f});
+    showSoundState(pressed);
+}
+
+// The switch shows the volume as it is, also when the menu opens after a match played muted.
+void MainMenu::showSoundState(ObjectRef button) {
+    if (!button.exists()) return;
+    const float volume = world().masterVolume;
+    setColor(button, volume == 1 ? kFull : Color{1, 1, 1, 0.6f});
     const std::string& icon = volume == 1 ? soundOnIcon : soundOffIcon;
-    if (auto* s = pressed->get<SpriteRenderer>(); s && !icon.empty()) s->sprite = icon;
+    if (auto* s = button->get<SpriteRenderer>(); s && !icon.empty()) s->sprite = icon;
 }
 
 void MainMenu::socialOffer(ObjectRef pressed) {

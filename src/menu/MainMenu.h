@@ -83,6 +83,7 @@ private:
     void startMatch();
     void declineCrowd(ObjectRef pressed);
     void soundSwitch(ObjectRef pressed);
+    void showSoundState(ObjectRef button);
     void socialOffer(ObjectRef pressed);
     void selectSkin();
     void buySkin();

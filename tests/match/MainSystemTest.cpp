@@ -297,6 +297,7 @@ TEST(MainSystemEndOfTimeTest, NoAdReadyFinishesAtOnce) {
         EXPECT_EQ(f.ms().timer, MainSystem::kParked);
         EXPECT_EQ(f.timeScale(), 0);  // stays held behind the result panel
         EXPECT_TRUE(f.world.find("EndLevel").exists());
+        EXPECT_FALSE(f.pauseButton.exists()) << "nothing left to pause";
         f.step();
         EXPECT_FALSE(f.world.find("ExtraTime").exists());
         EXPECT_FALSE(f.extraTime.exists());

@@ -249,3 +249,16 @@ TEST(MenuRewards, TheMutedSoundSwitchShowsASlashedSpeaker) {
     f.click("b_sound");
     EXPECT_EQ(sprite->sprite, "icon_sound");
 }
+
+// The volume outlives a scene: a menu opened after a match played muted shows the switch off.
+TEST(MenuRewards, AMenuOpenedMutedShowsTheSwitchOff) {
+    RewardsMenu f;
+    f.world.masterVolume = 0;
+    f.open();
+    auto* sprite = f.find("b_sound")->get<SpriteRenderer>();
+    EXPECT_EQ(sprite->sprite, "icon_sound_off");
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.6f);
+    f.click("b_sound");
+    EXPECT_EQ(f.world.masterVolume, 1);
+    EXPECT_EQ(sprite->sprite, "icon_sound");
+}
