@@ -45,6 +45,32 @@ bool onScreen(World& w, vec3 p) {
     return s.x >= 0 && s.y >= 0 && s.x <= size.x && s.y <= size.y;
 }
 
+// What the camera shows at one moment: the world's own projection taken once for a whole look,
+// point for point the same as asking the world each time.
+class View {
+public:
+    explicit View(World& w) : size_(w.screenSize()) {
+        glm::mat4 view, projection;
+        camera_ = w.cameraMatrices(view, projection);
+        if (camera_) viewProjection_ = projection * view;
+    }
+    bool shows(vec3 p) const {
+        if (!camera_) return false;
+        glm::vec4 clip = viewProjection_ * glm::vec4(p, 1);
+        vec2 s(-1);
+        if (clip.w > 0) {
+            vec3 ndc = vec3(clip) / clip.w;
+            s = vec2((ndc.x + 1) * 0.5f * size_.x, (1 - ndc.y) * 0.5f * size_.y);
+        }
+        return s.x >= 0 && s.y >= 0 && s.x <= size_.x && s.y <= size_.y;
+    }
+
+private:
+    glm::mat4 viewProjection_{1};
+    vec2 size_;
+    bool camera_ = false;
+};
+
 vec2 ground(vec3 p) { return vec2(p.x, p.z); }
 
 vec2 unit(vec2 v) {
@@ -257,6 +283,7 @@ const std::vector<std::string>& AutoPlayer::boostNames(World& w) {
 void AutoPlayer::look(World& w) {
     ObjectRef heroRef = w.find("Hero");
     if (!heroRef.exists()) return;
+    const View view(w);
     Look s = std::move(spare_);  // a look let go, for its lists' room
     s.leaders.clear();
     s.farmers.clear();
@@ -270,7 +297,7 @@ void AutoPlayer::look(World& w) {
     found.clear();
     w.findWithTag("MainMinion", found);
     for (ObjectRef r : found) {
-        if (r == heroRef || !onScreen(w, r->position())) continue;
+        if (r == heroRef || !view.shows(r->position())) continue;
         if (auto* c = r->get<Controll>()) s.leaders.push_back({r, ground(r->position()), c->countPet, c->iShield >= 0});
     }
     // a farmer is seen walking when it has moved since the last look
@@ -287,7 +314,7 @@ void AutoPlayer::look(World& w) {
                 awake = glm::length(at - was) > 0.005f;
             }
         last.push_back({f, at});
-        if (!onScreen(w, f->position())) continue;
+        if (!view.shows(f->position())) continue;
         s.farmers.push_back({f, at, awake});
         if (!known) {
             bool remembered = false;
@@ -299,16 +326,16 @@ void AutoPlayer::look(World& w) {
     found.clear();
     w.findWithTag("Food", found);
     for (ObjectRef f : found)
-        if (onScreen(w, f->position())) s.food.push_back(ground(f->position()));
+        if (view.shows(f->position())) s.food.push_back(ground(f->position()));
     // boosts in play are clones of the match's boost templates and keep their names; taken in
     // slot order, as a look over every object would meet them
     found.clear();
     for (const std::string& name : boostNames(w)) w.findAllNamed(name, found);
     std::sort(found.begin(), found.end(), [](ObjectRef a, ObjectRef b) { return a.slot < b.slot; });
     for (ObjectRef b : found)
-        if (b->get<OnBoost>() && onScreen(w, b->position())) s.boosts.push_back(ground(b->position()));
+        if (b->get<OnBoost>() && view.shows(b->position())) s.boosts.push_back(ground(b->position()));
     for (int n = 0; n < 24; ++n)
-        if (ObjectRef b = bed(w, n); b.exists() && onScreen(w, b->position())) bedSeen_[n] = clock_;
+        if (ObjectRef b = bed(w, n); b.exists() && view.shows(b->position())) bedSeen_[n] = clock_;
 
     looks_.push_back(std::move(s));
     // keep what is needed to react a little late, and no more
