@@ -78,12 +78,29 @@ std::unique_ptr<ShapingTextEngine> ShapingTextEngine::createDefault(std::string*
     return std::make_unique<ShapingTextEngine>(std::move(fonts), std::move(atlas));
 }
 
+// Runs of one level, font and script, shaped each on its own with the whole line as context.
+struct ShapingTextEngine::Run {
+    int start, end, level;
+    std::vector<ShapedGlyph> glyphs;
+    float width = 0;
+};
+
 ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& line) {
     ShapedLine out;
-    Scratch& s = *scratch_;
-    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+    const int n = decode(line);
+    if (n == 0) return out;
+    resolveLevels(n);
+    resolveScripts(n);
+    chooseFonts(n);
+    std::vector<Run> runs = itemise(n);
+    for (Run& r : runs) shapeRun(r, n, out);
+    placeRuns(runs, out);
+    return out;
+}
 
-    // UTF-8 to code points through HarfBuzz's decoder: bad bytes become U+FFFD.
+// UTF-8 to code points through HarfBuzz's decoder: bad bytes become U+FFFD.
+int ShapingTextEngine::decode(const std::string& line) {
+    Scratch& s = *scratch_;
     hb_buffer_clear_contents(s.buffer);
     hb_buffer_add_utf8(s.buffer, line.data(), static_cast<int>(line.size()), 0, static_cast<int>(line.size()));
     unsigned count = 0;
@@ -97,10 +114,12 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         s.cps.push_back(cp);
         s.bytes.push_back(info[i].cluster);
     }
-    const int n = static_cast<int>(s.cps.size());
-    if (n == 0) return out;
+    return static_cast<int>(s.cps.size());
+}
 
-    // Direction levels for the line, the paragraph direction taken from its first strong letter.
+// Direction levels for the line, the paragraph direction taken from its first strong letter.
+void ShapingTextEngine::resolveLevels(int n) {
+    Scratch& s = *scratch_;
     s.types.assign(n, 0);
     s.brackets.assign(n, 0);
     s.levels.assign(n, 0);
@@ -110,10 +129,13 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
     FriBidiParType base = FRIBIDI_PAR_ON;
     if (!fribidi_get_par_embedding_levels_ex(s.types.data(), s.brackets.data(), n, &base, s.levels.data()))
         std::fill(s.levels.begin(), s.levels.end(), 0);
+}
 
-    // Script and font per character: digits, spaces, punctuation and marks stay with their
-    // neighbours so a run is not cut up; a letter goes to the first font that has it.
-    s.fonts.assign(n, 0);
+// Script per character: digits, spaces, punctuation and marks take their neighbours' script so
+// a run is not cut up.
+void ShapingTextEngine::resolveScripts(int n) {
+    Scratch& s = *scratch_;
+    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
     s.scripts.assign(n, HB_SCRIPT_INVALID);
     for (int i = 0; i < n; ++i) {
         hb_script_t sc = hb_unicode_script(uf, s.cps[i]);
@@ -125,7 +147,14 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         if (s.scripts[i] == HB_SCRIPT_INVALID) s.scripts[i] = s.scripts[i + 1];
     for (int i = 0; i < n; ++i)
         if (s.scripts[i] == HB_SCRIPT_INVALID) s.scripts[i] = HB_SCRIPT_LATIN;
+}
 
+// Font per character: a letter goes to the first font that has it; marks, and digits, spaces and
+// punctuation the previous font has, stay with their neighbour.
+void ShapingTextEngine::chooseFonts(int n) {
+    Scratch& s = *scratch_;
+    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+    s.fonts.assign(n, 0);
     const int fontN = static_cast<int>(fonts_.size());
     int prev = -1;
     for (int i = 0; i < n; ++i) {
@@ -139,13 +168,10 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         s.fonts[i] = f;
         prev = f;
     }
+}
 
-    // Runs of one level, font and script, shaped each on its own with the whole line as context.
-    struct Run {
-        int start, end, level;
-        std::vector<ShapedGlyph> glyphs;
-        float width = 0;
-    };
+std::vector<ShapingTextEngine::Run> ShapingTextEngine::itemise(int n) const {
+    const Scratch& s = *scratch_;
     std::vector<Run> runs;
     for (int i = 0; i < n;) {
         int j = i + 1;
@@ -153,67 +179,75 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         runs.push_back(Run{i, j, static_cast<int>(s.levels[i]), {}, 0});
         i = j;
     }
-    for (auto& r : runs) {
-        const bool rtl = (r.level & 1) != 0;
-        auto placeholder = [&](uint32_t cluster) {
-            ShapedGlyph g;
-            g.font = GlyphAtlas::kPlaceholderFont;
-            g.x = r.width;
-            g.advance = kPlaceholderAdvance;
-            g.cluster = s.bytes[cluster];
-            g.rtl = rtl;
-            r.glyphs.push_back(g);
-            r.width += g.advance;
-            out.missing = true;
-            out.inkTop = std::max(out.inkTop, 0.7f);
-        };
-        if (fontN == 0) {
-            for (int k = 0; k < r.end - r.start; ++k) placeholder(rtl ? r.end - 1 - k : r.start + k);
+    return runs;
+}
+
+// A box in place of character `c` (an index into the line's code points).
+void ShapingTextEngine::placeholder(Run& r, uint32_t c, ShapedLine& out) const {
+    ShapedGlyph g;
+    g.font = GlyphAtlas::kPlaceholderFont;
+    g.x = r.width;
+    g.advance = kPlaceholderAdvance;
+    g.cluster = scratch_->bytes[c];
+    g.rtl = (r.level & 1) != 0;
+    r.glyphs.push_back(g);
+    r.width += g.advance;
+    out.missing = true;
+    out.inkTop = std::max(out.inkTop, 0.7f);
+}
+
+// The run's glyphs in its own visual order, x from the run's start; the line's ink grows to hold them.
+void ShapingTextEngine::shapeRun(Run& r, int n, ShapedLine& out) {
+    Scratch& s = *scratch_;
+    const bool rtl = (r.level & 1) != 0;
+    if (fonts_.empty()) {
+        for (int k = 0; k < r.end - r.start; ++k) placeholder(r, rtl ? r.end - 1 - k : r.start + k, out);
+        return;
+    }
+    const FontFace& face = *fonts_[s.fonts[r.start]];
+    hb_buffer_clear_contents(s.buffer);
+    hb_buffer_add_codepoints(s.buffer, s.cps.data(), n, static_cast<unsigned>(r.start), r.end - r.start);
+    hb_buffer_set_direction(s.buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(s.buffer, s.scripts[r.start]);
+    hb_buffer_set_language(s.buffer, hb_language_get_default());
+    int flags = HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES;
+    if (r.start == 0) flags |= HB_BUFFER_FLAG_BOT;
+    if (r.end == n) flags |= HB_BUFFER_FLAG_EOT;
+    hb_buffer_set_flags(s.buffer, static_cast<hb_buffer_flags_t>(flags));
+    hb_shape(face.hb(), s.buffer, nullptr, 0);
+
+    unsigned gn = 0;
+    hb_glyph_info_t* gi = hb_buffer_get_glyph_infos(s.buffer, &gn);
+    hb_glyph_position_t* gp = hb_buffer_get_glyph_positions(s.buffer, &gn);
+    const float unit = 1.0f / face.unitsPerEm();
+    for (unsigned k = 0; k < gn; ++k) {
+        uint32_t c = std::min<uint32_t>(gi[k].cluster, static_cast<uint32_t>(n - 1));
+        if (gi[k].codepoint == 0 || forcedPlaceholder(s.cps[c])) {
+            placeholder(r, c, out);
             continue;
         }
-        const FontFace& face = *fonts_[s.fonts[r.start]];
-        hb_buffer_clear_contents(s.buffer);
-        hb_buffer_add_codepoints(s.buffer, s.cps.data(), n, static_cast<unsigned>(r.start), r.end - r.start);
-        hb_buffer_set_direction(s.buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_set_script(s.buffer, s.scripts[r.start]);
-        hb_buffer_set_language(s.buffer, hb_language_get_default());
-        int flags = HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES;
-        if (r.start == 0) flags |= HB_BUFFER_FLAG_BOT;
-        if (r.end == n) flags |= HB_BUFFER_FLAG_EOT;
-        hb_buffer_set_flags(s.buffer, static_cast<hb_buffer_flags_t>(flags));
-        hb_shape(face.hb(), s.buffer, nullptr, 0);
-
-        unsigned gn = 0;
-        hb_glyph_info_t* gi = hb_buffer_get_glyph_infos(s.buffer, &gn);
-        hb_glyph_position_t* gp = hb_buffer_get_glyph_positions(s.buffer, &gn);
-        const float unit = 1.0f / face.unitsPerEm();
-        for (unsigned k = 0; k < gn; ++k) {
-            uint32_t c = std::min<uint32_t>(gi[k].cluster, static_cast<uint32_t>(n - 1));
-            if (gi[k].codepoint == 0 || forcedPlaceholder(s.cps[c])) {
-                placeholder(c);
-                continue;
-            }
-            ShapedGlyph g;
-            g.font = s.fonts[r.start];
-            g.glyph = gi[k].codepoint;
-            g.x = r.width + gp[k].x_offset * unit;
-            g.y = gp[k].y_offset * unit;
-            g.advance = gp[k].x_advance * unit;
-            g.cluster = s.bytes[c];
-            g.rtl = rtl;
-            hb_glyph_extents_t ext;
-            if (hb_font_get_glyph_extents(face.hb(), g.glyph, &ext) && ext.width != 0) {
-                float top = g.y + ext.y_bearing * unit;
-                out.inkTop = std::max(out.inkTop, top);
-                out.inkBottom = std::min(out.inkBottom, top + ext.height * unit);
-            }
-            r.glyphs.push_back(g);
-            r.width += g.advance;
+        ShapedGlyph g;
+        g.font = s.fonts[r.start];
+        g.glyph = gi[k].codepoint;
+        g.x = r.width + gp[k].x_offset * unit;
+        g.y = gp[k].y_offset * unit;
+        g.advance = gp[k].x_advance * unit;
+        g.cluster = s.bytes[c];
+        g.rtl = rtl;
+        hb_glyph_extents_t ext;
+        if (hb_font_get_glyph_extents(face.hb(), g.glyph, &ext) && ext.width != 0) {
+            float top = g.y + ext.y_bearing * unit;
+            out.inkTop = std::max(out.inkTop, top);
+            out.inkBottom = std::min(out.inkBottom, top + ext.height * unit);
         }
+        r.glyphs.push_back(g);
+        r.width += g.advance;
     }
+}
 
-    // Visual order of the runs: from the highest level down to the lowest odd one, reverse
-    // every stretch of runs at that level or above.
+// Visual order of the runs: from the highest level down to the lowest odd one, reverse every
+// stretch of runs at that level or above.
+std::vector<int> ShapingTextEngine::visualOrder(const std::vector<Run>& runs) {
     std::vector<int> order(runs.size());
     int maxLevel = 0, minOdd = INT_MAX;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -233,8 +267,13 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
             i = j;
         }
     }
+    return order;
+}
+
+// The runs' glyphs laid side by side in visual order, x from the line's left end.
+void ShapingTextEngine::placeRuns(const std::vector<Run>& runs, ShapedLine& out) {
     float pen = 0;
-    for (int ri : order) {
+    for (int ri : visualOrder(runs)) {
         for (auto g : runs[ri].glyphs) {
             g.x += pen;
             out.glyphs.push_back(g);
@@ -242,7 +281,6 @@ ShapingTextEngine::ShapedLine ShapingTextEngine::shapeLine(const std::string& li
         pen += runs[ri].width;
     }
     out.width = pen;
-    return out;
 }
 
 std::vector<std::string> ShapingTextEngine::splitLines(const std::string& utf8) {

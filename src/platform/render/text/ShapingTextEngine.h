@@ -59,6 +59,18 @@ private:
     static std::vector<std::string> splitLines(const std::string& utf8);
     static float baselineOf(size_t line, size_t lines);
 
+    // The steps of shaping a line, in order; each works on the scratch of the line's code points.
+    struct Run;
+    int decode(const std::string& line);
+    void resolveLevels(int n);
+    void resolveScripts(int n);
+    void chooseFonts(int n);
+    std::vector<Run> itemise(int n) const;
+    void shapeRun(Run& r, int n, ShapedLine& out);
+    void placeholder(Run& r, uint32_t c, ShapedLine& out) const;
+    static std::vector<int> visualOrder(const std::vector<Run>& runs);
+    static void placeRuns(const std::vector<Run>& runs, ShapedLine& out);
+
     std::vector<std::unique_ptr<FontFace>> fonts_;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unordered_map<std::string, TextBlock> cache_;
