@@ -116,9 +116,26 @@ MeshData fallbackBox() {
     return m;
 }
 
+// A mesh program and where its uniforms are (-1 for those its variant lacks).
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, camPos = -1, sunDir = -1, fogColor = -1, fog = -1, showcase = -1;
+    bool link(bool showcase, std::string& err) {
+        id = pp::render::link(shaders::meshVertex(showcase).c_str(), shaders::meshFragment(showcase).c_str(), err);
+        if (!id) return false;
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        camPos = glGetUniformLocation(id, "uCamPos");
+        sunDir = glGetUniformLocation(id, "uSunDir");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fog = glGetUniformLocation(id, "uFog");
+        this->showcase = glGetUniformLocation(id, "uShowcase");
+        return true;
+    }
+};
+
 struct GlRenderer::Impl {
-    GLuint meshProgram = 0, quadProgram = 0, simpleQuadProgram = 0;
-    GLint mViewProj = -1, mCamPos = -1, mSunDir = -1, mFogColor = -1, mFog = -1, mShowcase = -1;
+    MeshProgram fieldMeshes, showcaseMeshes;  // under the sun; figures on show
+    GLuint quadProgram = 0, simpleQuadProgram = 0;
     GLint qViewProj = -1, qAtlas = -1, sViewProj = -1, sAtlas = -1;
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
     size_t instanceCap = 0;
@@ -145,8 +162,7 @@ void GlRenderer::addShapes(const std::vector<CustomShape>& shapes) {
 
 bool GlRenderer::init() {
     Impl& g = *gl_;
-    g.meshProgram = link(shaders::kMeshVertex, shaders::kMeshFragment, error_);
-    if (!g.meshProgram) return false;
+    if (!g.fieldMeshes.link(false, error_) || !g.showcaseMeshes.link(true, error_)) return false;
     g.quadProgram = link(shaders::kQuadVertex, shaders::quadFragment(shapes_, false).c_str(), error_);
     if (!g.quadProgram) return false;
     // boxes, discs, glyphs, shadows and soft particles only: most quads need no more
@@ -154,12 +170,6 @@ bool GlRenderer::init() {
     if (!g.simpleQuadProgram) return false;
     g.sViewProj = glGetUniformLocation(g.simpleQuadProgram, "uViewProj");
     g.sAtlas = glGetUniformLocation(g.simpleQuadProgram, "uAtlas");
-    g.mViewProj = glGetUniformLocation(g.meshProgram, "uViewProj");
-    g.mCamPos = glGetUniformLocation(g.meshProgram, "uCamPos");
-    g.mSunDir = glGetUniformLocation(g.meshProgram, "uSunDir");
-    g.mFogColor = glGetUniformLocation(g.meshProgram, "uFogColor");
-    g.mFog = glGetUniformLocation(g.meshProgram, "uFog");
-    g.mShowcase = glGetUniformLocation(g.meshProgram, "uShowcase");
     g.qViewProj = glGetUniformLocation(g.quadProgram, "uViewProj");
     g.qAtlas = glGetUniformLocation(g.quadProgram, "uAtlas");
 
@@ -415,18 +425,20 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
             gi[i].lift = in.motion.y;
         }
         upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, gpuInstances_.data(), gpuInstances_.size());
-        glUseProgram(g.meshProgram);
-        glUniformMatrix4fv(g.mViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(g.mCamPos, 1, glm::value_ptr(list.camera.position));
+        const float showcase = std::clamp(list.camera.showcase, 0.0f, 1.0f);
+        const MeshProgram& mp = showcase > 0 ? g.showcaseMeshes : g.fieldMeshes;
+        glUseProgram(mp.id);
+        glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(mp.camPos, 1, glm::value_ptr(list.camera.position));
         glm::vec3 sun =
             glm::length(list.camera.sunDir) > 1e-4f ? glm::normalize(list.camera.sunDir) : glm::vec3(0, 1, 0);
-        glUniform3fv(g.mSunDir, 1, glm::value_ptr(sun));
-        glUniform1f(g.mShowcase, std::clamp(list.camera.showcase, 0.0f, 1.0f));
-        glUniform3f(g.mFogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
+        glUniform3fv(mp.sunDir, 1, glm::value_ptr(sun));
+        glUniform1f(mp.showcase, showcase);
+        glUniform3f(mp.fogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
         if (list.camera.fogStart < list.camera.fogEnd)
-            glUniform2f(g.mFog, list.camera.fogStart, list.camera.fogEnd);
+            glUniform2f(mp.fog, list.camera.fogStart, list.camera.fogEnd);
         else
-            glUniform2f(g.mFog, 1e4f, 2e4f);  // no fog: past any far plane, within mediump
+            glUniform2f(mp.fog, 1e4f, 2e4f);  // no fog: past any far plane
         glBindVertexArray(g.meshVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         glEnable(GL_DEPTH_TEST);

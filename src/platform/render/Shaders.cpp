@@ -4,10 +4,14 @@
 
 namespace pp::render::shaders {
 
+namespace {
+
 // Instanced low-poly meshes: slot colours per instance, the waddle's sway weighted per vertex, soft sun with gentle
 // toon bands, sky/ground ambient and fog toward the distance. The meshes are flat-shaded, so a face's light is the
-// same all over it: it is worked out once, at the face's provoking (last) vertex, and only fog is left per pixel.
-const char* const kMeshVertex = R"(#version 300 es
+// same all over it: it is worked out once, at the face's provoking (last) vertex. On the field fog is worked out at
+// the vertices too (the ground is cut into cells small enough for it), so a pixel only mixes the two; figures on
+// show (SHOWCASE) add a rim that turns with the view, per pixel, with their fog.
+const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aSlotBend;
@@ -20,11 +24,18 @@ layout(location = 6) in uvec4 iSlots;
 layout(location = 7) in vec2 iSway;  // the sway; the mesh origin's height over the figure's feet
 uniform mat4 uViewProj;
 uniform vec3 uSunDir;
-uniform highp float uShowcase;  // 0 the field under the sun; 1 figures on show: a brighter sky and a rim
-flat out vec4 vLit;    // the face's colour in its light; alpha as its slot's
-flat out vec3 vNormal;  // for the rim of figures on show
-flat out vec3 vBase;    // the slot's own colour, likewise
-out vec3 vWorld;       // fog is per pixel: the ground's triangles are large
+#ifdef SHOWCASE
+uniform highp float uShowcase;  // 0..1: figures on show get a brighter sky and a rim
+flat out vec3 vNormal;
+flat out vec3 vBase;  // the slot's own colour
+out vec3 vWorld;
+#else
+const float uShowcase = 0.0;
+uniform highp vec3 uCamPos;
+uniform highp vec2 uFog;
+out float vFog;
+#endif
+flat out vec4 vLit;  // the face's colour in its light; alpha as its slot's
 void main() {
     uint rgba = iSlots[int(aSlotBend.x) & 3];
     vec4 c = vec4(uvec4(rgba, rgba >> 8u, rgba >> 16u, rgba >> 24u) & 255u) / 255.0;
@@ -38,36 +49,56 @@ void main() {
     vec3 sky = vec3(0.80, 0.86, 1.0), ground = vec3(0.50, 0.44, 0.38);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (0.62 + 0.22 * uShowcase);
     vLit = vec4(c.rgb * (ambient + vec3(1.0, 0.96, 0.86) * band * (0.62 + 0.1 * uShowcase)), c.a);
+#ifdef SHOWCASE
     vNormal = n;
     vBase = c.rgb;
     vWorld = world.xyz;
+#else
+    vFog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCamPos)) * 0.65;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+const char* const kMeshFragmentBody = R"(
 precision mediump float;
 flat in vec4 vLit;
+uniform vec3 uFogColor;
+#ifdef SHOWCASE
 flat in vec3 vNormal;
 flat in vec3 vBase;
 in highp vec3 vWorld;
 uniform highp vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform highp vec2 uFog;
 uniform highp float uShowcase;
+#else
+in float vFog;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef SHOWCASE
     vec3 col = vLit.rgb;
     float dist = distance(vWorld, uCamPos);
-    if (uShowcase > 0.0) {  // a warm rim where a surface turns away from the viewer
-        float facing = max(dot(vNormal, (uCamPos - vWorld) / max(dist, 1e-4)), 0.0);
-        float rim = smoothstep(0.55, 0.2, facing) * uShowcase;
-        col += vec3(1.0, 0.95, 0.8) * rim * 0.22 + vBase * rim * 0.18;
-    }
+    // a warm rim where a surface turns away from the viewer
+    float facing = max(dot(vNormal, (uCamPos - vWorld) / max(dist, 1e-4)), 0.0);
+    float rim = smoothstep(0.55, 0.2, facing) * uShowcase;
+    col += vec3(1.0, 0.95, 0.8) * rim * 0.22 + vBase * rim * 0.18;
     float fog = smoothstep(uFog.x, uFog.y, dist) * 0.65;
     fragColor = vec4(mix(col, uFogColor, fog), vLit.a);
+#else
+    fragColor = vec4(mix(vLit.rgb, uFogColor, vFog), vLit.a);
+#endif
 }
 )";
+
+std::string variant(const char* body, bool showcase) {
+    return std::string("#version 300 es\n") + (showcase ? "#define SHOWCASE 1\n" : "") + body;
+}
+
+}  // namespace
+
+std::string meshVertex(bool showcase) { return variant(kMeshVertexBody, showcase); }
+std::string meshFragment(bool showcase) { return variant(kMeshFragmentBody, showcase); }
 
 // Flat quads: signed-distance shapes, glyphs from the text atlas, particles and shadows.
 const char* const kQuadVertex = R"(#version 300 es

@@ -7,8 +7,10 @@
 
 namespace pp::render::shaders {
 
-extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
+// The mesh shaders: on the field (fog worked out at the vertices), or `showcase` for figures on
+// show (a rim that turns with the view, and fog, per pixel).
+std::string meshVertex(bool showcase);
+std::string meshFragment(bool showcase);
 extern const char* const kQuadVertex;
 
 // The quad fragment shader: a constant for each `QuadKind` (kRoundBox, kGlyph, ...), made from

@@ -17,22 +17,38 @@ constexpr float kGroundHalf = 90;
 
 void ground(Meshes& out) {
     // Mown stripes (slots 0 and 1) on a slab whose top is at local y = 0.5; dirt sides (slot 2).
+    // The renderer works fog out at the vertices: the stripes and sides are cut into cells a few
+    // units long, over which the fog's change is as good as straight.
     MeshBuilder m("ground");
     m.bendFixed(0);
-    const int stripes = 18;
-    const float w = 2 * kGroundHalf / float(stripes);
+    const int stripes = 18, columns = 2, rows = 36;
+    const float w = 2 * kGroundHalf / float(stripes), cw = w / float(columns), ch = 2 * kGroundHalf / float(rows);
     for (int i = 0; i < stripes; ++i) {
-        float x0 = -kGroundHalf + w * float(i), x1 = x0 + w;
         m.slot(i % 2);
-        glm::vec3 a(x0, 0.5f, -kGroundHalf), b(x1, 0.5f, -kGroundHalf), c(x1, 0.5f, kGroundHalf),
-            d(x0, 0.5f, kGroundHalf);
-        m.tri(a, b, c, {0, -1, 0});
-        m.tri(a, c, d, {0, -1, 0});
+        for (int k = 0; k < columns; ++k)
+            for (int j = 0; j < rows; ++j) {
+                float x0 = -kGroundHalf + w * float(i) + cw * float(k), x1 = x0 + cw;
+                float z0 = -kGroundHalf + ch * float(j), z1 = z0 + ch;
+                glm::vec3 a(x0, 0.5f, z0), b(x1, 0.5f, z0), c(x1, 0.5f, z1), d(x0, 0.5f, z1);
+                m.tri(a, b, c, {0, -1, 0});
+                m.tri(a, c, d, {0, -1, 0});
+            }
     }
+    // the slab's sides, from just under the stripes down (its top and bottom never show)
     m.slot(2);
-    m.push().translate({0, -0.25f, 0});
-    m.box({0, 0, 0}, {kGroundHalf, 0.74f, kGroundHalf});
-    m.pop();
+    const float top = 0.49f, bottom = -0.99f;
+    const glm::vec3 inside(0, -0.25f, 0);
+    for (int side = 0; side < 4; ++side) {
+        m.push().rotate(90.0f * float(side), {0, 1, 0});
+        for (int j = 0; j < rows; ++j) {
+            float x0 = -kGroundHalf + ch * float(j), x1 = x0 + ch;
+            glm::vec3 a(x0, bottom, kGroundHalf), b(x1, bottom, kGroundHalf), c(x1, top, kGroundHalf),
+                d(x0, top, kGroundHalf);
+            m.tri(a, b, c, inside);
+            m.tri(a, c, d, inside);
+        }
+        m.pop();
+    }
     out.push_back(m.finish());
 }
 
