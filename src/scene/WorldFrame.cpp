@@ -1,5 +1,7 @@
 // One frame of the world, in the order written at `World::frame`, and the end-of-frame work.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,7 +18,13 @@ template <class F>
 void World::runHooks(HookList& list, F&& call) {
     // index loop: hooks may add components (they join at the end and may run this frame)
     for (size_t i = 0; i < list.items.size(); ++i) {
-        if (!list.live[i]) continue;
+        if (!list.live[i]) {
+            // parked pools lie in long runs of inactive entries: passed eight at a time (no hook
+            // runs while they are passed, so none can wake one of them meanwhile)
+            uint64_t next8;
+            while (i + 8 < list.live.size() && (std::memcpy(&next8, &list.live[i + 1], 8), next8 == 0)) i += 8;
+            continue;
+        }
         Component* c = list.items[i];
         if (c->dead_ || !c->enabled || !c->started_) continue;
         call(c);
