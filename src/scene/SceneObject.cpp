@@ -85,6 +85,9 @@ glm::mat4 SceneObject::localToWorld() const {
 
 vec3 SceneObject::position() const {
     if (!parent_.gen) return localPos_;
+    // under a container at the origin (a crowd's pets) the world position is the local one, as
+    // the matrix would give it, without building the matrix
+    if (SceneObject* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) return localPos_;
     return vec3(localToWorld()[3]);
 }
 

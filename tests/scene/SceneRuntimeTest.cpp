@@ -320,6 +320,34 @@ TEST(SceneTransform, CachedWorldPlacesFollowEveryMoveOfAnAncestor) {
     EXPECT_NEAR(leaf->position().x, 20, 1e-4f);
 }
 
+// A container at the origin gives its children their local places as world places; once it moves
+// (read since or not) they follow it, and back at the origin they read their local places again.
+TEST(SceneTransform, ChildrenOfAContainerAtTheOriginFollowItWhenItMoves) {
+    WorldFixture f;
+    ObjectRef box = f.world.create("box");
+    ObjectRef pet = f.world.create("pet", box);
+    pet->setLocalPosition({3, 0, 4});
+    struct Step {
+        vec3 boxAt;
+        float boxYaw;
+        bool readBox;
+        vec3 petAt;
+    };
+    for (Step st : {Step{{0, 0, 0}, 0, true, {3, 0, 4}}, Step{{1, 0, 0}, 0, false, {4, 0, 4}},
+                    Step{{1, 0, 0}, 0, true, {4, 0, 4}}, Step{{0, 0, 0}, 90, true, {4, 0, -3}},
+                    Step{{0, 0, 0}, 0, true, {3, 0, 4}}, Step{{0, 0, 0}, 0, false, {3, 0, 4}}}) {
+        box->setPosition(st.boxAt);
+        box->setEulerAngles({0, st.boxYaw, 0});
+        if (st.readBox) (void)box->localToWorld();
+        vec3 at = pet->position();
+        EXPECT_NEAR(at.x, st.petAt.x, 1e-4f) << st.boxAt.x << " " << st.boxYaw;
+        EXPECT_NEAR(at.z, st.petAt.z, 1e-4f) << st.boxAt.x << " " << st.boxYaw;
+    }
+    pet->setPosition({-2, 0, 7});  // a world place written under the container at the origin
+    EXPECT_EQ(pet->localPosition(), vec3(-2, 0, 7));
+    EXPECT_EQ(pet->position(), vec3(-2, 0, 7));
+}
+
 TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
     WorldFixture f;
     std::vector<std::string> j;
