@@ -436,7 +436,9 @@ void infoPage(SceneBuilder& b) {
     // the privacy page, in front of everything while shown: what the game keeps, read in the game
     ObjectBuilder privacy = inf.child("privacyPage");
     privacy.layer(World::kLayerUI).at(kHidden);
-    backdrop(privacy, {0, 3.86f, -2}, rgb(0x263238), {5.6f, 8.0f});  // opaque: nothing behind shows through
+    // opaque, and down past the bottom edge of the tallest phone: nothing behind shows through, not
+    // even the tab bar's half-covered captions, which take no press while the page is up
+    backdrop(privacy, {0, -0.14f, -2}, rgb(0x263238), {6.4f, 16.0f});
     text(privacy, "title", {0, 7.25f, -2.05f}, phrase::privacy(), 0.3f, rgb(0xffd54f), {5.0f, 0.9f});
     text(privacy, "body", {0, 4.25f, -2.05f}, phrase::privacyText(), 0.17f, {1, 1, 1, 1}, {5.2f, 4.9f});
     textButton(privacy, "b_closePrivacy", {0, 0.9f, -2.1f}, {2.4f, 0.8f}, phrase::close());

@@ -517,6 +517,35 @@ TEST(MenuScenePrivacy, PolicyButtonOpensATranslatedPageThatCloses) {
     }
 }
 
+// The open privacy page hides the whole tab bar, on phones tall and short and in landscape:
+// captions cut in half by its edge would look pressable while the page takes their presses.
+TEST(MenuScenePrivacy, PageHidesTheWholeTabBar) {
+    const vec2 screens[] = {{720, 1280}, {720, 1560}, {1280, 720}};
+    for (vec2 screen : screens) {
+        MenuScene f;
+        f.world.setScreenSize(screen);
+        f.open();
+        f.showPage(600);
+        f.step();
+        f.click("b_policy");
+        f.step();
+        auto rect = [&f](ObjectRef o) {
+            vec3 half = o->get<SpriteRenderer>()->boundsSize * 0.5f;
+            vec2 a = f.world.worldToScreen(o->position() + vec3(-half.x, half.y, 0));
+            vec2 b = f.world.worldToScreen(o->position() + vec3(half.x, -half.y, 0));
+            return std::pair{glm::min(a, b), glm::max(a, b)};
+        };
+        auto [pageMin, pageMax] = rect(f.find("privacyPage")->findChild("backdrop"));
+        auto [barMin, barMax] = rect(f.find("downPanel")->findChild("bar"));
+        std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        EXPECT_LE(pageMin.x, barMin.x) << at;
+        EXPECT_GE(pageMax.x, barMax.x) << at;
+        EXPECT_LE(pageMin.y, barMin.y) << at;
+        EXPECT_GE(pageMax.y, std::min(barMax.y, screen.y)) << at;
+        EXPECT_EQ(nameOf(f.hitAt(f.find("b_closePrivacy"))), "b_closePrivacy") << at;
+    }
+}
+
 // ---------------------------------------------------------------- window shapes
 
 // Every page's background reaches past all four edges of the window, in landscape as on phones
