@@ -61,12 +61,6 @@ void World::makeCurrent() { g_current = this; }
 
 // ---------------------------------------------------------------- objects
 
-SceneObject* World::resolve(ObjectRef r) const {
-    if (r.gen == 0 || r.slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[r.slot];
-    return (s.gen == r.gen && s.obj) ? s.obj.get() : nullptr;
-}
-
 SceneObject* World::newObject(std::string name) {
     uint32_t slot;
     if (!freeSlots_.empty()) {

@@ -260,6 +260,13 @@ private:
     ObjectRef inert_;
 };
 
+// Inline: every handle dereference in the game goes through here.
+inline SceneObject* World::resolve(ObjectRef r) const {
+    if (r.gen == 0 || r.slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[r.slot];
+    return (s.gen == r.gen && s.obj) ? s.obj.get() : nullptr;
+}
+
 // Calls `call(component)` for each live component of `self`'s object in turn, finding the object
 // again after each call that ran a callback (`call` returns true): a callback may add components
 // (they are visited too) or destroy the object, which ends the walk, as its turning inactive does
