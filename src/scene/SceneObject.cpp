@@ -92,7 +92,9 @@ vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(vec3 pos) {
-    if (auto* p = world_->resolve(parent_)) {
+    if (auto* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) {
+        localPos_ = pos;  // under a container at the origin, as below, without copying its matrix
+    } else if (p) {
         const glm::mat4& m = p->localToWorld();
         // containers at the origin are common (a crowd's pets): no inverse needed there
         localPos_ = m == glm::mat4(1) ? pos : vec3(glm::affineInverse(m) * glm::vec4(pos, 1));
