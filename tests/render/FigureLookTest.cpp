@@ -1,7 +1,8 @@
 // The game's figures drawn by the real renderer keep their look: a row of them on the field (sun,
 // toon bands, sky and ground light, fog toward the distance) and on the menu's stands (the light
 // over the viewer's shoulder and the rim) match the frames kept in tests/render/looks/, pixel by
-// pixel within a small tolerance. PAWPARADE_SAVE_LOOKS=DIR writes the frames drawn, to look at.
+// pixel within a small tolerance. PAWPARADE_SAVE_LOOKS=DIR writes the frames drawn, to look at
+// (and, after a change to the figures meant to show, to keep in place of the old pictures).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -30,7 +30,7 @@ flat out vec3 vNormal;
 flat out vec3 vBase;  // the slot's own colour
 out vec3 vWorld;
 #else
-const float uShowcase = 0.0;
+const float uShowcase = 0.0;  // the light below as on the field
 uniform highp vec3 uCamPos;
 uniform highp vec2 uFog;
 out float vFog;
