@@ -180,6 +180,9 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     double sim = 0, draw = 0, cpu = 0, gather = 0, refMs = 0;
     std::vector<double> drawRatios, frameRatios;  // each frame against the reference's next one
     long frames = 0;
+    // PAWPARADE_BENCH_SHOTS=DIR keeps each set-up's first frame as a PNG, to look at what is
+    // measured: the same frame from run to run, whatever the number of iterations
+    const char* shots = std::getenv("PAWPARADE_BENCH_SHOTS");
     for (auto _ : state) {
         auto t0 = Clock::now();
         m.step();
@@ -200,14 +203,13 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
         refMs += r;
         drawRatios.push_back(ms(t2 - t1b) / r);
         frameRatios.push_back((ms(t1 - t0) + ms(t2 - t1b)) / r);
+        if (shots && frames == 0) {
+            m.loop.screenshot(std::string(shots) + "/" + shot + ".png", why);
+            int w = 0, h = 0;
+            std::vector<uint8_t> px;
+            if (ref->readPixels(w, h, px)) render::writePng(std::string(shots) + "/reference.png", w, h, px, why);
+        }
         ++frames;
-    }
-    // PAWPARADE_BENCH_SHOTS=DIR keeps each set-up's last frame as a PNG, to look at what was measured
-    if (const char* dir = std::getenv("PAWPARADE_BENCH_SHOTS")) {
-        m.loop.screenshot(std::string(dir) + "/" + shot + ".png", why);
-        int w = 0, h = 0;
-        std::vector<uint8_t> px;
-        if (ref->readPixels(w, h, px)) render::writePng(std::string(dir) + "/reference.png", w, h, px, why);
     }
     const render::RenderStats& s = m.loop.stats();
     double f = double(std::max(1L, frames));
@@ -215,6 +217,7 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = double(s.triangles);
     state.counters["instances"] = double(s.instances);
+    state.counters["worldQuads"] = double(s.worldQuads);
     state.counters["crowdsOnScreen"] = m.crowdsOnScreen();
     state.counters["sim_ms"] = sim / f;
     state.counters["draw_ms"] = draw / f;       // wall time until the GPU (llvmpipe) is done

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/CrowdThinning.h"
 #include "platform/render/TextQuads.h"
 #include "scene/Animation.h"
 #include "scene/Camera.h"
@@ -242,6 +243,8 @@ struct DrawGather::Frame {
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     drawnLabels_.clear();
+    shadows_.clear();
+    bubbles_.clear();
     ++frame_;
     out.time = float(world.time().unscaledTime);
     gatherCamera(world, out);
@@ -256,9 +259,25 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     f.camUp = glm::vec3(f.view[0][1], f.view[1][1], f.view[2][1]);
     f.pixelsPerUnit = 0.5f * world.screenSize().y * f.proj[1][1];
     world.forEachObject([&](const SceneObject& o) { gatherObject(f, o); });
+    thinCrowds(f);
     render::sortQuads(out.quads);
     render::sortQuads(out.screenQuads);
     forgetStale();
+}
+
+// Inside a packed crowd half the pets stand for the others' shadows (a little wider) and bubbles
+// (a little brighter, so that the crowd shows as shielded as before); at its edge and alone
+// each keeps its own.
+void DrawGather::thinCrowds(Frame& f) {
+    static const render::CrowdThinning kShadows{2.0f, 5, 2, 1.2f, 1.0f};
+    static const render::CrowdThinning kBubbles{2.0f, 5, 2, 1.0f, 1.6f};
+    std::vector<bool>& drop = dropped_;
+    drop.assign(f.out.quads.size(), false);
+    render::thinCrowd(f.out.quads, shadows_, kShadows, drop);
+    render::thinCrowd(f.out.quads, bubbles_, kBubbles, drop);
+    render::eraseMarked(f.out.quads, drop);
+    shadows_.clear();
+    bubbles_.clear();
 }
 
 void DrawGather::gatherCamera(const World& world, render::DrawList& out) {
@@ -355,8 +374,10 @@ void DrawGather::gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, 
     render::MeshItem item;
     item.mesh = meshes_ ? meshes_(mr.mesh, known) : 0;
     item.instance.model = m;
+    item.depth = f.depthOf(center);
+    item.radius = 0.5f * glm::length(size) * scale;
     // a mesh name the content draws as a see-through shell
-    if (!known && shapes_ && shape(mr.mesh).kind == QuadKind::Bubble) return gatherBubble(f, mr, center, scale);
+    if (!known && shapes_ && shape(mr.mesh).kind == QuadKind::Bubble) return gatherBubble(f, o, mr, center, scale);
     if (!figureFound) {
         figure = figureOf(o);
         figureFound = true;
@@ -383,7 +404,7 @@ void DrawGather::gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, 
 }
 
 // One camera-facing, soft-rimmed disc, so a whole shielded crowd costs two triangles a pet.
-void DrawGather::gatherBubble(Frame& f, const MeshRenderer& mr, glm::vec3 center, float scale) {
+void DrawGather::gatherBubble(Frame& f, const SceneObject& o, const MeshRenderer& mr, glm::vec3 center, float scale) {
     Quad q;
     float r = 0.5f * scale;
     // on the shell's near side, so what is inside (the pet) shows through it
@@ -396,6 +417,7 @@ void DrawGather::gatherBubble(Frame& f, const MeshRenderer& mr, glm::vec3 center
     q.order = 0;
     q.depth = f.depthOf(center);
     q.seq = f.seq++;
+    bubbles_.push_back({uint32_t(f.out.quads.size()), o.ref().slot});
     f.out.quads.push_back(q);
 }
 
@@ -424,6 +446,7 @@ void DrawGather::gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m
     q.order = -1000;
     q.depth = f.depthOf(q.center);
     q.seq = f.seq++;
+    shadows_.push_back({uint32_t(f.out.quads.size()), o.ref().slot});
     f.out.quads.push_back(q);
 }
 

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/render/CrowdThinning.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ShapeStyle.h"
 #include "platform/render/text/TextLayout.h"
@@ -82,7 +84,7 @@ private:
     void gatherObject(Frame& f, const SceneObject& o);
     void gatherMesh(Frame& f, const SceneObject& o, const glm::mat4& m, const MeshRenderer& mr, DrawFigure& figure,
                     bool& figureFound);
-    void gatherBubble(Frame& f, const MeshRenderer& mr, glm::vec3 center, float scale);
+    void gatherBubble(Frame& f, const SceneObject& o, const MeshRenderer& mr, glm::vec3 center, float scale);
     void gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m, const CircleCollider& cc);
     void gatherSprite(Frame& f, const glm::mat4& m, const Renderer& r, const render::ShapeStyle& style, Color color,
                       float fill);
@@ -95,6 +97,7 @@ private:
     void addShape(std::vector<render::Quad>& out, glm::vec3 center, glm::vec3 ax, glm::vec3 ay, glm::vec3 toward,
                   const render::ShapeStyle& style, Color color, float fill, int order, float depth, uint32_t& seq);
     void forgetStale();
+    void thinCrowds(Frame& f);
 
     float strideOf(const DrawFigure& f, float now);
     void animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& model, float now,
@@ -119,6 +122,9 @@ private:
     std::unordered_map<ObjectRef, Burst> bursts_;
     std::unordered_map<ObjectRef, Stride> strides_;
     uint32_t frame_ = 0;
+    // this frame's shadows and bubbles, for thinning packed crowds; kept from frame to frame
+    std::vector<render::CrowdMember> shadows_, bubbles_;
+    std::vector<bool> dropped_;
 };
 
 }  // namespace pp

@@ -88,6 +88,39 @@ TEST(DrawList, BatchesOneDrawPerMeshWithOpaqueBeforeSeeThrough) {
     for (uint32_t k = 0; k < batches[1].count; ++k) EXPECT_EQ(inst[batches[1].first + k].motion.x, float(k));
 }
 
+// Opaque meshes near to far (the depth test then spares what stands behind), the field under
+// everything after all smaller ones, see-through ones far to near (blended over what is behind).
+TEST(DrawList, OpaqueGoNearToFarWithTheBackdropLastAndSeeThroughFarToNear) {
+    auto item = [](uint32_t mesh, float depth, bool transparent = false, float radius = 1) {
+        render::MeshItem it;
+        it.mesh = mesh;
+        it.depth = depth;
+        it.radius = radius;
+        it.transparent = transparent;
+        it.instance.motion.x = depth;  // to tell them apart
+        return it;
+    };
+    const std::vector<render::MeshItem> items = {
+        item(1, 0, false, 70),  // the ground, gathered first
+        item(3, 9),
+        item(3, 2),
+        item(3, 5),
+        item(2, 8, true),
+        item(2, 3, true),
+        item(4, 6),
+        item(4, 1),
+    };
+    std::vector<render::MeshInstance> inst;
+    auto batches = render::batchMeshes(items, inst);
+    ASSERT_EQ(batches.size(), 4u);
+    std::vector<uint32_t> meshes;
+    for (auto& b : batches) meshes.push_back(b.mesh);
+    EXPECT_EQ(meshes, (std::vector<uint32_t>{3, 4, 1, 2}));
+    std::vector<float> depths;
+    for (auto& i : inst) depths.push_back(i.motion.x);
+    EXPECT_EQ(depths, (std::vector<float>{2, 5, 9, 1, 6, 0, 8, 3}));
+}
+
 namespace {
 
 struct GatherFixture : test::WorldFixture {

@@ -24,19 +24,26 @@ void DrawList::clear() {
 }
 
 std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances) {
-    // a stable sort by (transparent, mesh): opaque first, each mesh together, in gathered order
+    // a stable sort by (transparent, backdrop, mesh, depth): opaque first, each mesh together
+    auto backdrop = [](const MeshItem* it) { return !it->transparent && it->radius > kBackdropRadius; };
     std::vector<const MeshItem*> order(items.size());
     for (size_t i = 0; i < items.size(); ++i) order[i] = &items[i];
-    std::stable_sort(order.begin(), order.end(), [](const MeshItem* a, const MeshItem* b) {
+    std::stable_sort(order.begin(), order.end(), [&](const MeshItem* a, const MeshItem* b) {
         if (a->transparent != b->transparent) return !a->transparent;
-        return a->mesh < b->mesh;
+        if (backdrop(a) != backdrop(b)) return !backdrop(a);
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        return a->transparent ? a->depth > b->depth : a->depth < b->depth;
     });
     std::vector<MeshBatch> batches;
     instances.clear();
     instances.reserve(items.size());
+    bool lastBackdrop = false;
     for (const MeshItem* it : order) {
-        if (batches.empty() || batches.back().mesh != it->mesh || batches.back().transparent != it->transparent)
+        bool behind = backdrop(it);
+        if (batches.empty() || batches.back().mesh != it->mesh || batches.back().transparent != it->transparent ||
+            behind != lastBackdrop)
             batches.push_back(MeshBatch{it->mesh, it->transparent, uint32_t(instances.size()), 0});
+        lastBackdrop = behind;
         instances.push_back(it->instance);
         ++batches.back().count;
     }

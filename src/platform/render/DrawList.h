@@ -31,7 +31,13 @@ struct MeshItem {
     uint32_t mesh = 0;
     bool transparent = false;  // some slot colour has alpha below 1
     MeshInstance instance;
+    float depth = 0;   // its middle's distance along the camera's view
+    float radius = 0;  // of a sphere around it, in world units
 };
+
+// An opaque mesh this large (the field under everything) is drawn after the smaller ones: most
+// of its pixels are then hidden behind them and never shaded.
+inline constexpr float kBackdropRadius = 20;
 
 // One instanced draw: `count` instances of one mesh starting at `first` in the instance array.
 struct MeshBatch {
@@ -114,7 +120,8 @@ struct DrawList {
 };
 
 // Meshes grouped so that each mesh (opaque, then transparent) is one draw; `instances` receives
-// the instance records in batch order.
+// the instance records in batch order. Opaque instances go near to far, so that the depth test
+// spares what stands behind them, and backdrops after all else; see-through ones far to near.
 std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vector<MeshInstance>& instances);
 
 // Back to front: the world before the interface, then by sorting order, then farther first,
@@ -125,7 +132,8 @@ struct RenderStats {
     int drawCalls = 0;
     long triangles = 0;
     long instances = 0;
-    double frameMs = 0;  // CPU time the renderer spent on the last frame
+    long worldQuads = 0;  // blended quads in the world (shadows, bubbles, labels, particles)
+    double frameMs = 0;   // CPU time the renderer spent on the last frame
     std::string json() const;
 };
 

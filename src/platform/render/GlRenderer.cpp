@@ -383,6 +383,7 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
         start = end;
     }
     stats_.triangles += long(quads.size() * 2);
+    if (depthTest) stats_.worldQuads += long(quads.size());
 }
 
 void GlRenderer::render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present) {
