@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The simulation's cost per match in wasm against native: the same seeded headless autoplay match
 played by the native runner (build/pawparade) and by the wasm build in node (build-web/pawparade_node.js),
-each several times. Prints the CPU time (user + system) and wall time of each, their medians and the
-ratios; "match only" takes away a one-frame run's start-up (the wasm compile, the fonts) from both.
+each several times, interleaved. Prints the CPU time (user + system) and wall time of each, their medians
+and the ratios (of the medians, and of the least times). "match only" takes a one-frame run's start-up
+(the wasm compile, the fonts) away from both; "second minute" takes away a run of the match's first
+minute, which leaves the simulation once node's JIT has warmed up (node's CPU time counts its compiler
+threads too).
 
 Usage: python3 bench/wasm-ratio.py [--seed N] [--runs N]
 Builds: cmake --build --preset default --target pawparade
@@ -35,7 +38,7 @@ def timed(cmd, cwd):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--seed", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--wasm", action="append", metavar="JS",
                     help="another wasm build's pawparade_node.js to time beside it (repeatable)")
@@ -48,7 +51,7 @@ def main():
     figures = {}
     builds = [("native", [native])] + [("wasm" if i == 0 else f"wasm{i + 1}", ["node", "--no-experimental-fetch", w])
                                        for i, w in enumerate(wasms)]
-    kinds = (("match", ["--autoplay"]), ("start", ["--frames", "1"]))
+    kinds = (("match", ["--autoplay"]), ("start", ["--frames", "1"]), ("minute", ["--autoplay", "--seconds", "60"]))
     runs = {(name, what): [] for name, _ in builds for what, _ in kinds}
     with tempfile.TemporaryDirectory() as tmp:
         # interleaved, so a change in the machine's load falls on both builds alike
@@ -64,6 +67,7 @@ def main():
                         figures.setdefault(f"{name}-result", [l for l in out if l.startswith(("result ", "match "))])
     for key, rs in runs.items():
         figures[key] = (statistics.median(r[0] for r in rs), statistics.median(r[1] for r in rs))
+        figures[("least",) + key] = (min(r[0] for r in rs), min(r[1] for r in rs))
     for name, exe in builds[1:]:
         if figures["native-result"] != figures[f"{name}-result"]:
             sys.exit(f"{exe[-1]} played a different match:\n native " + "\n ".join(figures["native-result"]) +
@@ -77,14 +81,18 @@ def main():
             cpu, wall = figures[(name, what)]
             print(f"{name + ' ' + what:22}{cpu:8.3f}{wall:8.3f}")
 
-    def ratio(name, i, sub):
-        n = figures[("native", "match")][i] - (figures[("native", "start")][i] if sub else 0)
-        w = figures[(name, "match")][i] - (figures[(name, "start")][i] if sub else 0)
+    def ratio(name, i, sub, least=()):
+        f = lambda b, what: figures[least + (b, what)][i]
+        n = f("native", "match") - (f("native", sub) if sub else 0)
+        w = f(name, "match") - (f(name, sub) if sub else 0)
         return w / n
 
+    # the least of the runs too: a loaded machine only ever adds time
     for name, _ in builds[1:]:
-        print(f"{name}/native, whole run:  cpu {ratio(name, 0, False):.2f}x  wall {ratio(name, 1, False):.2f}x")
-        print(f"{name}/native, match only: cpu {ratio(name, 0, True):.2f}x  wall {ratio(name, 1, True):.2f}x")
+        for label, sub in (("whole run:    ", None), ("match only:   ", "start"), ("second minute:", "minute")):
+            print(f"{name}/native, {label} cpu {ratio(name, 0, sub):.2f}x  wall {ratio(name, 1, sub):.2f}x"
+                  f"   (least of the runs: cpu {ratio(name, 0, sub, ('least',)):.2f}x"
+                  f"  wall {ratio(name, 1, sub, ('least',)):.2f}x)")
 
 
 if __name__ == "__main__":
