@@ -8,21 +8,21 @@
   var status = document.getElementById("status");
   var notice = document.getElementById("notice");
 
-  function fail(text) {
+  var marks = {script: performance.now()};  // when each stage of the start ended, for measuring it
+  var failed = false;
+
+  function fail(text) {  // the first reason stays on screen
+    if (failed) return;
+    failed = true;
     loading.classList.add("failed");
     loading.style.display = "flex";
     status.textContent = text;
   }
 
-  // Asked of the game's own canvas with the attributes the game asks for (CanvasWindow.cpp), so
-  // the game later gets this very context instead of the page making a second one.
-  var probe = window.WebGL2RenderingContext && document.getElementById("canvas").getContext("webgl2", {
-    alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
-    preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false
-  });
-  if (!probe) {
-    fail("This game needs WebGL2, which this browser does not offer. Please open it in an up-to-date " +
-         "Chrome, Firefox, Safari or Edge, with hardware acceleration on.");
+  var noWebGL2 = "This game needs WebGL2, which this browser does not offer. Please open it in an up-to-date " +
+                 "Chrome, Firefox, Safari or Edge, with hardware acceleration on.";
+  if (!window.WebGL2RenderingContext) {
+    fail(noWebGL2);
     return;
   }
 
@@ -56,7 +56,6 @@
     }).catch(function (e) { console.warn("no offline copy: " + e); });
   }
 
-  var marks = {};  // when each stage of the start ended, for measuring it
   window.pawparade = {
     marks: marks,
     output: output,  // every line the game printed (the autoplayer's results among them)
@@ -105,8 +104,11 @@
     return pump();
   }
 
+  // Stops the downloads where WebGL2 turns out to be missing after all.
+  var downloads = window.AbortController ? new AbortController() : null;
+
   function fetchOk(url) {
-    return fetch(url).then(function (r) {
+    return fetch(url, downloads ? {signal: downloads.signal} : {}).then(function (r) {
       if (!r.ok) throw new Error(url + ": " + r.status);
       return r;
     });
@@ -149,6 +151,7 @@
   var total = 0, done = 0;
   function progress(bytes) {
     done += bytes;
+    if (failed) return;  // the reason stays
     var share = total ? Math.min(1, done / total) : 0;
     fill.style.width = (share * 100).toFixed(1) + "%";
     status.textContent = "Loading… " + Math.round(share * 100) + "%";
@@ -163,7 +166,23 @@
   });
   compiled.catch(function () {});  // reported where the game starts
 
+  // The first WebGL2 context can take long to make (a browser starts its GPU process for it):
+  // made while the files download, of the game's own canvas with the attributes the game asks
+  // for (CanvasWindow.cpp), so that the game later gets this very context instead of a second one.
+  setTimeout(function () {
+    var canvas = document.getElementById("canvas");
+    var probe = canvas.getContext("webgl2", {
+      alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: true,
+      preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false
+    });
+    marks.webgl = performance.now();
+    if (probe) return;
+    fail(noWebGL2);
+    if (downloads) downloads.abort();
+  }, 0);
+
   fetchWithProgress(base + ".data", progress).then(function (data) {
+    if (failed) return;
     marks.fetched = performance.now();
     status.textContent = "Starting…";
     window.Module = {
