@@ -2,6 +2,8 @@
 // The menu controller on "GUI": gold and best-crowd display, nickname, informers, the set-up of
 // a fresh profile, the weekly-gift page on a new day, button presses and every menu command
 // (pages, match start, sound, links, skins, upgrades, gifts and achievements).
+// Its definition is split by job: MainMenu.cpp (start-up, the frame) and MainMenuPresses, -Pages,
+// -Gold, -Skins, -Upgrades, -Gifts and -Reveal.cpp; MenuObjects.h holds the helpers they share.
 #include <string>
 #include <vector>
 
@@ -85,6 +87,9 @@ private:
     void soundSwitch(ObjectRef pressed);
     void showSoundState(ObjectRef button);
     void socialOffer(ObjectRef pressed);
+    // The browsed skin's model on "skinPlace", and the buy panel over a skin not owned yet.
+    void showBrowsedModel(ObjectRef place);
+    void showBuyPanel();
     void selectSkin();
     void buySkin();
     void buyUpgrade(ObjectRef button, int k);
