@@ -54,12 +54,13 @@ void registerStartupScene() {
             label(loading, phrase::loading().en, 0.25f, rgb(0x6d4c41));
             translated(loading, phrase::loading());
             ObjectBuilder tip = screen.child("tagline");
-            tip.layer(World::kLayerUI).at({0, -2.0f, -0.01f});
-            label(tip, phrase::tagline().en, 0.22f, rgb(0x8d6e63));
+            // midway between the title and the parade's heads, room for a tagline of two lines
+            tip.layer(World::kLayerUI).at({0, -1.88f, -0.01f});
+            label(tip, phrase::tagline().en, 0.2f, rgb(0x8d6e63));
             translated(tip, phrase::tagline());
             tip.add<ExitButtonShow>([](ExitButtonShow& e) { e.timer = 0.8f; });
             // the worn skin leads a few pets across the screen
-            buildParade(b, screen.ref(), {-1.3f, -3.6f, 0}, 0.8f, profile().getInt("curSkin"));
+            buildParade(b, screen.ref(), {-1.3f, -3.8f, 0}, 0.8f, profile().getInt("curSkin"));
         }
 
         // The connectivity probe; nothing waits for its answer.
