@@ -421,7 +421,7 @@ void MainSystem::pauseStep() {
     bool toggle = in.cancelled || in.pauseKey;
     if (toggle && paused == 1)
         Resume();
-    else if (toggle && paused == 0)
+    else if (toggle)  // running, or counting down to run: back under the panel, as the button does
         Pause();
     if (!in.focused && focused_) Pause();
     focused_ = in.focused;

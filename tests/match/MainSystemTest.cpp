@@ -684,6 +684,35 @@ TEST(MainSystemPauseTest, TheKeyResumesAndMenuLeavesTheMatch) {
     EXPECT_EQ(f.probe().count("ShowInterstitial to_main_menu"), 1);
 }
 
+// During the count-down after Resume, every way to pause brings the panel back and holds the clock.
+TEST(MainSystemPauseTest, EveryWayToPauseWorksDuringTheCountDown) {
+    for (const char* how : {"button", "escape", "p", "focus"}) {
+        SCOPED_TRACE(how);
+        MatchScene f;
+        f.build(120);
+        f.stepSeconds(2);
+        ASSERT_TRUE(f.press("b_pause"));
+        ASSERT_TRUE(f.press("b_resume"));
+        f.stepSeconds(1);
+        ASSERT_EQ(f.ms().paused, 2);
+        const float held = f.ms().gameTimer;
+        const std::string h = how;
+        Input& in = f.world.input();
+        if (h == "button") ASSERT_TRUE(f.press("b_pause"));
+        if (h == "escape") in.cancelled = true;
+        if (h == "p") in.pauseKey = true;
+        if (h == "focus") in.focused = false;
+        if (h != "button") f.step();
+        in.focused = true;
+        in.cancelled = in.pauseKey = false;
+        EXPECT_EQ(f.ms().paused, 1);
+        EXPECT_TRUE(f.world.find("pausePanel").exists());
+        EXPECT_EQ(f.text("t_resumeCount"), "");
+        f.stepSeconds(4);
+        EXPECT_EQ(f.ms().gameTimer, held);
+    }
+}
+
 // No pause while something else holds the match or covers it: half-time and its offer, the end of
 // time and its offer, the result panel, a video.
 TEST(MainSystemPauseTest, NeverWhileAVideoOrAnOfferIsOnScreen) {
