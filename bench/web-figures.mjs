@@ -43,11 +43,12 @@ async function start(browser, served) {
       const check = () => window.pawparade.firstFrameMs ? resolve(window.pawparade) : setTimeout(check, 5);
       check();
     }).then((p) => ({ready: p.startMs, firstFrame: p.firstFrameMs, marks: p.marks})));
-    // the menu is interactive once its play button is active (the start-up screen hands over to it)
+    // the menu is interactive once its play button is active (the start-up screen hands over to
+    // it after its 2.5 s); asked seldom, as each console line draws a frame of its own
     for (;;) {
       const answer = await cmd(page, "dump b_play").catch(() => ["{}"]);
       if (JSON.parse(answer[0]).active) break;
-      await page.waitForTimeout(20);
+      await page.waitForTimeout(250);
     }
     t.menu = await page.evaluate(() => performance.now());
     rows.push(t);
