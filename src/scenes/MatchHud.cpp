@@ -47,6 +47,7 @@ std::pair<ObjectRef, ObjectRef> buildJoystick(SceneBuilder& b) {
     // drawn over the field while a thumb holds it: a pale rim and a solid knob, both facing
     // the camera
     ObjectBuilder rim = joy.child("rim");
+    rim.layer(World::kLayerUI);  // with the interface, over the arrows and the first-press hint
     rim.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "ring";
         s.color = Color{1, 1, 1, 0.55f};
@@ -54,6 +55,7 @@ std::pair<ObjectRef, ObjectRef> buildJoystick(SceneBuilder& b) {
         s.sortingOrder = 40;
     });
     ObjectBuilder face = joy.child("knobFace");
+    face.layer(World::kLayerUI);
     face.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "informer";
         s.color = Color{1, 0.84f, 0.31f, 0.95f};
