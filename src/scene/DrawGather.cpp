@@ -243,7 +243,6 @@ struct DrawGather::Frame {
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     drawnLabels_.clear();
-    shadows_.clear();
     bubbles_.clear();
     ++frame_;
     out.time = float(world.time().unscaledTime);
@@ -265,18 +264,14 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     forgetStale();
 }
 
-// Inside a packed crowd half the pets stand for the others' shadows (a little wider) and bubbles
-// (a little brighter, so that the crowd shows as shielded as before); at its edge and alone
-// each keeps its own.
+// Inside a packed crowd half the pets' bubbles stand for the others' (a little brighter, so that
+// the crowd shows as shielded as before); at its edge and alone each keeps its own. Shadows stay
+// one a pet: thinned, the ground between packed pets showed lighter.
 void DrawGather::thinCrowds(Frame& f) {
-    static const render::CrowdThinning kShadows{2.0f, 5, 2, 1.2f, 1.0f};
     static const render::CrowdThinning kBubbles{2.0f, 5, 2, 1.0f, 1.6f};
-    std::vector<bool>& drop = dropped_;
-    drop.assign(f.out.quads.size(), false);
-    render::thinCrowd(f.out.quads, shadows_, kShadows, drop);
-    render::thinCrowd(f.out.quads, bubbles_, kBubbles, drop);
-    render::eraseMarked(f.out.quads, drop);
-    shadows_.clear();
+    dropped_.assign(f.out.quads.size(), false);
+    render::thinCrowd(f.out.quads, bubbles_, kBubbles, dropped_);
+    render::eraseMarked(f.out.quads, dropped_);
     bubbles_.clear();
 }
 
@@ -446,7 +441,6 @@ void DrawGather::gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m
     q.order = -1000;
     q.depth = f.depthOf(q.center);
     q.seq = f.seq++;
-    shadows_.push_back({uint32_t(f.out.quads.size()), o.ref().slot});
     f.out.quads.push_back(q);
 }
 

@@ -122,8 +122,8 @@ private:
     std::unordered_map<ObjectRef, Burst> bursts_;
     std::unordered_map<ObjectRef, Stride> strides_;
     uint32_t frame_ = 0;
-    // this frame's shadows and bubbles, for thinning packed crowds; kept from frame to frame
-    std::vector<render::CrowdMember> shadows_, bubbles_;
+    // this frame's shield bubbles, for thinning packed crowds; kept from frame to frame
+    std::vector<render::CrowdMember> bubbles_;
     std::vector<bool> dropped_;
 };
 

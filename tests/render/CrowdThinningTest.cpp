@@ -1,6 +1,6 @@
-// A packed crowd's shadows and bubbles: the members it covers on all sides are thinned to the
-// few that stand for them, and the same ones from frame to frame; members at the edge, lone
-// ones and larger ones among small ones keep their own.
+// A packed crowd's see-through shapes: the members it covers on all sides are thinned to the few
+// that stand for them, and the same ones from frame to frame; members at the edge, lone ones and
+// larger ones among small ones keep their own. In a match that is its pets' shield bubbles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,20 +172,21 @@ struct CrowdFixture : test::WorldFixture {
 
 }  // namespace
 
-TEST(CrowdThinning, APackedShieldedCrowdGathersAThirdFewerShadowsAndBubblesThanPets) {
+TEST(CrowdThinning, APackedShieldedCrowdGathersFewerBubblesThanPetsAndAShadowEach) {
     CrowdFixture f;
     for (int i = 0; i < 150; ++i) f.pet(packed(i, 15, 0.64f) - vec3(4.5f, 0, 0), true);
     f.gather.gather(f.world, f.list);
-    EXPECT_LT(f.count(QuadKind::Shadow), 110u);
-    EXPECT_LT(f.count(QuadKind::Bubble), 110u);
+    EXPECT_LT(f.count(QuadKind::Bubble), 105u);
+    EXPECT_GT(f.count(QuadKind::Bubble), 60u);  // the edge and half the inside
+    EXPECT_EQ(f.count(QuadKind::Shadow), 150u);
     EXPECT_EQ(f.list.meshes.size(), 150u);  // every pet itself is drawn
 }
 
-TEST(CrowdThinning, ALonePetAndAFewTogetherKeepTheirShadowsAndBubbles) {
+TEST(CrowdThinning, ALonePetAndAFewTogetherKeepTheirBubbles) {
     CrowdFixture f;
     f.pet({0, 0, 0}, true);
     for (int i = 0; i < 6; ++i) f.pet(packed(i, 3, 0.64f) + vec3(4, 0, 0), true);  // two rows of three
     f.gather.gather(f.world, f.list);
-    EXPECT_EQ(f.count(QuadKind::Shadow), 7u);
     EXPECT_EQ(f.count(QuadKind::Bubble), 7u);
+    EXPECT_EQ(f.count(QuadKind::Shadow), 7u);
 }

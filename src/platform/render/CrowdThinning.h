@@ -1,6 +1,6 @@
 #pragma once
-// A packed crowd's blob shadows and shield bubbles lie many deep: each pixel under it is blended
-// two or three times over for a look that one layer gives. Of the members a crowd covers on all
+// A packed crowd's see-through shapes (its shield bubbles) lie many deep: each pixel under it is
+// blended two or three times over for a look that fewer layers give. Of the members a crowd covers on all
 // sides, one in a few (always the same ones, chosen by their owners) stands for its neighbours;
 // members at a crowd's edge and lone ones keep their own.
 #include <cstdint>
