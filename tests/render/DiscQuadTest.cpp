@@ -1,5 +1,5 @@
-// Round shapes (shadows, soft particles, bubbles) are drawn on an octagon rather than their
-// square, to spare the clear corners' pixels: all of the disc must still show, all round.
+// A round shape (here a shield bubble) shows its whole disc, its bright rim all round, and
+// nothing past it.
 #include <gtest/gtest.h>
 
 #include <cmath>

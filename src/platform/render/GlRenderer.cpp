@@ -3,9 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -97,9 +95,6 @@ void addFace(MeshData& m, glm::vec3 n, glm::vec3 a, glm::vec3 b, glm::vec3 c, gl
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
-// Shapes clear beyond the unit circle of their own square.
-bool roundKind(QuadKind k) { return k == QuadKind::Shadow || k == QuadKind::Soft || k == QuadKind::Bubble; }
-
 bool simpleKind(QuadKind k) {
     return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
            k == QuadKind::Soft || k == QuadKind::Bubble;
@@ -145,9 +140,8 @@ struct GlRenderer::Impl {
     GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
     size_t instanceCap = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
-    size_t quadCap = 0, quadIndexCap = 0;
+    size_t quadCap = 0, quadIndexQuads = 0;
     std::vector<QuadVertex> quadVerts;
-    std::vector<uint32_t> quadIndices, quadFirstIndex;  // the latter: each quad's first index, and the end
     GLuint atlas = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;        // the finished frame (read back, shown)
     GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;  // drawn into when multisampling, then resolved
@@ -328,43 +322,20 @@ void GlRenderer::ensureTarget(int w, int h) {
 void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
     if (quads.empty()) return;
     Impl& g = *gl_;
-    // kept from frame to frame: no allocation a draw
-    std::vector<QuadVertex>& verts = g.quadVerts;
-    std::vector<uint32_t>& idx = g.quadIndices;
-    std::vector<uint32_t>& firstIndex = g.quadFirstIndex;
+    std::vector<QuadVertex>& verts = g.quadVerts;  // kept from frame to frame: no allocation a draw
     verts.clear();
-    idx.clear();
-    firstIndex.clear();
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    // a disc's octagon: its corners' pixels would all be clear, and shadows and bubbles of a
-    // crowd cover much of the screen (a sixth fewer pixels than its square)
-    static const auto octagon = [] {
-        std::array<std::array<float, 2>, 8> o{};
-        const float r = 1.0f / std::cos(3.14159265f / 8);
-        for (int k = 0; k < 8; ++k) {
-            float a = 3.14159265f / 8 + float(k) * 3.14159265f / 4;
-            o[size_t(k)] = {r * std::cos(a), r * std::sin(a)};
-        }
-        return o;
-    }();
-    long triangles = 0;
     for (const Quad& q : quads) {
         float hx = glm::length(q.axisX), hy = glm::length(q.axisY);
-        const bool disc = roundKind(q.kind);
-        const int n = disc ? 8 : 4;
-        const uint32_t base = uint32_t(verts.size());
-        firstIndex.push_back(uint32_t(idx.size()));
-        for (int c = 0; c < n; ++c) {
-            const float cx = disc ? octagon[size_t(c)][0] : corners[c][0];
-            const float cy = disc ? octagon[size_t(c)][1] : corners[c][1];
-            glm::vec3 p = q.center + q.axisX * cx + q.axisY * cy;
+        for (int c = 0; c < 4; ++c) {
+            glm::vec3 p = q.center + q.axisX * corners[c][0] + q.axisY * corners[c][1];
             QuadVertex v;
             v.x = p.x, v.y = p.y, v.z = p.z;
             if (q.kind == QuadKind::Glyph) {
-                v.lx = cx < 0 ? q.u0 : q.u1;
-                v.ly = cy < 0 ? q.v0 : q.v1;  // (u0, v0) belongs to the corner (x0, y0)
+                v.lx = corners[c][0] < 0 ? q.u0 : q.u1;
+                v.ly = corners[c][1] < 0 ? q.v0 : q.v1;  // (u0, v0) belongs to the corner (x0, y0)
             } else {
-                v.lx = cx, v.ly = cy;
+                v.lx = corners[c][0], v.ly = corners[c][1];
             }
             v.hx = hx, v.hy = hy;
             v.color = q.color;
@@ -374,13 +345,19 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
             v.p2 = 0;
             verts.push_back(v);
         }
-        for (int k = 1; k + 1 < n; ++k) idx.insert(idx.end(), {base, base + uint32_t(k), base + uint32_t(k + 1)});
-        triangles += n - 2;
     }
-    firstIndex.push_back(uint32_t(idx.size()));
+    if (quads.size() > g.quadIndexQuads) {
+        size_t n = std::max(quads.size(), g.quadIndexQuads * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(n * 6);
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
+        glBindVertexArray(g.quadVao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        g.quadIndexQuads = n;
+    }
     glBindVertexArray(g.quadVao);
     upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, verts.data(), verts.size() * sizeof(QuadVertex));
-    upload(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo, g.quadIndexCap, idx.data(), idx.size() * sizeof(uint32_t));
     glUseProgram(g.simpleQuadProgram);
     glUniformMatrix4fv(g.sViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(g.sAtlas, 0);
@@ -401,12 +378,11 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
         size_t end = start + 1;
         while (end < quads.size() && simpleKind(quads[end].kind) == simple) ++end;
         glUseProgram(simple ? g.simpleQuadProgram : g.quadProgram);
-        glDrawElements(GL_TRIANGLES, GLsizei(firstIndex[end] - firstIndex[start]), GL_UNSIGNED_INT,
-                       (void*)(size_t(firstIndex[start]) * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT, (void*)(start * 6 * 4));
         ++stats_.drawCalls;
         start = end;
     }
-    stats_.triangles += triangles;
+    stats_.triangles += long(quads.size() * 2);
     if (depthTest) stats_.worldQuads += long(quads.size());
 }
 
