@@ -78,6 +78,7 @@ private:
     double lastDrawMs_ = -1e9;
     double gatherMs_ = 0;
     double simMs_ = 0;
+    bool wasHidden_ = false;  // the first frame shown again reads as a lost focus, so a match pauses
 };
 
 }  // namespace pp::app

@@ -1,5 +1,6 @@
 // The frame driver holds the sound while its window is hidden and lets it play again when the
-// window shows: stand-ins for the window and the device, frames stepped by hand.
+// window shows, and the game reads the way back as a lost focus: stand-ins for the window and the device, frames
+// stepped by hand.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -54,15 +55,19 @@ TEST(FrameDriverSound, PausedWhileTheWindowIsHiddenAndResumedWhenItShows) {
     struct Frame {
         bool visible;
         bool pausedAfter;
+        bool focusSeen;  // what the game reads: the first frame back is a lost focus, so a match pauses
     };
     // shown, minimised for a while, shown again, minimised once more
-    const Frame frames[] = {{true, false}, {false, true}, {false, true}, {true, false}, {true, false}, {false, true}};
+    const Frame frames[] = {{true, false, true},  {false, true, true}, {false, true, true},
+                            {true, false, false}, {true, false, true}, {false, true, true}};
     for (size_t i = 0; i < std::size(frames); ++i) {
         platform::InputSnapshot in;
         in.visible = frames[i].visible;
+        in.focused = true;
         driver.frame(in, 1.0f / 60.0f);
         EXPECT_EQ(paused, frames[i].pausedAfter)
             << "after frame " << i << (frames[i].visible ? " (shown)" : " (hidden)");
+        if (frames[i].visible) EXPECT_EQ(world.input().focused, frames[i].focusSeen) << "after frame " << i;
     }
 }
 

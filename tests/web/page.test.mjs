@@ -201,6 +201,24 @@ test("a tap on the nickname opens the phone's keyboard, and what it types become
   await context.close();
 });
 
+test("a tab hidden during a match comes back to it paused", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=6&scene=game&autoplay=1&nosw=1");
+  await cmd(page, "frames 180");
+  // What a phone's browser reports when the player switches away and back (no frames run between).
+  const hidden = (h) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", {configurable: true, get: () => h});
+    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (h ? "hidden" : "visible")});
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, h);
+  await hidden(true);
+  await page.waitForTimeout(300);
+  await hidden(false);
+  const answer = (await cmd(page, "until pausePanel 2")).join("\n");
+  assert.ok(!answer.includes("no active object"), answer);
+  await context.close();
+});
+
 test("the game speaks the browser's language", async () => {
   for (const [locale, caption] of [["ar-EG", "اشترِني!"], ["vi-VN", "Mua tôi!"], ["en-US", "Get this one!"]]) {
     const context = await phone(browser, {locale});
