@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/render/text/FontFace.h"
+#include "platform/render/text/FontFiles.h"
 #include "platform/render/text/ShapingTextEngine.h"
 
 using pp::render::ShapingTextEngine;
@@ -45,5 +47,22 @@ void BM_LayoutCached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine->layout(label));
 }
 BENCHMARK(BM_LayoutCached)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Start-up cost of the fonts: every font the engine loads, then each system fallback font alone.
+void BM_CreateEngine(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ShapingTextEngine::createDefault());
+}
+BENCHMARK(BM_CreateEngine)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFallbackFont(benchmark::State& state) {
+    const auto files = pp::render::fallbackFontFiles();
+    if (size_t(state.range(0)) >= files.size()) {
+        state.SkipWithError("that fallback font is not installed");
+        return;
+    }
+    state.SetLabel(files[state.range(0)]);
+    for (auto _ : state) benchmark::DoNotOptimize(pp::render::FontFace::load(files[state.range(0)]));
+}
+BENCHMARK(BM_LoadFallbackFont)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libbox2d-dev libsqlite3-dev libglm-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev libcurl4-openssl-dev libstb-dev
       libharfbuzz-dev libfribidi-dev fonts-noto-core
-      fonts-droid-fallback
+      fonts-droid-fallback fonts-nanum
       libopenal-dev xdotool libx11-dev
       libglfw3-dev libgles-dev libgl1-mesa-dri xvfb xauth
       clang-format

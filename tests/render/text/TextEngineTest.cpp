@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/render/text/FontFiles.h"
 #include "platform/render/text/ShapingTextEngine.h"
@@ -35,26 +37,44 @@ bool overlaps(const AtlasGlyph& a, const AtlasGlyph& b) {
 }  // namespace
 
 TEST(TextEngine, ShipsBothFontsAndTakesTheSystemsFallback) {
-    EXPECT_EQ(engine().fontCount(), fallbackFontFile().empty() ? 2u : 3u);
+    EXPECT_EQ(engine().fontCount(), 2u + fallbackFontFiles().size());
 }
 
-// (the fallback font has no Korean letters)
-TEST(TextEngine, ANameInChineseOrJapaneseDrawsItsLettersNotBoxes) {
-    if (fallbackFontFile().empty()) GTEST_SKIP() << "no fallback font installed (scripts/setup.sh installs it)";
-    const size_t fallback = engine().fontCount() - 1;
+// Each name's letters come from the first system font in the chain that has them: Chinese and
+// Japanese from the droid font, Korean from NanumGothic (the droid font has almost no Hangul).
+TEST(TextEngine, ANameInChineseJapaneseOrKoreanDrawsItsLettersNotBoxes) {
+    const std::vector<std::string> fallbacks = fallbackFontFiles();
+    if (fallbacks.empty()) GTEST_SKIP() << "no fallback font installed (scripts/setup.sh installs them)";
     TextBlock box = engine().layout("\U00013000", TextAlign::Left);  // a letter no font has
     ASSERT_EQ(box.quads.size(), 1u);
-    for (const char* name : {"王小明", "さくら", "タロウ"}) {
-        auto line = engine().shapeLine(name);
-        ASSERT_EQ(line.glyphs.size(), 3u) << name;
-        for (const auto& g : line.glyphs) EXPECT_EQ(g.font, int(fallback)) << name;
-        TextBlock b = engine().layout(name, TextAlign::Left);
-        EXPECT_FALSE(b.missingGlyphs) << name;
-        ASSERT_EQ(b.quads.size(), 3u) << name;
+    struct Case {
+        const char* name;
+        size_t letters;
+        const char* font;  // the file its letters come from
+    };
+    const Case cases[] = {
+        {"王小明", 3, "DroidSansFallbackFull.ttf"}, {"さくら", 3, "DroidSansFallbackFull.ttf"},
+        {"タロウ", 3, "DroidSansFallbackFull.ttf"}, {"민수", 2, "NanumGothic.ttf"},
+        {"김지훈", 3, "NanumGothic.ttf"},
+    };
+    for (const Case& c : cases) {
+        auto at = std::find_if(fallbacks.begin(), fallbacks.end(),
+                               [&](const std::string& path) { return path.ends_with(c.font); });
+        if (at == fallbacks.end()) {
+            ADD_FAILURE() << c.font << " not installed (scripts/setup.sh installs it), needed for " << c.name;
+            continue;
+        }
+        const int font = 2 + int(at - fallbacks.begin());
+        auto line = engine().shapeLine(c.name);
+        ASSERT_EQ(line.glyphs.size(), c.letters) << c.name;
+        for (const auto& g : line.glyphs) EXPECT_EQ(g.font, font) << c.name;
+        TextBlock b = engine().layout(c.name, TextAlign::Left);
+        EXPECT_FALSE(b.missingGlyphs) << c.name;
+        ASSERT_EQ(b.quads.size(), c.letters) << c.name;
         // A glyph starting a new atlas row shares the box's u0, so compare the corner, not one axis.
         for (const auto& q : b.quads)
             EXPECT_FALSE(q.u0 == box.quads[0].u0 && q.v0 == box.quads[0].v0)
-                << name << ": its own picture, not the box's";
+                << c.name << ": its own picture, not the box's";
     }
 }
 

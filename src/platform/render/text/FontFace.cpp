@@ -4,7 +4,6 @@
 #include <hb.h>
 
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -17,11 +16,16 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string* e
         if (error) *error = path + ": " + why;
         return nullptr;
     };
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return fail("cannot open the font file");
     std::unique_ptr<FontFace> f(new FontFace());
     f->path_ = path;
-    f->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // one read of the whole file: the system fonts are megabytes, too slow to take a byte at a time
+    const std::streamoff size = in.tellg();
+    if (size < 0) return fail("cannot read the font file");
+    f->bytes_.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(f->bytes_.data()), size)) return fail("cannot read the font file");
     if (f->bytes_.size() < 12) return fail("not a font file");
 
     auto info = std::make_shared<stbtt_fontinfo>();

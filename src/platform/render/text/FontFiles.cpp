@@ -33,13 +33,17 @@ std::string findFontFile(const std::string& file) {
     return "";
 }
 
-std::string fallbackFontFile() {
-#if defined(__EMSCRIPTEN__)
-    return {};
-#else
-    const char* path = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-    return std::ifstream(path) ? path : std::string();
+std::vector<std::string> fallbackFontFiles() {
+    std::vector<std::string> found;
+#ifndef __EMSCRIPTEN__
+    static const char* const chain[] = {
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",  // Chinese, Japanese
+        "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",            // Korean
+    };
+    for (const char* path : chain)
+        if (std::ifstream(path)) found.emplace_back(path);
 #endif
+    return found;
 }
 
 }  // namespace pp::render

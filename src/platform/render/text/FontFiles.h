@@ -14,9 +14,9 @@ const std::vector<std::string>& shippedFontFiles();
 std::vector<std::string> fontFolders();
 // The first readable copy of `file` in fontFolders(); empty when there is none.
 std::string findFontFile(const std::string& file);
-// A font of the system's for what the shipped fonts lack (Chinese and Japanese names; it has no Korean):
-// Debian's fonts-droid-fallback, when installed. Empty where there is none (the browser build),
-// and a letter no font has shows as a box.
-std::string fallbackFontFile();
+// The system's fonts for what the shipped fonts lack, in the order a letter looks in them: Debian's
+// fonts-droid-fallback (Chinese, Japanese), then fonts-nanum's NanumGothic (Korean), each only when
+// installed. Empty in the browser build, where a letter no font has shows as a box.
+std::vector<std::string> fallbackFontFiles();
 
 }  // namespace pp::render

@@ -72,8 +72,8 @@ std::unique_ptr<ShapingTextEngine> ShapingTextEngine::createDefault(std::string*
         if (!face) missing += (missing.empty() ? "" : "; ") + why;
         fonts.push_back(std::move(face));
     }
-    // last in line, and not one the game ships: without it such letters stay boxes, unreported
-    if (std::string fallback = fallbackFontFile(); !fallback.empty()) fonts.push_back(FontFace::load(fallback));
+    // last in line, and not ones the game ships: without them such letters stay boxes, unreported
+    for (const std::string& fallback : fallbackFontFiles()) fonts.push_back(FontFace::load(fallback));
     if (error) *error = missing;
     return std::make_unique<ShapingTextEngine>(std::move(fonts), std::move(atlas));
 }
