@@ -160,7 +160,7 @@ TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSessionAndExitsZero) {
 
 // Without a window manager nobody minimises a window; the test marks it minimised (and back) as
 // a window manager does, through its WM_STATE.
-TEST_F(WindowLifecycle, AMinimisedWindowFreezesTheGameUntilItIsBack) {
+TEST_F(WindowLifecycle, AMinimisedWindowFreezesTheGameAndComesBackPaused) {
     start(dir / "data", {"--scene", "game", "--seed", "3"});
     if (HasFatalFailure()) return;
     double started = matchClock(ask("dump _MainSystem"));
@@ -183,6 +183,10 @@ TEST_F(WindowLifecycle, AMinimisedWindowFreezesTheGameUntilItIsBack) {
     EXPECT_EQ(matchClock(ask("dump _MainSystem")), b) << "and stays stopped";
 
     setWindowState(NormalState);
+    // back as from a lost focus: paused under its panel, and the clock runs again once resumed
+    EXPECT_NE(askUntil("dump pausePanel", "\"active\":true", 30).find("\"active\":true"), std::string::npos)
+        << "the match comes back paused";
+    send("resume\n");
     double back = b;
     for (double t = 0; t < 30 && back < b + 0.5; t += 0.1, pause(0.1)) back = matchClock(ask("dump _MainSystem"));
     EXPECT_GE(back, b + 0.5) << "the clock runs again where it stopped";
