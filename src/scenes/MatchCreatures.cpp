@@ -78,14 +78,17 @@ LeaderParts countBox(ObjectBuilder& leader) {
     // tipped back to face the camera looking down on the field, so the count reads at a glance
     box.at({0, 2, 0}).rot({std::atan2(18.0f, 15.5f) * 57.29578f, 0, 0});
     box.add<CountPetsBox>();
+    // the plate, like its texts, stays readable over what stands in front (below the texts)
     box.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "count_bg";
         s.boundsSize = vec3(1.4f, 0.56f, 0.01f);
+        s.sortingOrder = OnTextLayer::kDefaultOrder - 10;
     });
     ObjectBuilder score = box.child("scoreBox");
     score.add<SpriteRenderer>([](SpriteRenderer& s) {  // the same plate: the two read as one box
         s.sprite = "score_bg";
         s.boundsSize = vec3(1.4f, 0.56f, 0.01f);
+        s.sortingOrder = OnTextLayer::kDefaultOrder - 9;
     });
     ObjectBuilder count = box.child("count");
     label(count, "0", 0.21f);  // four digits fit the box

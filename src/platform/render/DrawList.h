@@ -39,6 +39,10 @@ struct MeshItem {
 // of its pixels are then hidden behind them and never shaded.
 inline constexpr float kBackdropRadius = 20;
 
+// World quads from this sorting order up are drawn over the meshes, without the depth test: name
+// plates and counts that must stay readable when a tree or a crowd stands in front of them.
+inline constexpr int kOverMeshesOrder = 500;
+
 // One instanced draw: `count` instances of one mesh starting at `first` in the instance array.
 struct MeshBatch {
     uint32_t mesh = 0;
@@ -88,7 +92,7 @@ struct Quad {
     float param0 = 0, param1 = 1;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     uint8_t pass = 0;  // 0 the world, 1 the interface (over all of the world)
-    int order = 0;     // sorting order: higher draws later
+    int order = 0;     // sorting order: higher draws later (see kOverMeshesOrder)
     float depth = 0;   // distance along the camera's view: farther draws first
     uint32_t seq = 0;  // gather order, the last tie-break
 };

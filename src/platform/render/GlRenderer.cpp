@@ -372,11 +372,16 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // runs of quads that the simple variant can draw go to it; the order stays back to front
+    auto overMeshes = [depthTest](const Quad& q) { return depthTest && q.pass == 0 && q.order >= kOverMeshesOrder; };
     size_t start = 0;
     while (start < quads.size()) {
-        bool simple = simpleKind(quads[start].kind);
+        bool simple = simpleKind(quads[start].kind), over = overMeshes(quads[start]);
         size_t end = start + 1;
-        while (end < quads.size() && simpleKind(quads[end].kind) == simple) ++end;
+        while (end < quads.size() && simpleKind(quads[end].kind) == simple && overMeshes(quads[end]) == over) ++end;
+        if (depthTest && over)
+            glDisable(GL_DEPTH_TEST);
+        else if (depthTest)
+            glEnable(GL_DEPTH_TEST);
         glUseProgram(simple ? g.simpleQuadProgram : g.quadProgram);
         glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT, (void*)(start * 6 * 4));
         ++stats_.drawCalls;
