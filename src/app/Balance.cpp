@@ -297,56 +297,70 @@ bool readMatchLine(const std::string& line, MatchOutcome& m, std::string& failed
     return true;
 }
 
-void printSummary(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
-    const auto& ms = run.matches;
+namespace {
+
+// What the summary shows, counted once from the matches.
+struct Tally {
     int places[kPlaceCount] = {};
-    std::vector<int> placeList;
     std::map<std::string, std::vector<double>> endsAt;
     std::vector<double> gold, crowd[4];
     double goldTotal = 0, simSeconds = 0;
+    std::string medianPlace = "-";
+    double beatenRate = 0, goldMean = 0, matchesPerSecond = 0, simPerWall = 0;
+    Spread goldSpread;
+};
+
+Tally tally(const BalanceRun& run) {
+    const auto& ms = run.matches;
+    Tally t;
+    std::vector<int> placeList;
     for (auto& m : ms) {
         int p = placeIndex(m.place);
-        ++places[p];
+        ++t.places[p];
         placeList.push_back(p);
-        endsAt[m.end].push_back(m.at);
-        gold.push_back(m.gold);
-        goldTotal += m.gold;
+        t.endsAt[m.end].push_back(m.at);
+        t.gold.push_back(m.gold);
+        t.goldTotal += m.gold;
         for (int i = 0; i < 4; ++i)
-            if (m.crowdAt[i] >= 0) crowd[i].push_back(m.crowdAt[i]);
-        simSeconds += double(m.frames) * run.frameTime;
+            if (m.crowdAt[i] >= 0) t.crowd[i].push_back(m.crowdAt[i]);
+        t.simSeconds += double(m.frames) * run.frameTime;
     }
     std::sort(placeList.begin(), placeList.end());
-    std::string medianPlace = placeList.empty() ? "-" : kPlaces[placeList[(placeList.size() - 1) / 2]];
-    size_t beaten = endsAt["bot"].size() + endsAt["farmer"].size();
-    double beatenRate = ms.empty() ? 0 : double(beaten) / double(ms.size());
-    Spread goldSpread = spread(gold);
-    double goldMean = ms.empty() ? 0 : goldTotal / double(ms.size());
-    double matchesPerSecond = run.wallSeconds > 0 ? double(ms.size()) / run.wallSeconds : 0;
-    double simPerWall = run.wallSeconds > 0 ? simSeconds / run.wallSeconds : 0;
+    if (!placeList.empty()) t.medianPlace = kPlaces[placeList[(placeList.size() - 1) / 2]];
+    size_t beaten = t.endsAt["bot"].size() + t.endsAt["farmer"].size();
+    t.beatenRate = ms.empty() ? 0 : double(beaten) / double(ms.size());
+    t.goldSpread = spread(t.gold);
+    t.goldMean = ms.empty() ? 0 : t.goldTotal / double(ms.size());
+    t.matchesPerSecond = run.wallSeconds > 0 ? double(ms.size()) / run.wallSeconds : 0;
+    t.simPerWall = run.wallSeconds > 0 ? t.simSeconds / run.wallSeconds : 0;
+    return t;
+}
 
-    // the table
-    const long long played = (long long)(ms.size() + run.failures.size());
+std::string padLeft(const std::string& s, size_t width) {
+    return std::string(width - std::min(width, s.size()), ' ') + s;
+}
+
+void printHeading(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
+    const long long played = (long long)(run.matches.size() + run.failures.size());
     long long last = run.lastSeed >= 0 ? run.lastSeed : run.firstSeed + played - 1;
-    out << "balance: " << ms.size() << " matches, seeds " << run.firstSeed << ".." << last;
+    out << "balance: " << run.matches.size() << " matches, seeds " << run.firstSeed << ".." << last;
     if (last - run.firstSeed + 1 > played) out << " (" << last - run.firstSeed + 1 - played << " missing)";
     if (run.summarisedFiles > 0)
         out << ", summarised from " << run.summarisedFiles << (run.summarisedFiles == 1 ? " file" : " files") << "\n";
     else
         out << ", " << run.jobs << " jobs, " << profileNote << "\n";
+}
+
+void printPlacesAndEnds(Tally& t, std::ostream& out) {
     out << "place    ";
-    for (auto* p : kPlaces) out << " " << std::string(5 - std::min<size_t>(5, std::string(p).size()), ' ') << p;
+    for (auto* p : kPlaces) out << " " << padLeft(p, 5);
     out << "   median\nmatches  ";
-    for (int n : places) {
-        std::string t = std::to_string(n);
-        out << " " << std::string(5 - std::min<size_t>(5, t.size()), ' ') << t;
-    }
-    out << "   " << medianPlace << "\n";
+    for (int n : t.places) out << " " << padLeft(std::to_string(n), 5);
+    out << "   " << t.medianPlace << "\n";
     for (auto* e : kEnds) {
-        auto& v = endsAt[e];
-        std::string count = std::to_string(v.size());
+        auto& v = t.endsAt[e];
         out << (std::string(e) == "time" ? "ended     " : "          ") << e
-            << std::string(8 - std::string(e).size(), ' ') << std::string(5 - std::min<size_t>(5, count.size()), ' ')
-            << count;
+            << std::string(8 - std::string(e).size(), ' ') << padLeft(std::to_string(v.size()), 5);
         // the earliest end shows whether any match was decided before the player could act
         if (!v.empty()) {
             Spread at = spread(v);
@@ -354,103 +368,109 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
         }
         out << "\n";
     }
-    out << "beaten    " << num(100 * beatenRate) << "% of matches\n";
+}
+
+void printTable(const BalanceRun& run, Tally& t, std::ostream& out) {
+    printPlacesAndEnds(t, out);
+    out << "beaten    " << num(100 * t.beatenRate) << "% of matches\n";
     out << "crowd     ";
     for (int i = 0; i < 4; ++i)
-        out << AutoPlayer::kCrowdMarks[i] << " s: " << spreadText(spread(crowd[i])) << (i < 3 ? "; " : "\n");
-    out << "gold      " << spreadText(goldSpread) << ", mean " << num(goldMean) << ", total " << num(goldTotal, 0)
+        out << AutoPlayer::kCrowdMarks[i] << " s: " << spreadText(spread(t.crowd[i])) << (i < 3 ? "; " : "\n");
+    out << "gold      " << spreadText(t.goldSpread) << ", mean " << num(t.goldMean) << ", total " << num(t.goldTotal, 0)
         << "\n";
     if (run.summarisedFiles > 0)
         out << "speed     not measured: summed up from files\n";
     else
-        out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(matchesPerSecond, 2) << " matches/s, "
-            << num(simPerWall, 0) << " simulated s per wall s (" << num(simPerWall / std::max(1, run.cores), 0)
+        out << "speed     " << num(run.wallSeconds, 2) << " s wall, " << num(t.matchesPerSecond, 2) << " matches/s, "
+            << num(t.simPerWall, 0) << " simulated s per wall s (" << num(t.simPerWall / std::max(1, run.cores), 0)
             << " per core on " << run.cores << ")\n";
     for (auto& f : run.failures) out << "failed    " << f << "\n";
+}
 
-    // the JSON line: everything but "wall" depends only on the matches
+// everything but "wall" depends only on the matches
+std::string summaryJson(const BalanceRun& run, Tally& t) {
     std::ostringstream j;
-    j << "{\"matches\":" << ms.size() << ",\"firstSeed\":" << run.firstSeed << ",\"failed\":" << run.failures.size()
-      << ",\"places\":{";
-    for (int i = 0; i < kPlaceCount; ++i) j << (i ? "," : "") << "\"" << kPlaces[i] << "\":" << places[i];
-    j << "},\"medianPlace\":\"" << medianPlace << "\",\"beatenRate\":" << num(beatenRate, 3) << ",\"ended\":{";
+    j << "{\"matches\":" << run.matches.size() << ",\"firstSeed\":" << run.firstSeed
+      << ",\"failed\":" << run.failures.size() << ",\"places\":{";
+    for (int i = 0; i < kPlaceCount; ++i) j << (i ? "," : "") << "\"" << kPlaces[i] << "\":" << t.places[i];
+    j << "},\"medianPlace\":\"" << t.medianPlace << "\",\"beatenRate\":" << num(t.beatenRate, 3) << ",\"ended\":{";
     for (int i = 0; i < 3; ++i)
-        j << (i ? "," : "") << "\"" << kEnds[i] << "\":" << spreadJson(spread(endsAt[kEnds[i]]));
+        j << (i ? "," : "") << "\"" << kEnds[i] << "\":" << spreadJson(spread(t.endsAt[kEnds[i]]));
     j << "},\"crowd\":{";
     for (int i = 0; i < 4; ++i)
-        j << (i ? "," : "") << "\"" << AutoPlayer::kCrowdMarks[i] << "\":" << spreadJson(spread(crowd[i]));
-    j << "},\"gold\":{\"total\":" << num(goldTotal, 0) << ",\"mean\":" << num(goldMean)
-      << ",\"spread\":" << spreadJson(goldSpread) << "},\"simulatedSeconds\":" << num(simSeconds) << ",\"wall\":";
+        j << (i ? "," : "") << "\"" << AutoPlayer::kCrowdMarks[i] << "\":" << spreadJson(spread(t.crowd[i]));
+    j << "},\"gold\":{\"total\":" << num(t.goldTotal, 0) << ",\"mean\":" << num(t.goldMean)
+      << ",\"spread\":" << spreadJson(t.goldSpread) << "},\"simulatedSeconds\":" << num(t.simSeconds) << ",\"wall\":";
     if (run.summarisedFiles > 0)
         j << "null}";
     else
         j << "{\"seconds\":" << num(run.wallSeconds, 3) << ",\"jobs\":" << run.jobs
-          << ",\"matchesPerSecond\":" << num(matchesPerSecond, 3)
-          << ",\"simulatedSecondsPerWallSecond\":" << num(simPerWall) << ",\"cores\":" << run.cores
-          << ",\"perCore\":" << num(simPerWall / std::max(1, run.cores)) << "}}";
-    out << j.str() << std::endl;
+          << ",\"matchesPerSecond\":" << num(t.matchesPerSecond, 3)
+          << ",\"simulatedSecondsPerWallSecond\":" << num(t.simPerWall) << ",\"cores\":" << run.cores
+          << ",\"perCore\":" << num(t.simPerWall / std::max(1, run.cores)) << "}}";
+    return j.str();
 }
 
-int runBalance(const Options& o, const std::string& exe, std::ostream& out, std::ostream& err) {
-#ifdef __EMSCRIPTEN__
-    (void)o;
-    (void)exe;
-    (void)out;
-    err << "pawparade: --balance needs processes, which this build has not" << std::endl;
-    return 2;
-#else
-    const long long n = *o.balance;
-    const long long first = o.seed ? (long long)*o.seed : 1;
+}  // namespace
+
+void printSummary(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
+    Tally t = tally(run);
+    printHeading(run, profileNote, out);
+    printTable(run, t, out);
+    out << summaryJson(run, t) << std::endl;
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+bool balanceOptionsFit(const Options& o, long long n, long long first, std::ostream& err) {
     if (!o.script.empty() || !o.scene.empty() || o.frames || o.seconds || o.autoplay) {
         err << "pawparade: --balance plays whole autoplayed matches of its own; it takes no --script, --scene, "
                "--frames, --seconds or --autoplay"
             << std::endl;
-        return 2;
+        return false;
     }
     if (first > std::numeric_limits<long long>::max() - n) {
         err << "pawparade: --seed " << first << " leaves no room for " << n << " seeds after it" << std::endl;
-        return 2;
+        return false;
     }
-    int jobs = o.jobs ? *o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
-    jobs = int(std::min<long long>(jobs, n));
-    fs::path profile = o.dataDir;
-    std::string profileNote = "a fresh profile";
-    if (!profile.empty()) {
-        if (fs::exists(profile) && !fs::is_directory(profile)) {
-            err << "pawparade: --data-dir \"" << o.dataDir << "\" is not a folder" << std::endl;
-            return 2;
-        }
-        if (fs::exists(profile / "profile.db")) profileNote = "profile copied from " + o.dataDir;
-    }
-    std::ofstream matchesOut;
-    if (!o.matchesFile.empty()) {
-        matchesOut.open(o.matchesFile, std::ios::trunc);
-        if (!matchesOut) {
-            err << "pawparade: --matches: cannot write \"" << o.matchesFile << "\": " << std::strerror(errno)
-                << std::endl;
-            return 2;
-        }
-    }
-    std::error_code ec;
-    fs::path scratch = fs::temp_directory_path(ec) / ("pawparade-balance-" + std::to_string(::getpid()));
-    fs::remove_all(scratch, ec);
-    if (!fs::create_directories(scratch, ec)) {
-        err << "pawparade: cannot make a scratch folder \"" << scratch.string() << "\"" << std::endl;
-        return 1;
-    }
+    return true;
+}
 
-    BalanceRun run;
-    run.firstSeed = first;
-    run.jobs = jobs;
-    run.cores = std::min(jobs, int(std::max(1u, std::thread::hardware_concurrency())));
-    run.frameTime = Options{}.frameTime;
-    std::vector<MatchOutcome> outcomes(static_cast<size_t>(n));
-    std::vector<std::string> failed(static_cast<size_t>(n));
-    auto start = std::chrono::steady_clock::now();
+// The profile each match starts from; false when --data-dir names no folder.
+bool balanceProfile(const Options& o, fs::path& profile, std::string& note, std::ostream& err) {
+    profile = o.dataDir;
+    note = "a fresh profile";
+    if (profile.empty()) return true;
+    if (fs::exists(profile) && !fs::is_directory(profile)) {
+        err << "pawparade: --data-dir \"" << o.dataDir << "\" is not a folder" << std::endl;
+        return false;
+    }
+    if (fs::exists(profile / "profile.db")) note = "profile copied from " + o.dataDir;
+    return true;
+}
+
+// Seeds first .. first+n-1, at most `jobs` match processes at once, each in its own scratch folder.
+struct Sweep {
+    const Options& o;
+    const std::string& exe;
+    std::ostream& err;
+    long long first = 1;
+    size_t n = 0;
+    int jobs = 1;
+    fs::path profile, scratch;
+    std::ofstream matchesOut;
+    std::vector<MatchOutcome> outcomes;
+    std::vector<std::string> failed;
     std::vector<Child> running;
     size_t next = 0;
+    std::error_code ec;
+
+    Sweep(const Options& options, const std::string& program, std::ostream& errors)
+        : o(options), exe(program), err(errors) {}
+
     // each match's line as soon as it is known: a sweep cut short keeps what it played
-    auto record = [&](long long seed, const std::string& why) {
+    void record(long long seed, const std::string& why) {
         if (!matchesOut.is_open()) return;
         matchesOut << (why.empty() ? matchLine(outcomes[size_t(seed - first)]) : failureLine(seed, why)) << '\n'
                    << std::flush;
@@ -458,8 +478,9 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
             err << "pawparade: --matches: writing \"" << o.matchesFile << "\" failed" << std::endl;
             matchesOut.close();
         }
-    };
-    auto finish = [&](const Child& c, int status) {
+    }
+
+    void finish(const Child& c, int status) {
         MatchOutcome& m = outcomes[c.index];
         m.seed = first + (long long)c.index;
         std::string error;
@@ -473,9 +494,10 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
         }
         fs::remove_all(c.dir, ec);
         record(m.seed, failed[c.index]);
-    };
-    while (next < size_t(n) || !running.empty()) {
-        while (next < size_t(n) && running.size() < size_t(jobs)) {
+    }
+
+    void startMore() {
+        while (next < n && running.size() < size_t(jobs)) {
             Child c;
             c.index = next++;
             long long seed = first + (long long)c.index;
@@ -490,89 +512,146 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
             }
             running.push_back(c);
         }
-        if (running.empty()) continue;
-        int status = 0;
-        pid_t done = ::waitpid(-1, &status, 0);
-        if (done < 0) break;  // no children left to wait for
-        auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
-        if (it == running.end()) continue;
-        finish(*it, status);
-        running.erase(it);
     }
+
+    void play() {
+        outcomes.resize(n);
+        failed.resize(n);
+        while (next < n || !running.empty()) {
+            startMore();
+            if (running.empty()) continue;
+            int status = 0;
+            pid_t done = ::waitpid(-1, &status, 0);
+            if (done < 0) break;  // no children left to wait for
+            auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == done; });
+            if (it == running.end()) continue;
+            finish(*it, status);
+            running.erase(it);
+        }
+    }
+
+    void collect(BalanceRun& run) const {
+        for (size_t i = 0; i < n; ++i) {
+            if (failed[i].empty())
+                run.matches.push_back(outcomes[i]);
+            else
+                run.failures.push_back("seed " + std::to_string(first + (long long)i) + ": " + failed[i]);
+        }
+    }
+};
+
+}  // namespace
+#endif
+
+int runBalance(const Options& o, const std::string& exe, std::ostream& out, std::ostream& err) {
+#ifdef __EMSCRIPTEN__
+    (void)o;
+    (void)exe;
+    (void)out;
+    err << "pawparade: --balance needs processes, which this build has not" << std::endl;
+    return 2;
+#else
+    const long long n = *o.balance;
+    const long long first = o.seed ? (long long)*o.seed : 1;
+    if (!balanceOptionsFit(o, n, first, err)) return 2;
+    Sweep sweep(o, exe, err);
+    sweep.first = first;
+    sweep.n = static_cast<size_t>(n);
+    int jobs = o.jobs ? *o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    sweep.jobs = int(std::min<long long>(jobs, n));
+    std::string profileNote;
+    if (!balanceProfile(o, sweep.profile, profileNote, err)) return 2;
+    if (!o.matchesFile.empty()) {
+        sweep.matchesOut.open(o.matchesFile, std::ios::trunc);
+        if (!sweep.matchesOut) {
+            err << "pawparade: --matches: cannot write \"" << o.matchesFile << "\": " << std::strerror(errno)
+                << std::endl;
+            return 2;
+        }
+    }
+    std::error_code ec;
+    sweep.scratch = fs::temp_directory_path(ec) / ("pawparade-balance-" + std::to_string(::getpid()));
+    fs::remove_all(sweep.scratch, ec);
+    if (!fs::create_directories(sweep.scratch, ec)) {
+        err << "pawparade: cannot make a scratch folder \"" << sweep.scratch.string() << "\"" << std::endl;
+        return 1;
+    }
+
+    BalanceRun run;
+    run.firstSeed = first;
+    run.jobs = sweep.jobs;
+    run.cores = std::min(sweep.jobs, int(std::max(1u, std::thread::hardware_concurrency())));
+    run.frameTime = Options{}.frameTime;
+    auto start = std::chrono::steady_clock::now();
+    sweep.play();
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fs::remove_all(scratch, ec);
-    for (size_t i = 0; i < size_t(n); ++i) {
-        if (failed[i].empty())
-            run.matches.push_back(outcomes[i]);
-        else
-            run.failures.push_back("seed " + std::to_string(first + (long long)i) + ": " + failed[i]);
-    }
+    fs::remove_all(sweep.scratch, ec);
+    sweep.collect(run);
     printSummary(run, profileNote, out);
-    bool written = o.matchesFile.empty() || (matchesOut.is_open() && matchesOut.good());
+    bool written = o.matchesFile.empty() || (sweep.matchesOut.is_open() && sweep.matchesOut.good());
     return run.failures.empty() && written ? 0 : 1;
 #endif
 }
 
-int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
-    if (o.balance || o.autoplay || !o.script.empty() || !o.scene.empty() || o.frames || o.seconds || o.jobs || o.seed ||
-        !o.matchesFile.empty()) {
-        err << "pawparade: --summarise only reads match files; it plays nothing and takes no --balance, --jobs, "
-               "--seed, --matches, --script, --scene, --frames, --seconds or --autoplay"
-            << std::endl;
-        return 2;
+namespace {
+
+// One match line read by --summarise, with where it stood.
+struct Seen {
+    MatchOutcome match;
+    std::string failed;
+    size_t file = 0;
+    long line = 0;
+};
+
+// What went wrong reading the files: the first twenty, then "and more".
+struct Problems {
+    std::vector<std::string> list;
+    void add(const std::string& p) {
+        if (list.size() < 20)
+            list.push_back(p);
+        else if (list.size() == 20)
+            list.push_back("and more");
     }
-    struct Seen {
-        MatchOutcome match;
-        std::string failed;
-        size_t file = 0;
-        long line = 0;
-    };
-    std::vector<Seen> seen;  // a sweep's million matches: kept lean, sorted by seed once read
-    std::vector<std::string> problems;
-    auto problem = [&](const std::string& p) {
-        if (problems.size() < 20)
-            problems.push_back(p);
-        else if (problems.size() == 20)
-            problems.push_back("and more");
-    };
-    auto where = [&](size_t file, long line) { return o.summarise[file] + ":" + std::to_string(line); };
-    for (size_t f = 0; f < o.summarise.size(); ++f) {
-        std::error_code dirError;
-        std::ifstream in;
-        if (!fs::is_directory(o.summarise[f], dirError)) in.open(o.summarise[f]);
-        if (!in.is_open()) {
-            problem("cannot read \"" + o.summarise[f] + "\"");
+};
+
+std::string placeOf(const Options& o, size_t file, long line) { return o.summarise[file] + ":" + std::to_string(line); }
+
+void readMatchFile(const Options& o, size_t f, std::vector<Seen>& seen, Problems& problems) {
+    std::error_code dirError;
+    std::ifstream in;
+    if (!fs::is_directory(o.summarise[f], dirError)) in.open(o.summarise[f]);
+    if (!in.is_open()) {
+        problems.add("cannot read \"" + o.summarise[f] + "\"");
+        return;
+    }
+    long lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are no matches
+        Seen one;
+        std::string error;
+        if (!readMatchLine(line, one.match, one.failed, error)) {
+            problems.add(placeOf(o, f, lineNo) + ": " + error);
             continue;
         }
-        long lineNo = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++lineNo;
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are no matches
-            Seen one;
-            std::string error;
-            if (!readMatchLine(line, one.match, one.failed, error)) {
-                problem(where(f, lineNo) + ": " + error);
-                continue;
-            }
-            one.file = f;
-            one.line = lineNo;
-            seen.push_back(std::move(one));
-        }
-        if (in.bad()) problem("reading \"" + o.summarise[f] + "\" failed");
+        one.file = f;
+        one.line = lineNo;
+        seen.push_back(std::move(one));
     }
-    // in seed order, as one run lists them; a seed read twice is named with both places
+    if (in.bad()) problems.add("reading \"" + o.summarise[f] + "\" failed");
+}
+
+// in seed order, as one run lists them; a seed read twice is named with both places
+void sortBySeed(const Options& o, std::vector<Seen>& seen, Problems& problems) {
     std::stable_sort(seen.begin(), seen.end(),
                      [](const Seen& a, const Seen& b) { return a.match.seed < b.match.seed; });
     for (size_t i = 1; i < seen.size(); ++i)
         if (seen[i].match.seed == seen[i - 1].match.seed)
-            problem(where(seen[i].file, seen[i].line) + ": seed " + std::to_string(seen[i].match.seed) + " again (" +
-                    where(seen[i - 1].file, seen[i - 1].line) + ")");
-    if (problems.empty() && seen.empty()) problem("no matches in the files");
-    if (!problems.empty()) {
-        for (auto& p : problems) err << "pawparade: --summarise: " << p << "\n";
-        err << std::flush;
-        return 2;
-    }
+            problems.add(placeOf(o, seen[i].file, seen[i].line) + ": seed " + std::to_string(seen[i].match.seed) +
+                         " again (" + placeOf(o, seen[i - 1].file, seen[i - 1].line) + ")");
+}
+
+BalanceRun summarisedRun(const Options& o, std::vector<Seen>& seen) {
     BalanceRun run;
     run.firstSeed = seen.front().match.seed;
     run.lastSeed = seen.back().match.seed;
@@ -586,6 +665,30 @@ int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
             run.failures.push_back("seed " + std::to_string(one.match.seed) + ": " + one.failed);
     }
     seen.clear();
+    return run;
+}
+
+}  // namespace
+
+int runSummarise(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.balance || o.autoplay || !o.script.empty() || !o.scene.empty() || o.frames || o.seconds || o.jobs || o.seed ||
+        !o.matchesFile.empty()) {
+        err << "pawparade: --summarise only reads match files; it plays nothing and takes no --balance, --jobs, "
+               "--seed, --matches, --script, --scene, --frames, --seconds or --autoplay"
+            << std::endl;
+        return 2;
+    }
+    std::vector<Seen> seen;  // a sweep's million matches: kept lean, sorted by seed once read
+    Problems problems;
+    for (size_t f = 0; f < o.summarise.size(); ++f) readMatchFile(o, f, seen, problems);
+    sortBySeed(o, seen, problems);
+    if (problems.list.empty() && seen.empty()) problems.add("no matches in the files");
+    if (!problems.list.empty()) {
+        for (auto& p : problems.list) err << "pawparade: --summarise: " << p << "\n";
+        err << std::flush;
+        return 2;
+    }
+    BalanceRun run = summarisedRun(o, seen);
     printSummary(run, "", out);
     return run.failures.empty() ? 0 : 1;
 }
