@@ -379,61 +379,46 @@ void AutoPlayer::notice(const Look& s) {
                    noticed_.end());
 }
 
-// Where the player wants to go, as a direction: a crowd it takes for weaker, a boost, food, or a
-// garden bed not seen for a while.
-vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
+bool AutoPlayer::risky(const Look& s, vec2 q) const {
+    if (std::abs(q.x) > kFieldEdge || std::abs(q.y) > kFieldEdge) return true;
+    for (auto& n : noticed_) {
+        float r = n.farmer ? (n.awake ? 5.0f : kKeepOffFarmer) : n.judged() >= float(s.mine) * kCaution ? 4.0f : 0.0f;
+        if (glm::length(n.at - q) < r) return true;
+    }
+    return false;
+}
+
+// The best of what is in view: a weaker crowd, a boost near enough, or food (the more together,
+// the better), each worth less the farther it is.
+AutoPlayer::Pick AutoPlayer::bestInView(const Look& s) const {
     const vec2 p = s.hero;
-    auto risky = [&](vec2 q) {  // too near the fence or a threat it knows of
-        if (std::abs(q.x) > kFieldEdge || std::abs(q.y) > kFieldEdge) return true;
-        for (auto& n : noticed_) {
-            float r = n.farmer                                 ? (n.awake ? 5.0f : kKeepOffFarmer)
-                      : n.judged() >= float(s.mine) * kCaution ? 4.0f
-                                                               : 0.0f;
-            if (glm::length(n.at - q) < r) return true;
-        }
-        return false;
+    Pick pick;
+    auto offer = [&](float value, vec2 at, bool prey) {
+        if (value <= pick.value) return;
+        pick.value = value;
+        pick.way = at - p;
+        pick.prey = prey;
     };
-    float best = 0;
-    vec2 goal(0);
-    bool preyGoal = false;
-    chasing = false;
     if (chaseBan_ <= 0)
         for (auto& n : noticed_) {
             if (n.farmer || n.shielded || n.judged() >= float(s.mine) * kPrey || s.at - n.seen > 0) continue;
-            float d = glm::length(n.at - p);
-            float value = 3.0f / (1 + d * 0.15f);
-            if (value > best) {
-                best = value;
-                goal = n.at - p;
-                preyGoal = true;
-            }
+            offer(3.0f / (1 + glm::length(n.at - p) * 0.15f), n.at, true);
         }
     for (vec2 b : s.boosts) {
         float d = glm::length(b - p);
-        float value = d < kBoostReach ? 0.8f / (1 + d * 0.15f) : 0.0f;
-        if (!risky(b) && value > best) {
-            best = value;
-            goal = b - p;
-            preyGoal = false;
-        }
+        if (!risky(s, b)) offer(d < kBoostReach ? 0.8f / (1 + d * 0.15f) : 0.0f, b, false);
     }
     for (vec2 f : s.food) {
         int near = 0;
         for (vec2 g : s.food) near += glm::length(g - f) < 2.5f;
         float d = glm::length(f - p);
-        float value = (0.6f + 0.1f * float(std::min(near, 8))) / (1 + d * 0.2f);
-        if (!risky(f) && value > best) {
-            best = value;
-            goal = f - p;
-            preyGoal = false;
-        }
+        if (!risky(s, f)) offer((0.6f + 0.1f * float(std::min(near, 8))) / (1 + d * 0.2f), f, false);
     }
-    if (best > 0) {
-        bed_ = -1;
-        chasing = preyGoal;
-        return goal;
-    }
-    // nothing worth taking in view: some garden bed not just passed, away from the farmers' posts
+    return pick;
+}
+
+// nothing worth taking in view: some garden bed not just passed, away from the farmers' posts
+vec2 AutoPlayer::towardBed(World& w, vec2 p) {
     ObjectRef bedRef = bed_ >= 0 ? bed(w, bed_) : ObjectRef();
     if (!bedRef.exists() || glm::length(ground(bedRef->position()) - p) < 3) {
         std::vector<int> fresh, any;
@@ -456,48 +441,52 @@ vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
     return bedRef.exists() ? ground(bedRef->position()) - p : vec2(0);
 }
 
-// One decision: the way to go, away from what it fears, around what is in the way, and the thumb
-// put down about there.
-void AutoPlayer::decide(World& w, const Look& s, float dt) {
-    Input& in = w.input();
-    ObjectRef heroRef = w.find("Hero");
-    if (!heroRef.exists()) {
-        in.horizontal = in.vertical = 0;
-        return;
+// Where the player wants to go, as a direction: a crowd it takes for weaker, a boost, food, or a
+// garden bed not seen for a while.
+vec2 AutoPlayer::goalFor(const Look& s, World& w, bool& chasing) {
+    Pick pick = bestInView(s);
+    chasing = false;
+    if (pick.value > 0) {
+        bed_ = -1;
+        chasing = pick.prey;
+        return pick.way;
     }
-    const vec2 p = s.hero;
+    return towardBed(w, s.hero);
+}
 
-    // stuck against scenery or the fence: walk aside for a moment
-    vec2 now = ground(heroRef->position());
+// stuck against scenery or the fence: walk aside for a moment
+void AutoPlayer::dodgeWhenStuck(World& w, vec2 now, float dt) {
     dodge_ = std::max(0.0f, dodge_ - dt);
-    if (dt > 0) {
-        stuckClock_ += dt;
-        if (stuckClock_ >= 1) {
-            if (glm::length(now - stuckFrom_) < 1.0f) {
-                vec2 left(-aim_.y, aim_.x);
-                RaycastHit l = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(left.x, 0, left.y), 4, false);
-                RaycastHit r = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(-left.x, 0, -left.y), 4, false);
-                dodgeDir_ = !l.hit || (r.hit && l.distance >= r.distance) ? left : -left;
-                dodge_ = 0.7f;
-            }
-            stuckFrom_ = now;
-            stuckClock_ = 0;
-        }
+    if (dt <= 0) return;
+    stuckClock_ += dt;
+    if (stuckClock_ < 1) return;
+    if (glm::length(now - stuckFrom_) < 1.0f) {
+        vec2 left(-aim_.y, aim_.x);
+        RaycastHit l = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(left.x, 0, left.y), 4, false);
+        RaycastHit r = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(-left.x, 0, -left.y), 4, false);
+        dodgeDir_ = !l.hit || (r.hit && l.distance >= r.distance) ? left : -left;
+        dodge_ = 0.7f;
     }
-    bool chasing = false;
-    vec2 want = unit(goalFor(s, w, chasing));
-    // a crowd that keeps running away is let go for a while
+    stuckFrom_ = now;
+    stuckClock_ = 0;
+}
+
+// a crowd that keeps running away is let go for a while
+void AutoPlayer::paceChase(bool chasing, float dt) {
     chaseBan_ = std::max(0.0f, chaseBan_ - dt);
     chaseClock_ = chasing ? chaseClock_ + dt : 0;
     if (chaseClock_ > kLongestChase) {
         chaseClock_ = 0;
         chaseBan_ = kChaseRest;
     }
+}
 
-    // away from what it fears, the nearer the harder; while a crowd or a walking farmer is that
-    // near, running comes first
+// away from what it fears, the nearer the harder; while a crowd or a walking farmer is that
+// near, running comes first
+vec2 AutoPlayer::awayFromFears(const Look& s, bool& fleeing) const {
+    const vec2 p = s.hero;
     vec2 away(0);
-    bool fleeing = false;
+    fleeing = false;
     for (auto& n : noticed_) {
         float r = fearOf(n, s.mine);
         float d = glm::length(p - n.at);
@@ -509,26 +498,66 @@ void AutoPlayer::decide(World& w, const Look& s, float dt) {
         float d = glm::length(p - post);
         if (d < 10) away += unit(p - post) * (0.4f * (10 - d) / 10);
     }
-    vec2 dir = want + away;
-    if (fleeing) {
-        // the open side, roughly: of a dozen ways, the one that leaves most room from every
-        // threat in mind and from the fence a second from now (what chases is not foreseen)
-        float bestRoom = -1e9f;
-        for (int i = 0; i < 12; ++i) {
-            vec2 h = turned(vec2(1, 0), float(i) * kPi / 6);
-            vec2 at = p + h * 4.0f;
-            float room = 2 * (kHalfField - 1 - std::max(std::abs(at.x), std::abs(at.y)));
-            for (auto& n : noticed_) {
-                float r = fearOf(n, s.mine);
-                if (r > 0 && glm::length(p - n.at) < r + 4)
-                    room = std::min(room, glm::length(at - n.at) * kFleeLeader / r);
-            }
-            room += 0.5f * glm::dot(h, aim_) + 0.5f * glm::dot(h, want);
-            if (room > bestRoom) {
-                bestRoom = room;
-                dir = h;
-            }
+    return away;
+}
+
+// the open side, roughly: of a dozen ways, the one that leaves most room from every threat in
+// mind and from the fence a second from now (what chases is not foreseen)
+vec2 AutoPlayer::openSide(const Look& s, vec2 want, vec2 dir) const {
+    const vec2 p = s.hero;
+    float bestRoom = -1e9f;
+    for (int i = 0; i < 12; ++i) {
+        vec2 h = turned(vec2(1, 0), float(i) * kPi / 6);
+        vec2 at = p + h * 4.0f;
+        float room = 2 * (kHalfField - 1 - std::max(std::abs(at.x), std::abs(at.y)));
+        for (auto& n : noticed_) {
+            float r = fearOf(n, s.mine);
+            if (r > 0 && glm::length(p - n.at) < r + 4) room = std::min(room, glm::length(at - n.at) * kFleeLeader / r);
         }
+        room += 0.5f * glm::dot(h, aim_) + 0.5f * glm::dot(h, want);
+        if (room > bestRoom) {
+            bestRoom = room;
+            dir = h;
+        }
+    }
+    return dir;
+}
+
+// scenery right ahead: the nearest clear way to one side
+vec2 AutoPlayer::aroundScenery(World& w, vec2 now, vec2 dir) {
+    auto blocked = [&](vec2 h, float reach) {
+        RaycastHit hit = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(h.x, 0, h.y), reach, false);
+        if (!hit.hit || !hit.object.exists()) return false;
+        const std::string& tag = hit.object->tag();
+        return tag != "Minion" && tag != "MainMinion" && tag != "Food";
+    };
+    if (!blocked(dir, 2.0f)) return dir;
+    float side = chance_.chance(0.5f) ? 1.0f : -1.0f;
+    for (float a : {0.8f, -0.8f, 1.6f, -1.6f})
+        if (!blocked(turned(dir, side * a), 2.5f)) return turned(dir, side * a);
+    return dir;
+}
+
+// One decision: the way to go, away from what it fears, around what is in the way, and the thumb
+// put down about there.
+void AutoPlayer::decide(World& w, const Look& s, float dt) {
+    Input& in = w.input();
+    ObjectRef heroRef = w.find("Hero");
+    if (!heroRef.exists()) {
+        in.horizontal = in.vertical = 0;
+        return;
+    }
+    const vec2 p = s.hero;
+    vec2 now = ground(heroRef->position());
+    dodgeWhenStuck(w, now, dt);
+    bool chasing = false;
+    vec2 want = unit(goalFor(s, w, chasing));
+    paceChase(chasing, dt);
+
+    bool fleeing = false;
+    vec2 dir = want + awayFromFears(s, fleeing);
+    if (fleeing) {
+        dir = openSide(s, want, dir);
     } else {
         for (int axis = 0; axis < 2; ++axis) {  // the fence is kept off while nothing presses
             float over = std::abs(p[axis]) - (kFieldEdge - 4);
@@ -537,22 +566,7 @@ void AutoPlayer::decide(World& w, const Look& s, float dt) {
     }
     if (dodge_ > 0) dir += 2.0f * dodgeDir_;
     dir = glm::length(dir) > 1e-3f ? unit(dir) : aim_;
-
-    // scenery right ahead: the nearest clear way to one side
-    auto blocked = [&](vec2 h, float reach) {
-        RaycastHit hit = w.raycastPlanar(vec3(now.x, 0, now.y), vec3(h.x, 0, h.y), reach, false);
-        if (!hit.hit || !hit.object.exists()) return false;
-        const std::string& tag = hit.object->tag();
-        return tag != "Minion" && tag != "MainMinion" && tag != "Food";
-    };
-    if (blocked(dir, 2.0f)) {
-        float side = chance_.chance(0.5f) ? 1.0f : -1.0f;
-        for (float a : {0.8f, -0.8f, 1.6f, -1.6f})
-            if (!blocked(turned(dir, side * a), 2.5f)) {
-                dir = turned(dir, side * a);
-                break;
-            }
-    }
+    dir = aroundScenery(w, now, dir);
     // the thumb lands a little off the way it meant
     float err = (chance_.value() + chance_.value() - 1) * (fleeing ? kThumbError : kThumbCasual);
     aim_ = turned(dir, err);

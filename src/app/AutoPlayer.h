@@ -78,6 +78,19 @@ private:
     void notice(const Look& s);                            // takes in what it saw a moment ago
     void decide(World& w, const Look& s, float dt);        // dt: scaled seconds since the last decision
     vec2 goalFor(const Look& s, World& w, bool& chasing);  // chasing: the goal is a crowd
+    struct Pick {
+        float value = 0;  // 0: nothing worth taking
+        vec2 way{0};      // from the hero
+        bool prey = false;
+    };
+    bool risky(const Look& s, vec2 q) const;  // too near the fence or a threat it knows of
+    Pick bestInView(const Look& s) const;
+    vec2 towardBed(World& w, vec2 p);
+    void dodgeWhenStuck(World& w, vec2 now, float dt);
+    void paceChase(bool chasing, float dt);
+    vec2 awayFromFears(const Look& s, bool& fleeing) const;
+    vec2 openSide(const Look& s, vec2 want, vec2 dir) const;
+    vec2 aroundScenery(World& w, vec2 now, vec2 dir);
     bool pressIfReady(World& w, const char* name);
     ObjectRef bed(World& w, int n);
     const std::vector<std::string>& boostNames(World& w);
