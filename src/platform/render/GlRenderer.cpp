@@ -319,10 +319,10 @@ void GlRenderer::ensureTarget(int w, int h) {
     g.targetH = h;
 }
 
-void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
-    if (quads.empty()) return;
-    Impl& g = *gl_;
-    std::vector<QuadVertex>& verts = g.quadVerts;  // kept from frame to frame: no allocation a draw
+namespace {
+
+// Four corners a quad, kept in a vector that lives from frame to frame: no allocation a draw.
+void fillQuadVertices(const std::vector<Quad>& quads, std::vector<QuadVertex>& verts) {
     verts.clear();
     static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const Quad& q : quads) {
@@ -346,18 +346,25 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
             verts.push_back(v);
         }
     }
-    if (quads.size() > g.quadIndexQuads) {
-        size_t n = std::max(quads.size(), g.quadIndexQuads * 2);
-        std::vector<uint32_t> idx;
-        idx.reserve(n * 6);
-        for (uint32_t i = 0; i < n; ++i)
-            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
-        glBindVertexArray(g.quadVao);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-        g.quadIndexQuads = n;
-    }
+}
+
+}  // namespace
+
+void GlRenderer::ensureQuadIndices(size_t quads) {
+    Impl& g = *gl_;
+    if (quads <= g.quadIndexQuads) return;
+    size_t n = std::max(quads, g.quadIndexQuads * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(n * 6);
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
     glBindVertexArray(g.quadVao);
-    upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, verts.data(), verts.size() * sizeof(QuadVertex));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    g.quadIndexQuads = n;
+}
+
+void GlRenderer::useQuadPrograms(const glm::mat4& viewProj, bool depthTest) {
+    Impl& g = *gl_;
     glUseProgram(g.simpleQuadProgram);
     glUniformMatrix4fv(g.sViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(g.sAtlas, 0);
@@ -371,7 +378,11 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // runs of quads that the simple variant can draw go to it; the order stays back to front
+}
+
+// runs of quads that the simple variant can draw go to it; the order stays back to front
+void GlRenderer::drawQuadRuns(const std::vector<Quad>& quads, bool depthTest) {
+    Impl& g = *gl_;
     auto overMeshes = [depthTest](const Quad& q) { return depthTest && q.pass == 0 && q.order >= kOverMeshesOrder; };
     size_t start = 0;
     while (start < quads.size()) {
@@ -387,8 +398,126 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
         ++stats_.drawCalls;
         start = end;
     }
+}
+
+void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
+    if (quads.empty()) return;
+    Impl& g = *gl_;
+    fillQuadVertices(quads, g.quadVerts);
+    ensureQuadIndices(quads.size());
+    glBindVertexArray(g.quadVao);
+    upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, g.quadVerts.data(), g.quadVerts.size() * sizeof(QuadVertex));
+    useQuadPrograms(viewProj, depthTest);
+    drawQuadRuns(quads, depthTest);
     stats_.triangles += long(quads.size() * 2);
     if (depthTest) stats_.worldQuads += long(quads.size());
+}
+
+void GlRenderer::uploadAtlas(const GlyphAtlasImage* atlas) {
+    Impl& g = *gl_;
+    if (atlas && atlas->revision != atlasRevision_ && atlas->width > 0 && atlas->height > 0 &&
+        atlas->pixels.size() >= size_t(atlas->width) * size_t(atlas->height)) {
+        glBindTexture(GL_TEXTURE_2D, g.atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas->pixels.data());
+        atlasRevision_ = atlas->revision;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.atlas);
+}
+
+void GlRenderer::uploadInstances() {
+    Impl& g = *gl_;
+    gpuInstances_.resize(instances_.size() * sizeof(GpuInstance));
+    auto* gi = reinterpret_cast<GpuInstance*>(gpuInstances_.data());
+    for (size_t i = 0; i < instances_.size(); ++i) {
+        const MeshInstance& in = instances_[i];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) gi[i].rows[r][c] = in.model[c][r];
+        std::memcpy(gi[i].slots, in.slots, sizeof gi[i].slots);
+        gi[i].sway = in.motion.x;
+        gi[i].lift = in.motion.y;
+    }
+    upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, gpuInstances_.data(), gpuInstances_.size());
+}
+
+void GlRenderer::useMeshProgram(const DrawList& list, const glm::mat4& vp) {
+    Impl& g = *gl_;
+    Rgba8 bg = list.camera.background;
+    const float showcase = std::clamp(list.camera.showcase, 0.0f, 1.0f);
+    const MeshProgram& mp = showcase > 0 ? g.showcaseMeshes : g.fieldMeshes;
+    glUseProgram(mp.id);
+    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(mp.camPos, 1, glm::value_ptr(list.camera.position));
+    glm::vec3 sun = glm::length(list.camera.sunDir) > 1e-4f ? glm::normalize(list.camera.sunDir) : glm::vec3(0, 1, 0);
+    glUniform3fv(mp.sunDir, 1, glm::value_ptr(sun));
+    glUniform1f(mp.showcase, showcase);
+    glUniform3f(mp.fogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
+    if (list.camera.fogStart < list.camera.fogEnd)
+        glUniform2f(mp.fog, list.camera.fogStart, list.camera.fogEnd);
+    else
+        glUniform2f(mp.fog, 1e4f, 2e4f);  // no fog: past any far plane
+}
+
+void GlRenderer::drawMeshBatch(const MeshBatch& b) {
+    if (b.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    const GpuMesh& m = meshes_[b.mesh < meshes_.size() ? b.mesh : kFallbackMesh];
+    size_t base = size_t(b.first) * sizeof(GpuInstance);
+    const GLsizei stride = sizeof(GpuInstance);
+    for (int r = 0; r < 3; ++r)
+        glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(r) * 16));
+    glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, stride, (void*)(base + offsetof(GpuInstance, slots)));
+    glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(GpuInstance, sway)));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT, (void*)(size_t(m.firstIndex) * 4),
+                            GLsizei(b.count));
+    ++stats_.drawCalls;
+    stats_.triangles += long(m.indexCount / 3) * long(b.count);
+    stats_.instances += b.count;
+}
+
+// meshes: opaque first (depth written), then see-through ones blended; then the world's quads
+void GlRenderer::drawWorld(const DrawList& list) {
+    Impl& g = *gl_;
+    glm::mat4 vp = list.camera.projection * list.camera.view;
+    std::vector<MeshBatch> batches = batchMeshes(list.meshes, instances_);
+    uploadInstances();
+    useMeshProgram(list, vp);
+    glBindVertexArray(g.meshVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // mesh triangles run counter-clockwise about their outward normals, which the left-handed
+    // view puts on the screen clockwise: their inner sides need no drawing
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    for (const MeshBatch& b : batches) drawMeshBatch(b);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);  // quads show from both sides
+    drawQuads(list.quads, vp, true);
+}
+
+void GlRenderer::finishFrame(int width, int height, bool present) {
+    Impl& g = *gl_;
+    if (g.samples > 1) {  // resolve the samples into the finished frame
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 void GlRenderer::render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present) {
@@ -404,96 +533,11 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
     glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (atlas && atlas->revision != atlasRevision_ && atlas->width > 0 && atlas->height > 0 &&
-        atlas->pixels.size() >= size_t(atlas->width) * size_t(atlas->height)) {
-        glBindTexture(GL_TEXTURE_2D, g.atlas);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas->pixels.data());
-        atlasRevision_ = atlas->revision;
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.atlas);
-
-    if (list.hasCamera) {
-        glm::mat4 vp = list.camera.projection * list.camera.view;
-        // meshes: opaque first (depth written), then see-through ones blended
-        std::vector<MeshBatch> batches = batchMeshes(list.meshes, instances_);
-        gpuInstances_.resize(instances_.size() * sizeof(GpuInstance));
-        auto* gi = reinterpret_cast<GpuInstance*>(gpuInstances_.data());
-        for (size_t i = 0; i < instances_.size(); ++i) {
-            const MeshInstance& in = instances_[i];
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 4; ++c) gi[i].rows[r][c] = in.model[c][r];
-            std::memcpy(gi[i].slots, in.slots, sizeof gi[i].slots);
-            gi[i].sway = in.motion.x;
-            gi[i].lift = in.motion.y;
-        }
-        upload(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCap, gpuInstances_.data(), gpuInstances_.size());
-        const float showcase = std::clamp(list.camera.showcase, 0.0f, 1.0f);
-        const MeshProgram& mp = showcase > 0 ? g.showcaseMeshes : g.fieldMeshes;
-        glUseProgram(mp.id);
-        glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3fv(mp.camPos, 1, glm::value_ptr(list.camera.position));
-        glm::vec3 sun =
-            glm::length(list.camera.sunDir) > 1e-4f ? glm::normalize(list.camera.sunDir) : glm::vec3(0, 1, 0);
-        glUniform3fv(mp.sunDir, 1, glm::value_ptr(sun));
-        glUniform1f(mp.showcase, showcase);
-        glUniform3f(mp.fogColor, bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f);
-        if (list.camera.fogStart < list.camera.fogEnd)
-            glUniform2f(mp.fog, list.camera.fogStart, list.camera.fogEnd);
-        else
-            glUniform2f(mp.fog, 1e4f, 2e4f);  // no fog: past any far plane
-        glBindVertexArray(g.meshVao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // mesh triangles run counter-clockwise about their outward normals, which the left-handed
-        // view puts on the screen clockwise: their inner sides need no drawing
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-        for (const MeshBatch& b : batches) {
-            if (b.transparent) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
-            const GpuMesh& m = meshes_[b.mesh < meshes_.size() ? b.mesh : kFallbackMesh];
-            size_t base = size_t(b.first) * sizeof(GpuInstance);
-            const GLsizei stride = sizeof(GpuInstance);
-            for (int r = 0; r < 3; ++r)
-                glVertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride, (void*)(base + size_t(r) * 16));
-            glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, stride, (void*)(base + offsetof(GpuInstance, slots)));
-            glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, (void*)(base + offsetof(GpuInstance, sway)));
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(m.indexCount), GL_UNSIGNED_INT,
-                                    (void*)(size_t(m.firstIndex) * 4), GLsizei(b.count));
-            ++stats_.drawCalls;
-            stats_.triangles += long(m.indexCount / 3) * long(b.count);
-            stats_.instances += b.count;
-        }
-        glBindVertexArray(0);
-        glDisable(GL_CULL_FACE);  // quads show from both sides
-        drawQuads(list.quads, vp, true);
-    }
+    uploadAtlas(atlas);
+    if (list.hasCamera) drawWorld(list);
     glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
     drawQuads(list.screenQuads, ortho, false);
-
-    if (g.samples > 1) {  // resolve the samples into the finished frame
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    if (present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    finishFrame(width, height, present);
     stats_.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -55,6 +55,15 @@ private:
     void uploadMeshes();
     void ensureTarget(int w, int h);
     void drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest);
+    void ensureQuadIndices(size_t quads);
+    void useQuadPrograms(const glm::mat4& viewProj, bool depthTest);
+    void drawQuadRuns(const std::vector<Quad>& quads, bool depthTest);
+    void uploadAtlas(const GlyphAtlasImage* atlas);
+    void uploadInstances();
+    void useMeshProgram(const DrawList& list, const glm::mat4& vp);
+    void drawMeshBatch(const MeshBatch& b);
+    void drawWorld(const DrawList& list);
+    void finishFrame(int width, int height, bool present);
 
     std::unique_ptr<Impl> gl_;
     std::string error_;
