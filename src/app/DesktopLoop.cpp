@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +24,47 @@ struct LineQueue {
     bool ended = false;
 };
 
+// The script's lines, queued as they are read.
+std::shared_ptr<LineQueue> readScript(std::istream& script) {
+    auto queue = std::make_shared<LineQueue>();
+    if (&script != &std::cin) {
+        // a file is read at once: the reader must not outlive the stream its caller owns
+        for (std::string line; std::getline(script, line);) queue->lines.push_back(line);
+        queue->ended = true;
+        return queue;
+    }
+    // standard input on its own thread, detached: a reader blocked on a terminal must not keep
+    // the game from exiting
+    std::istream* in = &script;
+    std::thread([queue, in] {
+        std::string line;
+        while (std::getline(*in, line)) {
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            queue->lines.push_back(line);
+        }
+        std::lock_guard<std::mutex> lock(queue->mutex);
+        queue->ended = true;
+    }).detach();
+    return queue;
+}
+
+// Runs the lines read since the last frame; false once the script is over or asked to quit.
+bool runReadLines(LineQueue& queue, Console& console, FrameDriver& driver, int& lineNo) {
+    std::deque<std::string> ready;
+    bool ended;
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        ready.swap(queue.lines);
+        ended = queue.ended;
+    }
+    for (const std::string& line : ready) {
+        if (driver.recorder) driver.recorder->consoleLine(line);
+        console.execute(line, ++lineNo);
+        if (console.quitRequested()) break;
+    }
+    return !console.quitRequested() && !(ended && ready.empty());
+}
+
 }  // namespace
 
 DesktopLoop::DesktopLoop(FrameDriver& driver) : driver_(driver) {}
@@ -35,50 +77,23 @@ bool DesktopLoop::frame(float dt) {
     return true;
 }
 
+bool DesktopLoop::limitedFrame(Runner& runner) {
+    bool going = !driver_.window().poll().closeRequested && !closeRequested();
+    if (going) runner.step();
+    return going;
+}
+
 int DesktopLoop::run(Runner& runner, const Limits& limits, Console* console, std::istream* script) {
     std::shared_ptr<LineQueue> queue;
-    if (console && script) {
-        queue = std::make_shared<LineQueue>();
-        if (script != &std::cin) {
-            // a file is read at once: the reader must not outlive the stream its caller owns
-            for (std::string line; std::getline(*script, line);) queue->lines.push_back(line);
-            queue->ended = true;
-        } else {
-            // standard input on its own thread, detached: a reader blocked on a terminal must
-            // not keep the game from exiting
-            std::thread([queue, script] {
-                std::string line;
-                while (std::getline(*script, line)) {
-                    std::lock_guard<std::mutex> lock(queue->mutex);
-                    queue->lines.push_back(line);
-                }
-                std::lock_guard<std::mutex> lock(queue->mutex);
-                queue->ended = true;
-            }).detach();
-        }
-    }
+    if (console && script) queue = readScript(*script);
     int lineNo = 0;
     long framesLeft = limits.frames;
     auto last = std::chrono::steady_clock::now();
     driver_.draw();
     while (true) {
-        if (queue) {
-            std::deque<std::string> ready;
-            bool ended;
-            {
-                std::lock_guard<std::mutex> lock(queue->mutex);
-                ready.swap(queue->lines);
-                ended = queue->ended;
-            }
-            for (const std::string& line : ready) {
-                if (driver_.recorder) driver_.recorder->consoleLine(line);
-                console->execute(line, ++lineNo);
-                if (console->quitRequested()) break;
-            }
-            if (console->quitRequested() || (ended && ready.empty())) {
-                queue.reset();
-                break;
-            }
+        if (queue && !runReadLines(*queue, *console, driver_, lineNo)) {
+            queue.reset();
+            break;
         }
         if (framesLeft == 0) break;
         auto start = std::chrono::steady_clock::now();
@@ -86,8 +101,7 @@ int DesktopLoop::run(Runner& runner, const Limits& limits, Console* console, std
         last = start;
         bool going;
         if (framesLeft > 0) {
-            going = !driver_.window().poll().closeRequested && !closeRequested();
-            if (going) runner.step();
+            going = limitedFrame(runner);
             --framesLeft;
         } else {
             going = frame(dt);
@@ -99,12 +113,16 @@ int DesktopLoop::run(Runner& runner, const Limits& limits, Console* console, std
             std::this_thread::sleep_for(std::chrono::microseconds(16000) - spent);
     }
     int status = console ? console->exitStatus() : (runner.faults() > 0 ? 1 : 0);
-    if (!limits.screenshot.empty()) {
-        std::string err;
-        if (!driver_.screenshot(limits.screenshot, err)) {
-            logError("screenshot: " + err);
-            status = std::max(status, 1);
-        }
+    return withScreenshot(limits, status);
+}
+
+// the screenshot after the last frame; a failed one fails the run
+int DesktopLoop::withScreenshot(const Limits& limits, int status) {
+    if (limits.screenshot.empty()) return status;
+    std::string err;
+    if (!driver_.screenshot(limits.screenshot, err)) {
+        logError("screenshot: " + err);
+        status = std::max(status, 1);
     }
     return status;
 }

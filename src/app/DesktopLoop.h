@@ -26,6 +26,9 @@ public:
 private:
     // One real-time frame of dt seconds; false once the window is asked to close.
     bool frame(float dt);
+    // One frame at the fixed frame time; false once the window is asked to close.
+    bool limitedFrame(Runner& runner);
+    int withScreenshot(const Limits& limits, int status);
 
     FrameDriver& driver_;
 };

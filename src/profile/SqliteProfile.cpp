@@ -163,54 +163,41 @@ void SqliteProfile::openFiles() {
              "; progress is kept in memory and stored once the file can be written");
 }
 
-SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
-    closeDb();
-    const std::string name = file_.string();
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](int code) {
-        error = describe(db, code);
-        noteFailure(db, code);
-        Outcome outcome = isCorruption(code) ? Outcome::Corrupt : Outcome::Unavailable;
-        if (outcome == Outcome::Corrupt) cache_ = MemoryProfile();
-        sqlite3_close_v2(db);
-        return outcome;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+namespace {
 
-    // Read first, so that a file we may not write to still yields its values.
-    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-
-    // Integrity: integrity_check answers "ok" for a healthy file. (quick_check would pass keys
-    // out of order, and a write would then add a second row for a key.)
+// integrity_check answers "ok" for a healthy file. (quick_check would pass keys out of order, and
+// a write would then add a second row for a key.) Returns the step's code, the verdict with a row.
+int integrityCheck(sqlite3* db, std::string& verdict) {
     sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(check);
-    std::string verdict;
     if (rc == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(check, 0);
         verdict = text ? reinterpret_cast<const char*>(text) : "";
     }
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
-    if (rc == SQLITE_ROW && verdict != "ok") {
-        // Damaged but readable: every row that can be read is kept, the last of a key winning
-        // as it does at every load, so the game shows what it showed before.
-        error = "integrity check: " + verdict;
-        cache_ = MemoryProfile();
-        std::string unread;
-        loadRows(db, unread);
-        sqlite3_close_v2(db);
-        return Outcome::Corrupt;
-    }
+    return rc;
+}
 
-    if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+}  // namespace
+
+SqliteProfile::Outcome SqliteProfile::failOpen(sqlite3* db, int code, std::string& error) {
+    error = describe(db, code);
+    noteFailure(db, code);
+    Outcome outcome = isCorruption(code) ? Outcome::Corrupt : Outcome::Unavailable;
+    if (outcome == Outcome::Corrupt) cache_ = MemoryProfile();
+    sqlite3_close_v2(db);
+    return outcome;
+}
+
+// The rows of a checked file, and whether it takes writes; Ok leaves the file open for them.
+SqliteProfile::Outcome SqliteProfile::loadWritable(sqlite3* db, std::string& error) {
+    int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
         // A read-only file: load what it holds, then report it as unavailable.
         if ((rc & 0xff) == SQLITE_READONLY) loadRows(db, error);
-        return fail(rc);
+        return failOpen(db, rc, error);
     }
     cache_ = MemoryProfile();
     if (!loadRows(db, error)) {
@@ -233,7 +220,11 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
         sqlite3_close_v2(db);
         return Outcome::Unavailable;
     }
+    return Outcome::Ok;
+}
 
+SqliteProfile::Outcome SqliteProfile::prepareStatements(sqlite3* db, std::string& error) {
+    int rc;
     if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
@@ -245,6 +236,39 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     }
     db_ = db;
     return Outcome::Ok;
+}
+
+SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
+    closeDb();
+    const std::string name = file_.string();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failOpen(db, rc, error);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    // Read first, so that a file we may not write to still yields its values.
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failOpen(db, rc, error);
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failOpen(db, rc, error);
+
+    std::string verdict;
+    rc = integrityCheck(db, verdict);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failOpen(db, rc, error);
+    if (rc == SQLITE_ROW && verdict != "ok") {
+        // Damaged but readable: every row that can be read is kept, the last of a key winning
+        // as it does at every load, so the game shows what it showed before.
+        error = "integrity check: " + verdict;
+        cache_ = MemoryProfile();
+        std::string unread;
+        loadRows(db, unread);
+        sqlite3_close_v2(db);
+        return Outcome::Corrupt;
+    }
+    Outcome loaded = loadWritable(db, error);
+    if (loaded != Outcome::Ok) return loaded;
+    return prepareStatements(db, error);
 }
 
 bool SqliteProfile::probeWrite(sqlite3* db, std::string& error) {

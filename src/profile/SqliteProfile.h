@@ -62,6 +62,9 @@ private:
     void start();
     void openFiles();
     Outcome tryOpen(std::string& error);
+    Outcome failOpen(sqlite3* db, int code, std::string& error);  // closes db
+    Outcome loadWritable(sqlite3* db, std::string& error);
+    Outcome prepareStatements(sqlite3* db, std::string& error);
     bool reopen();
     bool probeWrite(sqlite3* db, std::string& error);
     void noteFailure(sqlite3* db, int rc);
