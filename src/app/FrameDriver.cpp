@@ -111,7 +111,7 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
             // frozen where it was: no game time passes and nothing is heard until it comes back
             runner_->world().input().visible = false;
             sound_->pause();
-            wasHidden_ = true;
+            backFrames_ = 2;
             return;
         }
         sound_->resume();
@@ -119,9 +119,9 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
             runner_->world().setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
         feedInput(in);
         // No frame runs while hidden (a browser stops them in a hidden tab), so the focus lost on the
-        // way out is never seen: the first frame back reports it, and a match comes back paused.
-        if (wasHidden_) runner_->world().input().focused = false;
-        wasHidden_ = false;
+        // way out is never seen: the first two frames back report it as a focus had and lost, and a
+        // match comes back paused even where the page never had the focus before.
+        if (backFrames_ > 0) runner_->world().input().focused = backFrames_-- == 2;
     }
     if (!(dt > 0)) dt = 0;
     double t0 = nowMs();

@@ -78,7 +78,7 @@ private:
     double lastDrawMs_ = -1e9;
     double gatherMs_ = 0;
     double simMs_ = 0;
-    bool wasHidden_ = false;  // the first frame shown again reads as a lost focus, so a match pauses
+    int backFrames_ = 0;  // frames shown again after a hide that still report it (see frame())
 };
 
 }  // namespace pp::app

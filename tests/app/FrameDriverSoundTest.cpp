@@ -55,15 +55,15 @@ TEST(FrameDriverSound, PausedWhileTheWindowIsHiddenAndResumedWhenItShows) {
     struct Frame {
         bool visible;
         bool pausedAfter;
-        bool focusSeen;  // what the game reads: the first frame back is a lost focus, so a match pauses
+        bool focusSeen;  // what the game reads: the way back is a focus had and lost, so a match pauses
     };
-    // shown, minimised for a while, shown again, minimised once more
-    const Frame frames[] = {{true, false, true},  {false, true, true}, {false, true, true},
-                            {true, false, false}, {true, false, true}, {false, true, true}};
+    // shown without the focus, minimised for a while, shown again, minimised once more
+    const Frame frames[] = {{true, false, false}, {false, true, false}, {false, true, false}, {true, false, true},
+                            {true, false, false}, {true, false, false}, {false, true, false}};
     for (size_t i = 0; i < std::size(frames); ++i) {
         platform::InputSnapshot in;
         in.visible = frames[i].visible;
-        in.focused = true;
+        in.focused = false;
         driver.frame(in, 1.0f / 60.0f);
         EXPECT_EQ(paused, frames[i].pausedAfter)
             << "after frame " << i << (frames[i].visible ? " (shown)" : " (hidden)");

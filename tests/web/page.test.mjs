@@ -212,8 +212,9 @@ test("a tab hidden during a match comes back to it paused", async () => {
     document.dispatchEvent(new Event("visibilitychange"));
   }, h);
   await hidden(true);
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(500);
   await hidden(false);
+  await page.waitForTimeout(500);  // the page's own frames see the way back; the console's steps do not
   const answer = (await cmd(page, "until pausePanel 2")).join("\n");
   assert.ok(!answer.includes("no active object"), answer);
   await context.close();
