@@ -3,14 +3,12 @@
 // kind's branch of the shader, or to none, shows here).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GlChild.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -97,32 +95,10 @@ std::string drawEveryKind() {
 
 }  // namespace
 
-// Mesa's software GL keeps allocations in modules it has unloaded by exit, which a sanitizer
-// build's leak check reports: the drawing runs in a child that leaves with _exit.
 TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string report = drawEveryKind();
-        ssize_t left = ssize_t(report.size());
-        for (const char* p = report.data(); left > 0;) {
-            ssize_t n = ::write(fds[1], p, size_t(left));
-            if (n <= 0) break;
-            p += n, left -= n;
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the drawing child died: " << status;
+    bool died = false;
+    std::string report = pp::test::inGlChild(drawEveryKind, died);
+    ASSERT_FALSE(died) << "the drawing child died";
     if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
     EXPECT_EQ(report, "");
 }

@@ -15,26 +15,13 @@
 
 #include "../app/ExecutableRun.h"
 
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include "Picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    bool load(const fs::path& p) {
-        int n = 0;
-        unsigned char* d = stbi_load(p.string().c_str(), &w, &h, &n, 3);
-        if (!d) return false;
-        rgb.assign(d, d + size_t(w) * size_t(h) * 3);
-        stbi_image_free(d);
-        return true;
-    }
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
+using pp::test::Picture;
 
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
@@ -42,7 +29,7 @@ struct Box {
 
 // The biggest 4-connected patch of pixels `like` accepts.
 template <class Like>
-Box biggestPatch(const Shot& p, Like like) {
+Box biggestPatch(const Picture& p, Like like) {
     std::vector<uint8_t> seen(size_t(p.w) * size_t(p.h), 0);
     Box best;
     std::vector<std::pair<int, int>> stack;
@@ -110,8 +97,8 @@ protected:
         if (!haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
         ASSERT_EQ(status, 0) << err;
     }
-    Shot shot(const std::string& name) {
-        Shot s;
+    Picture shot(const std::string& name) {
+        Picture s;
         EXPECT_TRUE(s.load(dir / name)) << name << " was not written:\n" << err;
         return s;
     }
@@ -122,7 +109,7 @@ protected:
 // The panel drawn over the page and the panel drawn alone (every other interface object hidden)
 // agree inside the panel's face: the select button behind it leaves no trace.
 TEST_F(RewardScreens, NothingOfTheSelectButtonShowsInsideTheBuyPanel) {
-    Shot seen = shot("rewards_buy_panel.png"), alone = shot("rewards_buy_panel_alone.png");
+    Picture seen = shot("rewards_buy_panel.png"), alone = shot("rewards_buy_panel_alone.png");
     ASSERT_EQ(seen.w, alone.w);
     ASSERT_EQ(seen.h, alone.h);
     Box face = biggestPatch(alone, near(0x7427a0, 45));
@@ -137,7 +124,7 @@ TEST_F(RewardScreens, NothingOfTheSelectButtonShowsInsideTheBuyPanel) {
 }
 
 TEST_F(RewardScreens, AClaimedTileIsShadedGreenArtWithATick) {
-    Shot p = shot("rewards_claimed.png");
+    Picture p = shot("rewards_claimed.png");
     auto green = [](const uint8_t* c) { return c[1] > 90 && c[0] < 60 && c[2] < 60; };
     Box tile = biggestPatch(p, green);
     ASSERT_GT(tile.count, 15000) << "no green tile";

@@ -20,6 +20,8 @@
 #include "scenes/Palette.h"
 #include "scenes/SkinCatalogue.h"
 
+#include "Picture.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
@@ -28,19 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    bool load(const fs::path& p) {
-        int n = 0;
-        unsigned char* d = stbi_load(p.string().c_str(), &w, &h, &n, 3);
-        if (!d) return false;
-        rgb.assign(d, d + size_t(w) * size_t(h) * 3);
-        stbi_image_free(d);
-        return true;
-    }
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
+using pp::test::Picture;
 
 bool haveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
 

@@ -13,26 +13,13 @@
 
 #include "../app/ExecutableRun.h"
 
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include "Picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    bool load(const fs::path& p) {
-        int n = 0;
-        unsigned char* d = stbi_load(p.string().c_str(), &w, &h, &n, 3);
-        if (!d) return false;
-        rgb.assign(d, d + size_t(w) * size_t(h) * 3);
-        stbi_image_free(d);
-        return true;
-    }
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
+using pp::test::Picture;
 
 struct Rows {
     int top = 1 << 30, bottom = -1;
@@ -40,7 +27,7 @@ struct Rows {
 };
 
 // The rows where `a` and `b` differ (a pixel counts when its channels differ by more than 60).
-Rows differingRows(const Shot& a, const Shot& b) {
+Rows differingRows(const Picture& a, const Picture& b) {
     Rows r;
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
@@ -53,8 +40,8 @@ Rows differingRows(const Shot& a, const Shot& b) {
 }
 
 // The rows where `a` is not its background colour (the top left pixel).
-Rows drawnRows(const Shot& a) {
-    Shot plain = a;
+Rows drawnRows(const Picture& a) {
+    Picture plain = a;
     for (size_t i = 0; i + 2 < plain.rgb.size(); i += 3)
         for (int c = 0; c < 3; ++c) plain.rgb[i + size_t(c)] = a.rgb[size_t(c)];
     return differingRows(a, plain);
@@ -86,7 +73,7 @@ TEST(StartupScreen, TheTaglineStandsClearOfTheTitleAndTheParade) {
     int raw = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << pp::test::readAll(dir / "err");
     for (const char* l : languages) {
-        Shot tagline, title, parade;
+        Picture tagline, title, parade;
         std::string at = (dir / l).string();
         ASSERT_TRUE(tagline.load(at + "_tagline.png") && title.load(at + "_title.png") &&
                     parade.load(at + "_parade.png"))
