@@ -11,7 +11,7 @@
 
 namespace pp::test {
 
-inline std::string inGlChild(const std::function<std::string()>& draw, bool& died) {
+inline std::string inGlChildOnce(const std::function<std::string()>& draw, bool& died) {
     died = true;
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
@@ -36,6 +36,18 @@ inline std::string inGlChild(const std::function<std::string()>& draw, bool& die
     int status = 0;
     if (::waitpid(child, &status, 0) != child) return "lost the drawing child";
     died = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return report;
+}
+
+// A loaded virtual display can refuse a connection for a moment while many tests open windows:
+// a context that failed to open is tried again before the test reports itself skipped.
+inline std::string inGlChild(const std::function<std::string()>& draw, bool& died) {
+    std::string report;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        report = inGlChildOnce(draw, died);
+        if (died || report.rfind("skip: no GL context", 0) != 0) break;
+        ::usleep(200 * 1000);
+    }
     return report;
 }
 
