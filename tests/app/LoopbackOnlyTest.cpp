@@ -65,10 +65,12 @@ TEST(LoopbackOnly, WindowTestsConnectNowhereButThisMachine) {
     fs::path log = dir / "connects.txt", out = dir / "out.txt";
     // Loopback comes up if `ip` is there; without it a connect to 127.0.0.1 fails as well,
     // and strace still sees it. The screen tests get a display started inside the namespace:
-    // an X server's abstract socket outside it cannot be reached from in there.
+    // an X server's abstract socket outside it cannot be reached from in there. Only the socket
+    // folder is made fresh, so a build under /tmp stays in sight.
     // A sanitizer build's leak check cannot run under ptrace: the games under strace go without it.
     std::string inner =
-        "mount -t tmpfs tmpfs /tmp && (command -v ip >/dev/null && ip link set lo up); exec env "
+        "mkdir -p /tmp/.X11-unix && mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && (command -v ip >/dev/null && "
+        "ip link set lo up); exec env "
         "ASAN_OPTIONS=detect_leaks=0 strace -f --seccomp-bpf "
         "-qq -e "
         "trace=connect -o '" +
