@@ -307,13 +307,14 @@ double threadCpuSeconds() {
 void BM_AutoplayMatch(benchmark::State& state) {
     quiet();
     const uint64_t seed = uint64_t(state.range(0));
-    double simulated = 0, wall = 0, bestCpu = 1e30;
+    double simulated = 0, wall = 0, bestCpu = 1e30, box2dOfBest = 0;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         auto t0 = Clock::now();
         double cpu0 = threadCpuSeconds();
+        double box2d = 0;
         {
             World world;
             world.makeCurrent();
@@ -334,13 +335,21 @@ void BM_AutoplayMatch(benchmark::State& state) {
             simulated = world.time().unscaledTime;
             if (!player.reported()) state.SkipWithError("the match did not reach its result");
             benchmark::DoNotOptimize(out.str().data());
+            box2d = world.physics().box2dSeconds();
         }
-        bestCpu = std::min(bestCpu, threadCpuSeconds() - cpu0);
+        const double cpu = threadCpuSeconds() - cpu0;
+        if (cpu < bestCpu) {
+            bestCpu = cpu;
+            box2dOfBest = box2d;
+        }
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     state.counters["sim_seconds"] = simulated;
     state.counters["best_cpu_s"] = bestCpu;
     state.counters["x_realtime_cpu"] = simulated / bestCpu;  // target >= 300
+    // Box2D's own steps in that run: the speed a match could reach if nothing else cost anything
+    if (box2dOfBest > 0) state.counters["box2d_only_x_realtime"] = simulated / box2dOfBest;
+    state.counters["box2d_share"] = box2dOfBest / bestCpu;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
     state.counters["x_realtime_wall"] = wall > 0 ? simulated * double(state.iterations()) / wall : 0;
 }
