@@ -65,11 +65,12 @@ void FrameDriver::attach(Runner& runner) {
     runner_ = &runner;
     if (!hasWindow()) return;
     // Frames a script steps run as fast as the game can; the window shows about 30 of them a
-    // second (a screenshot draws the frame it takes).
+    // second (a screenshot draws the frame it takes). Every one of them is gathered all the same:
+    // the gatherer's walks and bursts move on frame by frame, so a stepped run draws the same
+    // pictures however fast the machine is.
     runner.afterFrame = [this] {
         soundGather_->gather(runner_->world());
-        double t = nowMs();
-        if (t - lastDrawMs_ >= 33) draw();
+        if (gather() && nowMs() - lastDrawMs_ >= 33) show();
     };
     runner.screenshot = [this](const std::string& file, std::string& err) { return screenshot(file, err); };
     runner.renderStats = [this] { return renderer_.stats().json(); };
@@ -160,15 +161,23 @@ void FrameDriver::addStatsOverlay() {
 }
 
 void FrameDriver::draw(bool evenUnsettled) {
-    if (!hasWindow() || !runner_) return;
-    if (!evenUnsettled && !runner_->world().sceneSettled()) return;  // the last frame shown stays
-    int fw, fh;
-    window_->framebufferSize(fw, fh);
-    if (fw <= 0 || fh <= 0) return;
+    if (gather(evenUnsettled)) show();
+}
+
+bool FrameDriver::gather(bool evenUnsettled) {
+    if (!hasWindow() || !runner_) return false;
+    if (!evenUnsettled && !runner_->world().sceneSettled()) return false;  // the last frame shown stays
     double t0 = nowMs();
     gather_->gather(runner_->world(), list_);
     gatherMs_ = nowMs() - t0;
     if (showStats) addStatsOverlay();
+    return true;
+}
+
+void FrameDriver::show() {
+    int fw, fh;
+    window_->framebufferSize(fw, fh);
+    if (fw <= 0 || fh <= 0) return;
     renderer_.render(list_, fw, fh, &text_->atlas());
     window_->swap();
     lastDrawMs_ = nowMs();

@@ -64,6 +64,10 @@ public:
 private:
     void feedInput(const platform::InputSnapshot& in);
     void addStatsOverlay();
+    // The world's draw list as it is now (false, nothing gathered, without a window or while the
+    // scene has not run a frame of its own), and its rendering to the window.
+    bool gather(bool evenUnsettled = false);
+    void show();
 
     Runner* runner_ = nullptr;
     MeshSource meshSource_;

@@ -159,9 +159,16 @@ const FittedText& DrawGather::fitted(const std::string& text, float em, glm::vec
     return fits_.emplace(std::move(key), std::move(fit)).first->second;
 }
 
+template <class Entry>
+Entry& DrawGather::seen(std::unordered_map<ObjectRef, Entry>& entries, ObjectRef ref, float now) {
+    Entry& e = entries[ref];
+    if (e.seenAt + kForgetSeconds < now) e = Entry{};
+    e.seenAt = now;
+    return e;
+}
+
 float DrawGather::strideOf(const DrawFigure& f, float now) {
-    Stride& s = strides_[f.root->ref()];
-    s.seenFrame = frame_;
+    Stride& s = seen(strides_, f.root->ref(), now);
     const glm::vec3 at = f.root->position();
     // a body walks while it moves; decor carrying its own walk walks in place; a worn skin away
     // from a body (on a stand) stands
@@ -261,7 +268,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     thinCrowds(f);
     render::sortQuads(out.quads);
     render::sortQuads(out.screenQuads);
-    forgetStale();
+    forgetStale(f.now);
 }
 
 // Inside a packed crowd half the pets' bubbles stand for the others' (a little brighter, so that
@@ -570,10 +577,9 @@ void DrawGather::gatherScreenImage(Frame& f, const ScreenImage& im) {
 // A burst per play: particles thrown from the object, facing the camera, fading as they go.
 void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4& m, const ParticleEffect& pe) {
     const glm::vec3 pos(m[3]);
-    Burst& b = bursts_[o.ref()];
-    b.seenFrame = frame_;
-    const render::EffectLook& look = effect(pe.effect);
     const float now = f.now;
+    Burst& b = seen(bursts_, o.ref(), now);
+    const render::EffectLook& look = effect(pe.effect);
     if (b.playCount < 0 || pe.playCount != b.playCount || (pe.playing && !b.wasPlaying)) {
         b.start = now;
         b.playCount = pe.playCount;
@@ -610,14 +616,15 @@ void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4
     }
 }
 
-// Forgets bursts and strides of objects that are gone.
-void DrawGather::forgetStale() {
-    if (frame_ % 120 == 0)
-        for (auto it = bursts_.begin(); it != bursts_.end();)
-            it = it->second.seenFrame + 120 < frame_ ? bursts_.erase(it) : std::next(it);
-    if (frame_ % 120 == 60)
-        for (auto it = strides_.begin(); it != strides_.end();)
-            it = it->second.seenFrame + 120 < frame_ ? strides_.erase(it) : std::next(it);
+// Forgets bursts and strides of objects that are gone (or were not drawn for a while, which
+// `seen` treats alike).
+void DrawGather::forgetStale(float now) {
+    auto sweep = [now](auto& entries) {
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.seenAt + kForgetSeconds < now ? entries.erase(it) : std::next(it);
+    };
+    if (frame_ % 120 == 0) sweep(bursts_);
+    if (frame_ % 120 == 60) sweep(strides_);
 }
 
 }  // namespace pp

@@ -332,12 +332,15 @@ namespace {
 // each carry the walk; decor walking in place; and a skin on a stand.
 struct FigureFixture : test::WorldFixture {
     std::vector<std::string> names{"leader", "dog", "acc_cap", "pet_body", "pet_backpack", "fox", "acc_bow", "bear"};
-    DrawGather gather{[this](const std::string& name, bool& known) {
-                          auto it = std::find(names.begin(), names.end(), name);
-                          known = it != names.end();
-                          return known ? uint32_t(it - names.begin()) + 1 : 0u;
-                      },
-                      scenes::spriteShape, scenes::effectLook};
+    DrawGather gatherer() {
+        return DrawGather{[this](const std::string& name, bool& known) {
+                              auto it = std::find(names.begin(), names.end(), name);
+                              known = it != names.end();
+                              return known ? uint32_t(it - names.begin()) + 1 : 0u;
+                          },
+                          scenes::spriteShape, scenes::effectLook};
+    }
+    DrawGather gather = gatherer();
     render::DrawList list;
     ObjectRef leader, pet, parts[8];
     FigureFixture() {
@@ -427,6 +430,26 @@ TEST(DrawGather, AFiguresPartsWaddleTogetherAndOnlyWhileItWalks) {
     for (int k : {1, 2, 3, 4}) {
         EXPECT_EQ(m[k].sway, 0) << "part " << k;
         EXPECT_NEAR(glm::length(m[k].hop), 0, 1e-5f) << "part " << k;
+    }
+}
+
+// A screenshot gathers again a frame the window has gathered already: a figure away from the game
+// for a while (100 frames here) comes back drawn the same as where each frame was gathered once.
+TEST(DrawGather, AFrameIsDrawnTheSameHoweverOftenTheFramesBeforeItWereGathered) {
+    FigureFixture f;
+    DrawGather thrice = f.gatherer();
+    render::DrawList other;
+    for (int i = 0; i < 260; ++i) {
+        f.obj(f.pet).setActive(i < 60 || i >= 160);
+        f.obj(f.pet).setPosition(f.obj(f.pet).position() + vec3((i / 30 % 2 ? -4 : 4) * f.dt, 0, 0));  // to and fro
+        f.frame(false);
+        for (int k = 0; k < 3; ++k) thrice.gather(f.world, other);
+        ASSERT_EQ(other.meshes.size(), f.list.meshes.size()) << "frame " << i;
+        for (size_t m = 0; m < other.meshes.size(); ++m) {
+            SCOPED_TRACE("frame " + std::to_string(i) + " mesh " + std::to_string(f.list.meshes[m].mesh));
+            EXPECT_EQ(other.meshes[m].instance.motion, f.list.meshes[m].instance.motion);
+            EXPECT_EQ(other.meshes[m].instance.model, f.list.meshes[m].instance.model);
+        }
     }
 }
 
