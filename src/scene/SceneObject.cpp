@@ -1,5 +1,6 @@
 #include "scene/SceneObject.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +10,35 @@
 namespace pp {
 
 SceneObject& Component::gameObject() const { return *ownerPtr_; }
+
+namespace {
+// A write of the very same bits changes nothing cached (a signed zero or NaN counts as a change).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The last result of a function of two rotations, kept with its exact inputs: a crowd's pets
+// all turn to their leader under the same container, one after another, so the work is done
+// once per crowd instead of once per pet.
+struct TurnMemo {
+    quat a, b, result;
+    bool valid = false;
+
+    template <class F>
+    quat operator()(const quat& x, const quat& y, F&& compute) {
+        if (!valid || !sameBits(a, x) || !sameBits(b, y)) {
+            a = x;
+            b = y;
+            result = compute(x, y);
+            valid = true;
+        }
+        return result;
+    }
+};
+thread_local TurnMemo tLocalTurn;  // world rotation x, wanted world rotation y -> local rotation
+thread_local TurnMemo tWorldTurn;  // parent's world rotation x, local rotation y -> world rotation
+}  // namespace
 
 void SceneObject::setName(std::string name) {
     if (name == name_) return;
@@ -42,6 +72,7 @@ void SceneObject::refreshActive(bool parentActive) {
 
 void SceneObject::markTransformDirty() {
     worldDirty_ = true;
+    rotDirty_ = true;
     // Children that are all dirty already are not visited: a pet moved every frame never
     // touches its parts, whose world matrices nobody reads.
     if (childrenDirty_) return;
@@ -51,14 +82,18 @@ void SceneObject::markTransformDirty() {
 }
 
 void SceneObject::setLocalPosition(vec3 p) {
+    if (sameBits(localPos_, p)) return;
     localPos_ = p;
     markTransformDirty();
 }
-void SceneObject::setLocalRotation(quat q) {
-    localRot_ = glm::normalize(q);
+void SceneObject::setLocalRotation(quat q) { writeLocalRotation(glm::normalize(q)); }
+void SceneObject::writeLocalRotation(quat q) {
+    if (sameBits(localRot_, q)) return;
+    localRot_ = q;
     markTransformDirty();
 }
 void SceneObject::setLocalScale(vec3 s) {
+    if (sameBits(localScale_, s)) return;
     localScale_ = s;
     markTransformDirty();
 }
@@ -78,13 +113,16 @@ glm::mat4 SceneObject::localToWorld() const {
     worldCache_ = m;
     worldIdentity_ = m == glm::mat4(1);
     worldDirty_ = false;
-    // this one is clean now: its ancestors can no longer skip their children
-    for (; p && p->childrenDirty_; p = world_->resolve(p->parent_)) p->childrenDirty_ = false;
+    cleanAncestors(p);
     return m;
 }
 
-vec3 SceneObject::position() const {
-    if (!parent_.gen) return localPos_;
+// This one is clean now: its ancestors can no longer skip their children when they are marked.
+void SceneObject::cleanAncestors(SceneObject* p) const {
+    for (; p && p->childrenDirty_; p = world_->resolve(p->parent_)) p->childrenDirty_ = false;
+}
+
+vec3 SceneObject::positionUnderParent() const {
     // under a container at the origin (a crowd's pets) the world position is the local one, as
     // the matrix would give it, without building the matrix
     if (SceneObject* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) return localPos_;
@@ -93,28 +131,31 @@ vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(vec3 pos) {
     if (auto* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) {
-        localPos_ = pos;  // under a container at the origin, as below, without copying its matrix
+        setLocalPosition(pos);  // under a container at the origin, as below, without copying its matrix
     } else if (p) {
         const glm::mat4& m = p->localToWorld();
         // containers at the origin are common (a crowd's pets): no inverse needed there
-        localPos_ = m == glm::mat4(1) ? pos : vec3(glm::affineInverse(m) * glm::vec4(pos, 1));
+        setLocalPosition(m == glm::mat4(1) ? pos : vec3(glm::affineInverse(m) * glm::vec4(pos, 1)));
     } else {
-        localPos_ = pos;
+        setLocalPosition(pos);
     }
-    markTransformDirty();
 }
 
-quat SceneObject::rotation() const {
-    if (auto* p = world_->resolve(parent_)) return p->rotation() * localRot_;
-    return localRot_;
+quat SceneObject::worldRotation() const {
+    SceneObject* p = world_->resolve(parent_);
+    worldRot_ =
+        p ? tWorldTurn(p->rotation(), localRot_, [](const quat& pr, const quat& l) { return pr * l; }) : localRot_;
+    rotDirty_ = false;
+    cleanAncestors(p);
+    return worldRot_;
 }
 
 void SceneObject::setRotation(quat q) {
     if (auto* p = world_->resolve(parent_))
-        localRot_ = glm::normalize(glm::conjugate(p->rotation()) * q);
+        writeLocalRotation(tLocalTurn(
+            p->rotation(), q, [](const quat& pr, const quat& w) { return glm::normalize(glm::conjugate(pr) * w); }));
     else
-        localRot_ = glm::normalize(q);
-    markTransformDirty();
+        writeLocalRotation(glm::normalize(q));
 }
 
 vec3 SceneObject::lossyScale() const {

@@ -45,9 +45,9 @@ public:
     vec3 localEulerAngles() const { return toEulerDegrees(localRot_); }
     void setLocalEulerAngles(vec3 d) { setLocalRotation(eulerDegrees(d)); }
 
-    vec3 position() const;
+    vec3 position() const { return parent_.gen ? positionUnderParent() : localPos_; }
     void setPosition(vec3 p);
-    quat rotation() const;
+    quat rotation() const { return rotDirty_ ? worldRotation() : worldRot_; }
     void setRotation(quat q);
     vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
     void setEulerAngles(vec3 d) { setRotation(eulerDegrees(d)); }
@@ -125,7 +125,11 @@ private:
     friend class World;
     SceneObject() = default;
     void markTransformDirty();
+    void writeLocalRotation(quat q);  // an already normalised local rotation
     void refreshActive(bool parentActive);
+    vec3 positionUnderParent() const;
+    quat worldRotation() const;                 // computes and caches the world rotation
+    void cleanAncestors(SceneObject* p) const;  // a descendant of p is clean again
 
     World* world_ = nullptr;
     ObjectRef self_;
@@ -150,6 +154,9 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool childrenDirty_ = false;  // every descendant is dirty too (marking can stop here)
     mutable bool worldIdentity_ = false;  // the cached world matrix is the identity
+    // world rotation, cached until this object or an ancestor turns (marked dirty with the matrix)
+    mutable quat worldRot_{1, 0, 0, 0};
+    mutable bool rotDirty_ = true;
 
     vec3 localPos_{0};
     quat localRot_{1, 0, 0, 0};
