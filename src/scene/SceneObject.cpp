@@ -1,6 +1,5 @@
 #include "scene/SceneObject.h"
 
-#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,12 +11,6 @@ namespace pp {
 SceneObject& Component::gameObject() const { return *ownerPtr_; }
 
 namespace {
-// A write of the very same bits changes nothing cached (a signed zero or NaN counts as a change).
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // The last result of a function of two rotations, kept with its exact inputs: a crowd's pets
 // all turn to their leader under the same container, one after another, so the work is done
 // once per crowd instead of once per pet.

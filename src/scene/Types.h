@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by every layer above the runtime.
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -23,5 +24,12 @@ quat eulerDegrees(vec3 degrees);
 vec3 toEulerDegrees(const quat& q);
 // Rotation about the vertical axis, in degrees, of a facing.
 float yawDegrees(const quat& q);
+
+// Same bits: a value worked out from these inputs again would come out the same (a signed zero
+// or a NaN counts as different, where == would not tell).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace pp

@@ -20,6 +20,7 @@ class PhysicsWorld;
 }
 
 class SceneBuilder;
+class Camera;
 
 struct Time {
     float deltaTime = 0;           // scaled frame time (the fixed step inside fixed-step hooks)
@@ -207,6 +208,7 @@ private:
     void syncBodiesAfter();
     void deliverPhysicsEvents();
     void updateVisibility();
+    const glm::mat4& viewProjection(const SceneObject& cam, const Camera& c) const;
     void compactLists();
     void destroyBody(SceneObject& o);
 
@@ -251,6 +253,17 @@ private:
     Random random_;
     vec2 screen_{720, 1280};
     float fixedAccumulator_ = 0;
+    // The main camera's view-projection with what it was worked out from: every arrow, screen
+    // point and the visibility test of a frame ask for it.
+    struct ViewMemo {
+        vec3 position{0};
+        quat rotation{1, 0, 0, 0};
+        vec3 lens{0};  // field of view, near and far clip
+        vec2 screen{0};
+        glm::mat4 matrix{1};
+        bool valid = false;
+    };
+    mutable ViewMemo viewMemo_;
 
     std::unique_ptr<physics::PhysicsWorld> physics_;
     std::string sceneName_;

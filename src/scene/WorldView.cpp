@@ -37,10 +37,17 @@ glm::mat4 projectionOf(const Camera& c, vec2 screen) {
 glm::mat4 viewOf(const SceneObject& cam) {
     return glm::inverse(glm::translate(glm::mat4(1), cam.position()) * glm::mat4_cast(cam.rotation()));
 }
-glm::mat4 viewProjection(const SceneObject& cam, const Camera& c, vec2 screen) {
-    return projectionOf(c, screen) * viewOf(cam);
-}
 }  // namespace
+
+const glm::mat4& World::viewProjection(const SceneObject& cam, const Camera& c) const {
+    ViewMemo& m = viewMemo_;
+    const vec3 p = cam.position(), lens(c.fieldOfView, c.nearClip, c.farClip);
+    const quat r = cam.rotation();
+    if (!m.valid || !sameBits(m.position, p) || !sameBits(m.rotation, r) || !sameBits(m.lens, lens) ||
+        !sameBits(m.screen, screen_))
+        m = ViewMemo{p, r, lens, screen_, projectionOf(c, screen_) * viewOf(cam), true};
+    return m.matrix;
+}
 
 bool World::cameraMatrices(glm::mat4& view, glm::mat4& projection) const {
     SceneObject* cam = resolve(mainCamera());
@@ -55,7 +62,7 @@ Ray World::screenRay(vec2 sp) const {
     SceneObject* cam = resolve(mainCamera());
     if (!cam) return ray;
     auto* c = cam->get<Camera>();
-    glm::mat4 inv = glm::inverse(viewProjection(*cam, *c, screen_));
+    glm::mat4 inv = glm::inverse(viewProjection(*cam, *c));
     float nx = screen_.x > 0 ? (sp.x / screen_.x) * 2 - 1 : 0;
     float ny = screen_.y > 0 ? 1 - (sp.y / screen_.y) * 2 : 0;
     glm::vec4 a = inv * glm::vec4(nx, ny, -1, 1);
@@ -69,7 +76,7 @@ Ray World::screenRay(vec2 sp) const {
 vec2 World::worldToScreen(vec3 p) const {
     SceneObject* cam = resolve(mainCamera());
     if (!cam) return vec2(0);
-    glm::vec4 clip = viewProjection(*cam, *cam->get<Camera>(), screen_) * glm::vec4(p, 1);
+    glm::vec4 clip = viewProjection(*cam, *cam->get<Camera>()) * glm::vec4(p, 1);
     if (clip.w <= 0) return vec2(-1);
     vec3 ndc = vec3(clip) / clip.w;
     return vec2((ndc.x + 1) * 0.5f * screen_.x, (1 - ndc.y) * 0.5f * screen_.y);
@@ -78,7 +85,7 @@ vec2 World::worldToScreen(vec3 p) const {
 void World::updateVisibility() {
     SceneObject* cam = resolve(mainCamera());
     Frustum frustum{};
-    if (cam) frustum = Frustum::of(viewProjection(*cam, *cam->get<Camera>(), screen_));
+    if (cam) frustum = Frustum::of(viewProjection(*cam, *cam->get<Camera>()));
     for (size_t i = 0; i < watchers_.size(); ++i) {
         SceneObject* o = resolve(watchers_[i]);
         if (!o || o->rendererCount_ <= 0) continue;
