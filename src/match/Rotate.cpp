@@ -2,6 +2,14 @@
 
 namespace pp {
 
-void Rotate::onUpdate() { gameObject().rotate(rotRate * world().time().deltaTime); }
+void Rotate::onUpdate() {
+    vec3 angles = rotRate * world().time().deltaTime;
+    if (!sameBits(angles, stepAngles_)) {
+        stepAngles_ = angles;
+        stepTurn_ = eulerDegrees(angles);
+    }
+    SceneObject& o = gameObject();
+    o.setLocalRotation(o.localRotation() * stepTurn_);
+}
 
 }  // namespace pp

@@ -12,6 +12,11 @@ public:
     vec3 rotRate{0};  // degrees per second about own x, y, z
 
     void onUpdate() override;
+
+private:
+    // the turn of the last step and the angles it came from: steps of one length repeat it
+    vec3 stepAngles_{0};
+    quat stepTurn_ = eulerDegrees(stepAngles_);
 };
 
 }  // namespace pp
