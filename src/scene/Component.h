@@ -12,6 +12,12 @@ namespace pp {
 
 class SceneObject;
 class World;
+class Renderer;
+class Camera;
+class Collider;
+class CircleCollider;
+class BoxCollider;
+class Rigidbody;
 
 // What a contact or trigger callback receives.
 struct Contact {
@@ -30,6 +36,16 @@ enum Hook : unsigned {
     kHookContact = 1u << 7,
 };
 
+// The base classes the world keeps count of, known from a component's class without a cast.
+enum Kind : unsigned {
+    kKindRenderer = 1u << 0,
+    kKindCamera = 1u << 1,
+    kKindCollider = 1u << 2,
+    kKindCircle = 1u << 3,
+    kKindBox = 1u << 4,
+    kKindRigidbody = 1u << 5,
+};
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -39,6 +55,7 @@ public:
     virtual const MessageTable& messageTable() const = 0;
     virtual unsigned hooks() const = 0;
     virtual const void* typeKey() const = 0;  // one address per concrete class: fast exact lookups
+    virtual unsigned kinds() const = 0;
     virtual void fields(FieldVisitor&) {}
 
     // creation: when the object is created or cloned (all parts exist already)
@@ -77,7 +94,7 @@ private:
     bool started_ = false;
     bool dead_ = false;
     bool startQueued_ = false;
-    bool isRenderer_ = false;
+    unsigned kinds_ = 0;                   // kinds(), kept when attached
     int32_t hookIndex_[3] = {-1, -1, -1};  // place in the world's update, late and fixed lists
 };
 
@@ -128,6 +145,14 @@ public:
         return &key;
     }
     const void* typeKey() const override { return staticTypeKey(); }
+    unsigned kinds() const override {
+        return (std::is_base_of_v<Renderer, Derived> ? kKindRenderer : 0u) |
+               (std::is_base_of_v<Camera, Derived> ? kKindCamera : 0u) |
+               (std::is_base_of_v<Collider, Derived> ? kKindCollider : 0u) |
+               (std::is_base_of_v<CircleCollider, Derived> ? kKindCircle : 0u) |
+               (std::is_base_of_v<BoxCollider, Derived> ? kKindBox : 0u) |
+               (std::is_base_of_v<Rigidbody, Derived> ? kKindRigidbody : 0u);
+    }
     unsigned hooks() const override {
         return (detail::overrides_fixed<Derived> ? kHookFixed : 0u) |
                (detail::overrides_update<Derived> ? kHookUpdate : 0u) |

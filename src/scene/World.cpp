@@ -148,18 +148,16 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
     if (h & kHookUpdate) updateList_.add(&c, c.hookIndex_[0], o.activeInHierarchy_);
     if (h & kHookLate) lateList_.add(&c, c.hookIndex_[1], o.activeInHierarchy_);
     if (h & kHookFixed) fixedList_.add(&c, c.hookIndex_[2], o.activeInHierarchy_);
-    if (dynamic_cast<Renderer*>(&c)) {
-        c.isRenderer_ = true;
-        ++o.rendererCount_;
-    }
+    c.kinds_ = c.kinds();
+    if (c.kinds_ & kKindRenderer) ++o.rendererCount_;
     // only objects with a component that listens are tested against the camera each frame
     if ((h & kHookVisibility) && !o.watched_) {
         o.watched_ = true;
         watchers_.push_back(o.self_);
     }
-    if (dynamic_cast<Camera*>(&c)) cameras_.push_back(o.self_);
-    if (dynamic_cast<Collider*>(&c) || dynamic_cast<Rigidbody*>(&c)) {
-        if (dynamic_cast<Collider*>(&c)) ++o.colliderCount_;
+    if (c.kinds_ & kKindCamera) cameras_.push_back(o.self_);
+    if (c.kinds_ & (kKindCollider | kKindRigidbody)) {
+        if (c.kinds_ & kKindCollider) ++o.colliderCount_;
         if (!building_) rebuildBody(o);
     }
     if (building_)

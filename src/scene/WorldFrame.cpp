@@ -145,9 +145,9 @@ void World::endOfFrame() {
         for (size_t i = 0; i < cs.size(); ++i)
             if (cs[i].get() == c) {
                 c->dead_ = true;
-                bool collider = dynamic_cast<Collider*>(c) || dynamic_cast<Rigidbody*>(c);
-                if (dynamic_cast<Collider*>(c)) --o->colliderCount_;
-                if (dynamic_cast<Renderer*>(c)) --o->rendererCount_;
+                bool collider = c->kinds_ & (kKindCollider | kKindRigidbody);
+                if (c->kinds_ & kKindCollider) --o->colliderCount_;
+                if (c->kinds_ & kKindRenderer) --o->rendererCount_;
                 graveyard_.push_back(std::move(cs[i]));
                 cs.erase(cs.begin() + long(i));
                 if (collider) rebuildBody(*o);

@@ -41,21 +41,23 @@ void World::rebuildBody(SceneObject& o) {
     if (rb && !rb->owner.isNone()) def.owner = packRef(rb->owner);
     // A sleeping body never notices static things appearing in its trigger: those stay awake.
     for (auto& c : o.components_)
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !c->dead_ && col->isTrigger) def.allowSleep = false;
+        if ((c->kinds_ & kKindCollider) && !c->dead_ && static_cast<Collider*>(c.get())->isTrigger)
+            def.allowSleep = false;
     physics::BodyId id = physics_->createBody(def);
     vec3 s = o.lossyScale();
     for (auto& c : o.components_) {
-        if (c->dead_) continue;
-        auto* col = dynamic_cast<Collider*>(c.get());
-        if (!col) continue;
+        if (c->dead_ || !(c->kinds_ & kKindCollider)) continue;
+        auto* col = static_cast<Collider*>(c.get());
         physics::ShapeDef sd;
         sd.isTrigger = col->isTrigger;
         sd.layer = uint16_t(std::clamp(o.layer_, 0, 15));
         sd.colliderUser = packRef(o.self_);
         sd.offset = vec2(col->center.x * s.x, col->center.z * s.z);
-        if (auto* cc = dynamic_cast<CircleCollider*>(col)) {
+        if (c->kinds_ & kKindCircle) {
+            auto* cc = static_cast<CircleCollider*>(col);
             physics_->addCircle(id, std::max(0.01f, cc->radius * std::max(std::abs(s.x), std::abs(s.z))), sd);
-        } else if (auto* bc = dynamic_cast<BoxCollider*>(col)) {
+        } else if (c->kinds_ & kKindBox) {
+            auto* bc = static_cast<BoxCollider*>(col);
             vec2 half(std::max(0.01f, std::abs(bc->size.x * s.x) * 0.5f),
                       std::max(0.01f, std::abs(bc->size.z * s.z) * 0.5f));
             physics_->addBox(id, half, 0, sd);
@@ -71,7 +73,7 @@ void World::rebuildBody(SceneObject& o) {
     o.bodyDriven_ = false;
     o.bodyRound_ = true;
     for (auto& c : o.components_)
-        if (!c->dead_ && dynamic_cast<BoxCollider*>(c.get())) o.bodyRound_ = false;
+        if (!c->dead_ && (c->kinds_ & kKindBox)) o.bodyRound_ = false;
     if (!o.bodyOnPlane_) physics_->setEnabled(id, false);
     if (!o.inBodies_) {
         o.inBodies_ = true;

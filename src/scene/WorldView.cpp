@@ -94,7 +94,7 @@ void World::updateVisibility() {
             glm::mat4 m = o->localToWorld();
             float scale = std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
             for (auto& c : o->components_) {
-                if (!c->isRenderer_ || c->dead_ || !c->enabled) continue;
+                if (!(c->kinds_ & kKindRenderer) || c->dead_ || !c->enabled) continue;
                 auto* r = static_cast<Renderer*>(c.get());
                 vec3 center = vec3(m * glm::vec4(r->boundsCenter, 1));
                 float radius = 0.5f * glm::length(r->boundsSize) * scale;
@@ -129,10 +129,12 @@ RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
         for (auto& c : o->components_) {
             if (c->dead_) continue;
             vec3 half, center;
-            if (auto* bc = dynamic_cast<BoxCollider*>(c.get())) {
+            if (c->kinds_ & kKindBox) {
+                auto* bc = static_cast<BoxCollider*>(c.get());
                 half = bc->size * 0.5f;
                 center = bc->center;
-            } else if (auto* cc = dynamic_cast<CircleCollider*>(c.get())) {
+            } else if (c->kinds_ & kKindCircle) {
+                auto* cc = static_cast<CircleCollider*>(c.get());
                 half = vec3(cc->radius);
                 center = cc->center;
             } else {
