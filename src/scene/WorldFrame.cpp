@@ -19,10 +19,13 @@ void World::runHooks(HookList& list, F&& call) {
     // index loop: hooks may add components (they join at the end and may run this frame)
     for (size_t i = 0; i < list.items.size(); ++i) {
         if (!list.live[i]) {
-            // parked pools lie in long runs of inactive entries: passed eight at a time (no hook
-            // runs while they are passed, so none can wake one of them meanwhile)
-            uint64_t next8;
-            while (i + 8 < list.live.size() && (std::memcpy(&next8, &list.live[i + 1], 8), next8 == 0)) i += 8;
+            // parked pools lie in long runs of inactive entries: passed 32 or eight at a time (no
+            // hook runs while they are passed, so none can wake one of them meanwhile)
+            uint64_t next[4];
+            while (i + 32 < list.live.size() &&
+                   (std::memcpy(next, &list.live[i + 1], 32), (next[0] | next[1] | next[2] | next[3]) == 0))
+                i += 32;
+            while (i + 8 < list.live.size() && (std::memcpy(next, &list.live[i + 1], 8), next[0] == 0)) i += 8;
             continue;
         }
         Component* c = list.items[i];
@@ -71,20 +74,30 @@ void World::frame(float dt) {
     ++time_.frameCount;
 
     // 2. first-enable hooks
+    // Disabled components wait here frame after frame; the queue is swept only when one of its
+    // entries is done with (started, gone or parked), and only a hook run can change another.
+    bool sweep = false;
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
-        if (!c || c->dead_ || c->started_) continue;
+        if (!c || c->dead_ || c->started_) {
+            sweep = true;
+            continue;
+        }
         if (!c->ownerPtr_->activeInHierarchy_) {
             c->startQueued_ = false;  // queued again when its object is activated
+            sweep = true;
             continue;
         }
         if (!c->enabled) continue;
         c->started_ = true;
+        sweep = true;
         c->onStart();
     }
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](Component* c) { return !c || c->dead_ || c->started_ || !c->startQueued_; }),
-                      startQueue_.end());
+    if (sweep)
+        startQueue_.erase(
+            std::remove_if(startQueue_.begin(), startQueue_.end(),
+                           [](Component* c) { return !c || c->dead_ || c->started_ || !c->startQueued_; }),
+            startQueue_.end());
 
     // 3. fixed steps
     fixedAccumulator_ += time_.deltaTime;
