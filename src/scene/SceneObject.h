@@ -173,6 +173,7 @@ private:
     bool bodyOnPlane_ = true;
     bool inBodies_ = false;  // listed among the world's bodies
     bool bodyDynamic_ = false;
+    bool bodyStatic_ = false;  // no Rigidbody: the physics step never moves it
     bool bodyDriven_ = false;  // moved by velocity in the current step
     bool bodyRound_ = true;    // only circles: the facing does not matter to the body
 };

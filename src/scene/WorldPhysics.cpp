@@ -70,6 +70,7 @@ void World::rebuildBody(SceneObject& o) {
     o.bodyAngleSynced_ = def.angle;
     o.bodyOnPlane_ = std::abs(p.y) < kPlaneReach;
     o.bodyDynamic_ = def.type == physics::BodyType::Dynamic;
+    o.bodyStatic_ = def.type == physics::BodyType::Static;
     o.bodyDriven_ = false;
     o.bodyRound_ = true;
     for (auto& c : o.components_)
@@ -117,7 +118,8 @@ void World::syncBodiesBefore() {
 void World::syncBodiesAfter() {
     for (auto& r : bodies_) {
         SceneObject* o = resolve(r);
-        if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_ || !o->bodyOnPlane_) continue;
+        // a static body stays where the last sync put it: nothing to read back
+        if (!o || o->bodyIndex_ < 0 || !o->activeInHierarchy_ || !o->bodyOnPlane_ || o->bodyStatic_) continue;
         physics::BodyId id{o->bodyIndex_, o->bodyGen_};
         const bool driven = o->bodyDriven_;
         if (driven) {
