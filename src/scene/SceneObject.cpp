@@ -66,6 +66,7 @@ void SceneObject::refreshActive(bool parentActive) {
 void SceneObject::markTransformDirty() {
     worldDirty_ = true;
     rotDirty_ = true;
+    posDirty_ = true;
     // Children that are all dirty already are not visited: a pet moved every frame never
     // touches its parts, whose world matrices nobody reads.
     if (childrenDirty_) return;
@@ -118,13 +119,22 @@ void SceneObject::cleanAncestors(SceneObject* p) const {
 vec3 SceneObject::positionUnderParent() const {
     // under a container at the origin (a crowd's pets) the world position is the local one, as
     // the matrix would give it, without building the matrix
-    if (SceneObject* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) return localPos_;
-    return vec3(localToWorld()[3]);
+    if (SceneObject* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) {
+        worldPos_ = localPos_;
+        cleanAncestors(p);
+    } else {
+        worldPos_ = vec3(localToWorld()[3]);
+    }
+    posDirty_ = false;
+    return worldPos_;
 }
 
 void SceneObject::setPosition(vec3 pos) {
     if (auto* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) {
         setLocalPosition(pos);  // under a container at the origin, as below, without copying its matrix
+        worldPos_ = pos;        // which is then the world position, as positionUnderParent() would give it
+        posDirty_ = false;
+        cleanAncestors(p);
     } else if (p) {
         const glm::mat4& m = p->localToWorld();
         // containers at the origin are common (a crowd's pets): no inverse needed there

@@ -45,7 +45,7 @@ public:
     vec3 localEulerAngles() const { return toEulerDegrees(localRot_); }
     void setLocalEulerAngles(vec3 d) { setLocalRotation(eulerDegrees(d)); }
 
-    vec3 position() const { return parent_.gen ? positionUnderParent() : localPos_; }
+    vec3 position() const { return !parent_.gen ? localPos_ : posDirty_ ? positionUnderParent() : worldPos_; }
     void setPosition(vec3 p);
     quat rotation() const { return rotDirty_ ? worldRotation() : worldRot_; }
     void setRotation(quat q);
@@ -127,7 +127,7 @@ private:
     void markTransformDirty();
     void writeLocalRotation(quat q);  // an already normalised local rotation
     void refreshActive(bool parentActive);
-    vec3 positionUnderParent() const;
+    vec3 positionUnderParent() const;           // computes and caches the world position
     quat worldRotation() const;                 // computes and caches the world rotation
     void cleanAncestors(SceneObject* p) const;  // a descendant of p is clean again
 
@@ -157,6 +157,9 @@ private:
     // world rotation, cached until this object or an ancestor turns (marked dirty with the matrix)
     mutable quat worldRot_{1, 0, 0, 0};
     mutable bool rotDirty_ = true;
+    // world position of an object with a parent, cached the same way
+    mutable vec3 worldPos_{0};
+    mutable bool posDirty_ = true;
 
     vec3 localPos_{0};
     quat localRot_{1, 0, 0, 0};
