@@ -346,6 +346,55 @@ TEST(SceneTransform, ChildrenOfAContainerAtTheOriginFollowItWhenItMoves) {
     pet->setPosition({-2, 0, 7});  // a world place written under the container at the origin
     EXPECT_EQ(pet->localPosition(), vec3(-2, 0, 7));
     EXPECT_EQ(pet->position(), vec3(-2, 0, 7));
+    box->setPosition({1, 0, 0});  // and the place read since follows the container's next move
+    EXPECT_EQ(pet->position(), vec3(-1, 0, 7));
+}
+
+// World rotations are kept between reads: a turn of any ancestor (read in between or not) turns
+// the leaf, and so does a new parent.
+TEST(SceneTransform, CachedWorldRotationsFollowEveryTurnOfAnAncestor) {
+    WorldFixture f;
+    ObjectRef root = f.world.create("root");
+    ObjectRef mid = f.world.create("mid", root);
+    ObjectRef leaf = f.world.create("leaf", mid);
+    leaf->setLocalEulerAngles({0, 10, 0});
+    struct Step {
+        float rootYaw, midYaw;
+        bool readMid;
+        float leafYaw;
+    };
+    for (Step st : {Step{0, 0, false, 10}, Step{90, 0, false, 100}, Step{90, 45, true, 145}, Step{0, 45, false, 55},
+                    Step{0, 45, true, 55}, Step{-30, 0, false, 340}}) {
+        root->setEulerAngles({0, st.rootYaw, 0});
+        mid->setLocalEulerAngles({0, st.midYaw, 0});
+        if (st.readMid) (void)mid->rotation();
+        EXPECT_NEAR(yawDegrees(leaf->rotation()), st.leafYaw, 1e-3f) << st.rootYaw << " " << st.midYaw;
+        float a = glm::radians(st.leafYaw);
+        EXPECT_NEAR(glm::length(leaf->forward() - vec3(std::sin(a), 0, std::cos(a))), 0, 1e-5f);
+    }
+    ObjectRef other = f.world.create("other");
+    other->setEulerAngles({0, 20, 0});
+    leaf->setParent(other, false);
+    EXPECT_NEAR(yawDegrees(leaf->rotation()), 30, 1e-3f);
+    other->setEulerAngles({0, 40, 0});
+    EXPECT_NEAR(yawDegrees(leaf->rotation()), 50, 1e-3f);
+}
+
+// Objects under differently turned parents, given one world facing in turn, each take it: the
+// work shared between such writes is told apart by the parent's turn.
+TEST(SceneTransform, OneFacingWrittenUnderDifferentParentsIsTakenByEach) {
+    WorldFixture f;
+    ObjectRef a = f.world.create("a");
+    ObjectRef b = f.world.create("b");
+    b->setEulerAngles({0, 90, 0});
+    std::vector<ObjectRef> kids{f.world.create("a1", a), f.world.create("b1", b), f.world.create("a2", a)};
+    for (float yaw : {130.0f, 130.0f, 200.0f}) {
+        quat facing = eulerDegrees({0, yaw, 0});
+        for (ObjectRef k : kids) k->setRotation(facing);
+        for (ObjectRef k : kids) EXPECT_NEAR(yawDegrees(k->rotation()), yaw, 1e-3f) << k->name();
+        EXPECT_NEAR(yawDegrees(kids[1]->localRotation()), yaw - 90, 1e-3f);
+        EXPECT_EQ(kids[0]->localRotation(), kids[2]->localRotation());
+    }
 }
 
 TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
