@@ -122,8 +122,16 @@ vec3 SceneObject::positionUnderParent() const {
     if (SceneObject* p = world_->resolve(parent_); p && !p->worldDirty_ && p->worldIdentity_) {
         worldPos_ = localPos_;
         cleanAncestors(p);
+    } else if (p) {
+        // the last column of the world matrix, summed as the matrix product sums it, without
+        // building this object's own matrix
+        const glm::mat4& pm = p->localToWorld();
+        worldPos_ = p->worldIdentity_
+                        ? localPos_
+                        : vec3(pm[0] * localPos_.x + pm[1] * localPos_.y + pm[2] * localPos_.z + pm[3] * 1.0f);
+        cleanAncestors(p);
     } else {
-        worldPos_ = vec3(localToWorld()[3]);
+        worldPos_ = vec3(localToWorld()[3]);  // a parent that is gone reads as none
     }
     posDirty_ = false;
     return worldPos_;
