@@ -31,6 +31,9 @@ struct TurnMemo {
 };
 thread_local TurnMemo tLocalTurn;  // world rotation x, wanted world rotation y -> local rotation
 thread_local TurnMemo tWorldTurn;  // parent's world rotation x, local rotation y -> world rotation
+
+quat localTurn(const quat& parent, const quat& wanted) { return glm::normalize(glm::conjugate(parent) * wanted); }
+quat worldTurn(const quat& parent, const quat& local) { return parent * local; }
 }  // namespace
 
 void SceneObject::setName(std::string name) {
@@ -63,33 +66,44 @@ void SceneObject::refreshActive(bool parentActive) {
         if (auto* o = world_->resolve(c)) o->refreshActive(now);
 }
 
-void SceneObject::markTransformDirty() {
+// A move (place or scale) leaves every rotation as it was; a turn or a new parent changes them all.
+// Children that are all dirty already are not visited: a pet moved every frame never touches its
+// parts, whose world matrices nobody reads.
+void SceneObject::markMoved() {
     worldDirty_ = true;
-    rotDirty_ = true;
     posDirty_ = true;
-    // Children that are all dirty already are not visited: a pet moved every frame never
-    // touches its parts, whose world matrices nobody reads.
     if (childrenDirty_) return;
     for (auto& c : children_)
-        if (auto* o = world_->resolve(c)) o->markTransformDirty();
+        if (auto* o = world_->resolve(c)) o->markMoved();
     childrenDirty_ = true;
+}
+
+void SceneObject::markTurned() {
+    worldDirty_ = true;
+    posDirty_ = true;
+    rotDirty_ = true;
+    if (childrenDirty_ && childrenTurned_) return;
+    for (auto& c : children_)
+        if (auto* o = world_->resolve(c)) o->markTurned();
+    childrenDirty_ = true;
+    childrenTurned_ = true;
 }
 
 void SceneObject::setLocalPosition(vec3 p) {
     if (sameBits(localPos_, p)) return;
     localPos_ = p;
-    markTransformDirty();
+    markMoved();
 }
 void SceneObject::setLocalRotation(quat q) { writeLocalRotation(glm::normalize(q)); }
 void SceneObject::writeLocalRotation(quat q) {
     if (sameBits(localRot_, q)) return;
     localRot_ = q;
-    markTransformDirty();
+    markTurned();
 }
 void SceneObject::setLocalScale(vec3 s) {
     if (sameBits(localScale_, s)) return;
     localScale_ = s;
-    markTransformDirty();
+    markMoved();
 }
 
 glm::mat4 SceneObject::localToWorld() const {
@@ -114,6 +128,9 @@ glm::mat4 SceneObject::localToWorld() const {
 // This one is clean now: its ancestors can no longer skip their children when they are marked.
 void SceneObject::cleanAncestors(SceneObject* p) const {
     for (; p && p->childrenDirty_; p = world_->resolve(p->parent_)) p->childrenDirty_ = false;
+}
+void SceneObject::cleanTurnedAncestors(SceneObject* p) const {
+    for (; p && p->childrenTurned_; p = world_->resolve(p->parent_)) p->childrenTurned_ = false;
 }
 
 vec3 SceneObject::positionUnderParent() const {
@@ -154,19 +171,25 @@ void SceneObject::setPosition(vec3 pos) {
 
 quat SceneObject::worldRotation() const {
     SceneObject* p = world_->resolve(parent_);
-    worldRot_ =
-        p ? tWorldTurn(p->rotation(), localRot_, [](const quat& pr, const quat& l) { return pr * l; }) : localRot_;
+    worldRot_ = p ? tWorldTurn(p->rotation(), localRot_, worldTurn) : localRot_;
     rotDirty_ = false;
-    cleanAncestors(p);
+    cleanTurnedAncestors(p);
     return worldRot_;
 }
 
+// The world rotation is kept at once: a facing set is mostly read back soon (a pet's next step,
+// the yaw of a look), and the parent's turn is at hand here.
 void SceneObject::setRotation(quat q) {
-    if (auto* p = world_->resolve(parent_))
-        writeLocalRotation(tLocalTurn(
-            p->rotation(), q, [](const quat& pr, const quat& w) { return glm::normalize(glm::conjugate(pr) * w); }));
-    else
+    if (auto* p = world_->resolve(parent_)) {
+        const quat pr = p->rotation();
+        writeLocalRotation(tLocalTurn(pr, q, localTurn));
+        worldRot_ = tWorldTurn(pr, localRot_, worldTurn);
+        cleanTurnedAncestors(p);
+    } else {
         writeLocalRotation(glm::normalize(q));
+        worldRot_ = localRot_;
+    }
+    rotDirty_ = false;
 }
 
 vec3 SceneObject::lossyScale() const {
@@ -210,7 +233,8 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
     parent_ = np ? parent : ObjectRef{};
     if (np) np->children_.push_back(self_);
     childrenDirty_ = false;  // force the walk: the whole subtree has a new ancestry
-    markTransformDirty();
+    childrenTurned_ = false;
+    markTurned();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -218,7 +242,7 @@ void SceneObject::setParent(ObjectRef parent, bool keepWorld) {
         localScale_ =
             vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    markTransformDirty();
+    markTurned();
     refreshActive(np ? np->activeInHierarchy_ : true);
 }
 

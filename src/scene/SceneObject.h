@@ -124,12 +124,14 @@ public:
 private:
     friend class World;
     SceneObject() = default;
-    void markTransformDirty();
+    void markMoved();                 // this object's place or scale changed
+    void markTurned();                // its rotation or its ancestry changed
     void writeLocalRotation(quat q);  // an already normalised local rotation
     void refreshActive(bool parentActive);
-    vec3 positionUnderParent() const;           // computes and caches the world position
-    quat worldRotation() const;                 // computes and caches the world rotation
-    void cleanAncestors(SceneObject* p) const;  // a descendant of p is clean again
+    vec3 positionUnderParent() const;                 // computes and caches the world position
+    quat worldRotation() const;                       // computes and caches the world rotation
+    void cleanAncestors(SceneObject* p) const;        // a descendant's matrix or place is clean again
+    void cleanTurnedAncestors(SceneObject* p) const;  // a descendant's rotation is clean again
 
     World* world_ = nullptr;
     ObjectRef self_;
@@ -152,8 +154,9 @@ private:
     // world matrix, cached until this object or an ancestor moves
     mutable glm::mat4 worldCache_{1};
     mutable bool worldDirty_ = true;
-    mutable bool childrenDirty_ = false;  // every descendant is dirty too (marking can stop here)
-    mutable bool worldIdentity_ = false;  // the cached world matrix is the identity
+    mutable bool childrenDirty_ = false;   // every descendant's matrix and place are dirty too
+    mutable bool childrenTurned_ = false;  // and every descendant's rotation (marking can stop here)
+    mutable bool worldIdentity_ = false;   // the cached world matrix is the identity
     // world rotation, cached until this object or an ancestor turns (marked dirty with the matrix)
     mutable quat worldRot_{1, 0, 0, 0};
     mutable bool rotDirty_ = true;

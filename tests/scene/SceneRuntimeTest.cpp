@@ -350,8 +350,8 @@ TEST(SceneTransform, ChildrenOfAContainerAtTheOriginFollowItWhenItMoves) {
     EXPECT_EQ(pet->position(), vec3(-1, 0, 7));
 }
 
-// World rotations are kept between reads: a turn of any ancestor (read in between or not) turns
-// the leaf, and so does a new parent.
+// World rotations are kept between reads: a turn of any ancestor (read in between or not, after
+// a move or not) turns the leaf, and so does a new parent.
 TEST(SceneTransform, CachedWorldRotationsFollowEveryTurnOfAnAncestor) {
     WorldFixture f;
     ObjectRef root = f.world.create("root");
@@ -365,6 +365,8 @@ TEST(SceneTransform, CachedWorldRotationsFollowEveryTurnOfAnAncestor) {
     };
     for (Step st : {Step{0, 0, false, 10}, Step{90, 0, false, 100}, Step{90, 45, true, 145}, Step{0, 45, false, 55},
                     Step{0, 45, true, 55}, Step{-30, 0, false, 340}}) {
+        root->setPosition({st.midYaw, 0, 0});  // a move first, with the leaf's place read after it
+        (void)leaf->position();
         root->setEulerAngles({0, st.rootYaw, 0});
         mid->setLocalEulerAngles({0, st.midYaw, 0});
         if (st.readMid) (void)mid->rotation();
