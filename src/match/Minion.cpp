@@ -31,9 +31,10 @@ void Minion::SetHero(ObjectRef leader) {
 
 void Minion::onUpdate() {
     if (Hero.isNone()) return;  // never bound: a leader's template copy
-    float dt = world().time().deltaTime;
     SceneObject& self = gameObject();
-    SceneObject* leader = Hero.get();
+    World& w = self.world();  // this pet's own world, without a look-up per pet
+    float dt = w.time().deltaTime;
+    SceneObject* leader = w.resolve(Hero);
 
     if (!leader) {
         timer += dt;
