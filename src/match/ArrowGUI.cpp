@@ -48,16 +48,19 @@ bool ArrowGUI::onScreen(vec3 at) const {
 }
 
 void ArrowGUI::onUpdate() {
-    if (Bot.isNone()) return;     // the template itself
-    if (!metka.exists()) return;  // the hero is gone
-    if (!Bot.exists()) {
+    if (Bot.isNone()) return;  // the template itself
+    SceneObject* marker = metka.get();
+    if (!marker) return;  // the hero is gone
+    SceneObject* bot = Bot.get();
+    if (!bot) {
         world().destroy(root());
         return;
     }
-    metka->lookAt(Bot->position());  // keeps its facing at zero distance
-    gameObject().setLocalEulerAngles(vec3(0, 0, -yawDegrees(metka->rotation())));
+    const vec3 botAt = bot->position();
+    marker->lookAt(botAt);  // keeps its facing at zero distance
+    gameObject().setLocalEulerAngles(vec3(0, 0, -yawDegrees(marker->rotation())));
     timer += world().time().deltaTime;
-    if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(Bot->position()) ? kHidden : vec3(0));
+    if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(botAt) ? kHidden : vec3(0));
 }
 
 }  // namespace pp
