@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "base/Hash.h"
 #include "platform/render/CrowdThinning.h"
 #include "platform/render/TextQuads.h"
 #include "scene/Animation.h"
@@ -36,15 +37,6 @@ Rgba8 withAlpha(Rgba8 c, float a) {
     return c;
 }
 
-// Small stable hash for per-object phases and particle directions.
-uint32_t mix(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 float unit(uint32_t h) { return float(h & 0xffffff) / float(0xffffff); }
 
 // An icon colour that stands out from the shape it sits on: a light icon on a light button turns dark.
@@ -200,7 +192,7 @@ void DrawGather::animate(const DrawFigure& f, const SceneObject& o, const glm::m
                          render::MeshInstance& inst) {
     const Animation& a = *f.anim;
     // figures on their own phases, so a crowd does not step in lockstep
-    uint32_t h = mix(f.root->ref().slot * 2654435761u + f.root->ref().gen);
+    uint32_t h = hashMix(f.root->ref().slot * 2654435761u + f.root->ref().gen);
     float t = now * std::max(0.0f, a.speed) + unit(h) * 10;
     if (a.clip == "walk") {
         const glm::mat4 root = f.root->localToWorld();
@@ -594,14 +586,14 @@ void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4
     float cycle = std::floor(float(now - b.start) / look.duration);
     float d = f.depthOf(pos);
     for (int i = 0; i < look.count; ++i) {
-        uint32_t h = mix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
+        uint32_t h = hashMix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
         float ang = unit(h) * 6.2831853f;
-        float upShare = look.upward * (0.5f + 0.5f * unit(mix(h)));
-        float spd = look.speed * (0.55f + 0.45f * unit(mix(h + 1)));
+        float upShare = look.upward * (0.5f + 0.5f * unit(hashMix(h)));
+        float spd = look.speed * (0.55f + 0.45f * unit(hashMix(h + 1)));
         glm::vec3 dir(std::cos(ang) * (1 - upShare), upShare, std::sin(ang) * (1 - upShare));
         Quad q;
         q.center = pos + dir * spd * t + glm::vec3(0, 0.5f * look.gravity * t * t, 0);
-        float s = look.size * (1.0f - 0.6f * life) * (0.7f + 0.6f * unit(mix(h + 2)));
+        float s = look.size * (1.0f - 0.6f * life) * (0.7f + 0.6f * unit(hashMix(h + 2)));
         q.axisX = f.camRight * s;
         q.axisY = f.camUp * s;
         Rgba8 col = look.colors[i % 3];

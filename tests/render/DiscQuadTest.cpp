@@ -55,10 +55,4 @@ std::string drawBubble() {
 
 }  // namespace
 
-TEST(Renderer, ARoundShapeShowsItsWholeDisc) {
-    bool died = false;
-    std::string report = test::inGlChild(drawBubble, died);
-    ASSERT_FALSE(died) << "the drawing child died";
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-    EXPECT_EQ(report, "");
-}
+TEST(Renderer, ARoundShapeShowsItsWholeDisc) { pp::test::expectCleanDrawing(drawBubble); }

@@ -95,10 +95,4 @@ std::string drawEveryKind() {
 
 }  // namespace
 
-TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) {
-    bool died = false;
-    std::string report = pp::test::inGlChild(drawEveryKind, died);
-    ASSERT_FALSE(died) << "the drawing child died";
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-    EXPECT_EQ(report, "");
-}
+TEST(Renderer, DrawsEveryQuadKindAndEachDifferently) { pp::test::expectCleanDrawing(drawEveryKind); }

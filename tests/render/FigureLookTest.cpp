@@ -164,10 +164,4 @@ std::string drawAndCompare() {
 
 }  // namespace
 
-TEST(FigureLooks, FiguresOnTheFieldAndOnTheStandsKeepTheirLook) {
-    bool died = false;
-    std::string report = test::inGlChild(drawAndCompare, died);
-    ASSERT_FALSE(died) << "the drawing child died";
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-    EXPECT_EQ(report, "");
-}
+TEST(FigureLooks, FiguresOnTheFieldAndOnTheStandsKeepTheirLook) { pp::test::expectCleanDrawing(drawAndCompare); }

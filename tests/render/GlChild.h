@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -49,6 +51,15 @@ inline std::string inGlChild(const std::function<std::string()>& draw, bool& die
         ::usleep(200 * 1000);
     }
     return report;
+}
+
+// A drawing test: the child must not crash and must report nothing; without GL the test skips.
+inline void expectCleanDrawing(const std::function<std::string()>& draw) {
+    bool died = false;
+    std::string report = inGlChild(draw, died);
+    ASSERT_FALSE(died) << "the drawing child died";
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, "");
 }
 
 }  // namespace pp::test

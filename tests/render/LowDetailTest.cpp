@@ -247,10 +247,4 @@ std::string drawBothWays() {
 
 }  // namespace
 
-TEST(LowDetail, AFigureAtItsMatchSizeLooksTheSameCoarseAsFine) {
-    bool died = false;
-    std::string report = test::inGlChild(drawBothWays, died);
-    ASSERT_FALSE(died) << "the drawing child died";
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-    EXPECT_EQ(report, "");
-}
+TEST(LowDetail, AFigureAtItsMatchSizeLooksTheSameCoarseAsFine) { pp::test::expectCleanDrawing(drawBothWays); }

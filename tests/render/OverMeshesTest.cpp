@@ -64,10 +64,4 @@ std::string drawPlateBehindABox() {
 
 }  // namespace
 
-TEST(Renderer, PlatesFromTheOverMeshesOrderShowThroughMeshes) {
-    bool died = false;
-    std::string report = test::inGlChild(drawPlateBehindABox, died);
-    ASSERT_FALSE(died) << "the drawing child died";
-    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-    EXPECT_EQ(report, "");
-}
+TEST(Renderer, PlatesFromTheOverMeshesOrderShowThroughMeshes) { pp::test::expectCleanDrawing(drawPlateBehindABox); }

@@ -1,20 +1,13 @@
 #include "platform/render/CrowdThinning.h"
 
+#include "base/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace pp::render {
 
 namespace {
-
-uint32_t mix(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 
 // Members filed by a square of the ground, for the neighbours' search.
 struct Grid {
@@ -69,7 +62,7 @@ void thinCrowd(std::vector<Quad>& quads, const std::vector<CrowdMember>& members
                 }
             }
         if (near < rule.packed) continue;  // at the edge, or alone
-        if (mix(members[i].owner) % uint32_t(rule.keepOneIn) == 0)
+        if (hashMix(members[i].owner) % uint32_t(rule.keepOneIn) == 0)
             keepers.push_back(uint32_t(i));
         else
             drop[members[i].quad] = true;
