@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "match/MainSystem.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
 #include "services/analytics/Analytics.h"
@@ -102,10 +103,20 @@ void Farmer::vanishEffect(vec3 at) {
 void Farmer::onContactBegin(const Contact& c) {
     SceneObject* other = c.other.get();
     if (!other || !other->activeInHierarchy()) return;  // already taken out in this step
+    if (sparedByGrace(*other)) return;
     if (other->compareTag("Minion"))
         catchPet(*other);
     else if (other->compareTag("MainMinion"))
         catchLeader(*other);
+}
+
+// The hero and its pets in their moment of grace after a pause are not caught.
+bool Farmer::sparedByGrace(SceneObject& other) {
+    auto* ms = world().findComponent<MainSystem>("_MainSystem");
+    if (!ms || !ms->heroInGrace()) return false;
+    if (other.name() == "Hero") return true;
+    auto* m = other.compareTag("Minion") ? other.get<Minion>() : nullptr;
+    return m && m->Hero == ms->Hero;
 }
 
 void Farmer::catchPet(SceneObject& pet) {

@@ -38,6 +38,7 @@ public:
 private:
     void showAlert(bool chasing);
     void vanishEffect(vec3 at);
+    bool sparedByGrace(SceneObject& other);
     void catchPet(SceneObject& pet);
     void catchLeader(SceneObject& leader);
 };

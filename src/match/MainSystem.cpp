@@ -8,6 +8,7 @@
 #include "base/Saturate.h"
 #include "match/Controll.h"
 #include "match/GoldPayout.h"
+#include "match/Minion.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
@@ -104,6 +105,8 @@ void MainSystem::onUpdate() {
 
     const Input& in = world().input();
     pauseStep();
+    graceStep();
+    pausePressed_ = false;
     if (in.pointerDown) pointerPress();
     // on a desktop the first direction key is the first press too
     if (tutorBool == 0 && paused == 0 && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
@@ -151,7 +154,10 @@ void MainSystem::pointerPress() {
             ads_go::requestRewarded(2);
         }
         if (name == "b_crowd") ads_go::requestRewarded(5);
-        if (name == "b_pause") Pause();
+        if (name == "b_pause") {
+            pausePressed_ = true;
+            Pause();
+        }
         if (name == "b_resume") Resume();
         if (name == "b_nocrowd" && ht2 == 1) {
             ads_go::requestInterstitial("half_time");
@@ -224,7 +230,8 @@ void MainSystem::halfTimeStep() {
             destroyNamed("halfTimerGobj");
             ht = 2;
         }
-        if (world().input().pointerDown && ht2 == 0) {
+        // a press on the pause button is the button's, never the tap that brings the offer
+        if (world().input().pointerDown && ht2 == 0 && !pausePressed_) {
             ht2 = 1;
             time.timeScale = 1;  // the next frame holds again until the offer is settled
             cloneOnCamera(rewardCrowdGame, holdRot, "rewardCrowdGame", true);
@@ -263,7 +270,7 @@ void MainSystem::endOfTimeStep() {
 
     if (timer < 5) setFill(world().find("circleGI"), timer / 5);
 
-    timer -= time.unscaledDeltaTime;
+    if (paused == 0) timer -= time.unscaledDeltaTime;
 
     if (timer < 0 || stepGame == 2) {
         if (stepGame == 2) time.timeScale = 0;
@@ -386,11 +393,20 @@ void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
 
 // A pause only where nothing else holds the match: not at half-time or its offer, not at the
 // end of time or its offer, not over the result panel, not while a video plays.
+// The extra-time offer counts its ring down while the match stands; a pause holds that too.
+bool MainSystem::extraTimeOfferUp() const {
+    return !finished_ && stepGame >= 1 && gameTimer < 0 && timer > 0 && timer < kOfferPending &&
+           world().find("ExtraTime").exists();
+}
+
 bool MainSystem::canPause() const {
-    if (paused != 0 || finished_ || stepGame >= 3 || gameTimer < 0) return false;
+    if (paused != 0 || finished_ || stepGame >= 3) return false;
+    if (world().find("adVideo").exists()) return false;
+    if (extraTimeOfferUp()) return true;
+    if (gameTimer < 0) return false;
     if (stepGame == 0 && (ht == 2 || ht2 == 1)) return false;
     if (world().time().timeScale == 0) return false;
-    for (const char* onScreen : {"adVideo", "rewardCrowdGame", "tapToContinue", "ExtraTime", "EndLevel"})
+    for (const char* onScreen : {"rewardCrowdGame", "tapToContinue", "ExtraTime", "EndLevel"})
         if (world().find(onScreen).exists()) return false;
     return true;
 }
@@ -404,12 +420,20 @@ void MainSystem::Pause() {
     if (!canPause()) return;
     paused = 1;
     world().time().timeScale = 0;
+    // the offer waits behind the pause, out of reach of the press ray
+    if (SceneObject* offer = world().find("ExtraTime").get()) offer->setLocalPosition(kHiddenLocal);
     cloneOnGui(pausePanel, "pausePanel");
 }
 
 void MainSystem::Resume() {
     if (paused != 1) return;
     destroyNamed("pausePanel");
+    if (SceneObject* offer = world().find("ExtraTime").get()) {
+        // back to the offer, which holds the match itself: no count-down to a running match
+        offer->setLocalPosition(vec3(0));
+        paused = 0;
+        return;
+    }
     paused = 2;
     resumeTimer = kResumeCount;
     setText(world().find("t_resumeCount"), std::to_string(int(kResumeCount)));
@@ -437,6 +461,36 @@ void MainSystem::pauseStep() {
     setText(count, "");
     paused = 0;
     world().time().timeScale = 1;
+    startGrace();
+}
+
+void MainSystem::startGrace() {
+    Controll* hero = controllOf(Hero);
+    if (!hero) return;
+    graceTimer = kGrace;
+    // the hero's own shield keeps rivals off it; its pets' shields keep them from being eaten
+    hero->iShield = std::max(hero->iShield, kGrace);
+    if (SceneObject* sh = hero->shieldEffect.get()) sh->setActive(true);
+    setHeroPetShields(true);
+}
+
+void MainSystem::graceStep() {
+    if (graceTimer <= 0) return;
+    graceTimer -= world().time().deltaTime;
+    if (graceTimer > 0) return;
+    graceTimer = 0;
+    Controll* hero = controllOf(Hero);
+    if (hero && !(hero->iShield > 0)) setHeroPetShields(false);  // a picked-up shield keeps them on
+}
+
+void MainSystem::setHeroPetShields(bool on) {
+    Controll* hero = controllOf(Hero);
+    if (!hero) return;
+    for (ObjectRef pet : hero->allMinions) {
+        SceneObject* p = pet.get();
+        auto* m = p && p->activeSelf() ? p->get<Minion>() : nullptr;
+        if (SceneObject* sh = m ? m->shieldEffect.get() : nullptr) sh->setActive(on);
+    }
 }
 
 void MainSystem::CaughtByFarmer() {

@@ -29,7 +29,7 @@ public:
             "timerMetrica", timerMetrica)("receiveGold", receiveGold)("timer", timer)("Hero", Hero)("t_timer", t_timer)(
             "stepGame", stepGame)("ht", ht)("ht2", ht2)("tutorBool", tutorBool)("continues", continues)(
             "endingTexts", endingTexts)("ending", ending)("eatenBy", eatenBy)("pausePanel", pausePanel)(
-            "paused", paused)("resumeTimer", resumeTimer);
+            "paused", paused)("resumeTimer", resumeTimer)("graceTimer", graceTimer);
     }
 
     // Panel templates (set on the scene object).
@@ -70,6 +70,11 @@ public:
     int paused = 0;         // 0 running, 1 paused, 2 counting down to the restart
     float resumeTimer = 0;  // seconds of the count-down left (unscaled)
     static constexpr float kResumeCount = 3;
+    // After the count-down the hero cannot be beaten or lose pets for a moment, shown by its
+    // shield: a rival already on it when the player paused does not win the instant play resumes.
+    float graceTimer = 0;  // seconds of that grace left (scaled)
+    static constexpr float kGrace = 1.5f;
+    bool heroInGrace() const { return graceTimer > 0; }
 
     void onStart() override;
     void onUpdate() override;
@@ -84,6 +89,7 @@ public:
     void Pause();
     void Resume();
     bool canPause() const;
+    bool extraTimeOfferUp() const;
 
     // The marker meaning "extra-time offer not made yet".
     static constexpr float kOfferPending = 5.113f;
@@ -99,11 +105,15 @@ private:
     void settleCrowdOffer();
     void showEnding(ObjectRef panel);
     void pauseStep();
+    void startGrace();
+    void graceStep();
+    void setHeroPetShields(bool on);
     ObjectRef cloneOnGui(ObjectRef templ, const char* name);
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
 
     bool finished_ = false;            // GameFinished has run for this match
+    bool pausePressed_ = false;        // this frame's press was on the pause button
     bool focused_ = false;             // the window had the keyboard last frame (a window never focused loses nothing)
     std::vector<std::string> logged_;  // missing things already logged
 };

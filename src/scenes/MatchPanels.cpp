@@ -34,8 +34,10 @@ struct PanelShape {
     float titleY = 0.55f;
     vec2 titleBox{1.04f, 0.34f};
 };
-// A strip below the rank board, for what shows while the match runs on or waits for a tap.
-constexpr PanelShape kBanner{{1.2f, 0.4f}, 0.3f, 0.07f, {1.04f, 0.18f}};
+// The hero and its crowd stand in the screen's middle third (y within about +-0.38): what shows
+// while the match runs on, waits for a tap or is paused sits in the lower third, clear of them.
+// A strip near the bottom, for what shows while the match runs on or waits for a tap.
+constexpr PanelShape kBanner{{1.2f, 0.4f}, -0.84f, 0.07f, {1.04f, 0.18f}};
 
 Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const Phrase* title, Color color,
             float depth, const PanelShape& shape = {}) {
@@ -94,16 +96,16 @@ ObjectRef halfTimePanel(SceneBuilder& b, ObjectRef templates) {
 
 ObjectRef tapToContinuePanel(SceneBuilder& b, ObjectRef templates) {
     return panel(b, templates, "tapToContinue", &phrase::halfTimeTap(), rgb(0x263238), kAtCamera,
-                 PanelShape{{1.2f, 0.4f}, 0.3f, 0, {1.04f, 0.34f}})
+                 PanelShape{{1.2f, 0.4f}, kBanner.y, 0, {1.04f, 0.34f}})
         .root;
 }
 
 // The offer of a bigger crowd for the second half.
 ObjectRef secondHalfOfferPanel(SceneBuilder& b, ObjectRef templates) {
     Panel p = panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f), kAtCamera,
-                    PanelShape{{1.2f, 0.9f}, -0.35f, 0.3f, {1.04f, 0.26f}});
-    matchButton(p.face, "b_crowd", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
-    matchButton(p.face, "b_nocrowd", {0, -0.3f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
+                    PanelShape{{1.2f, 0.76f}, -0.74f, 0.2f, {1.04f, 0.24f}});
+    matchButton(p.face, "b_crowd", {0, -0.05f, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
+    matchButton(p.face, "b_nocrowd", {0, -0.26f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
     return p.root;
 }
 
@@ -181,9 +183,9 @@ ObjectRef extraTimePanel(SceneBuilder& b, ObjectRef templates) {
 
 ObjectRef pausePanel(SceneBuilder& b, ObjectRef templates) {
     Panel p = panel(b, templates, "pausePanel", &phrase::paused(), rgb(0x37474f), 0,
-                    PanelShape{{1.2f, 0.9f}, 0, 0.25f, {1.04f, 0.2f}});
-    matchButton(p.face, "b_resume", {0, -0.02f, -0.02f}, {0.7f, 0.18f}, phrase::resume());
-    matchButton(p.face, "b_toMainMenu", {0, -0.28f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
+                    PanelShape{{1.2f, 0.7f}, -0.74f, 0.21f, {1.04f, 0.16f}});
+    matchButton(p.face, "b_resume", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::resume());
+    matchButton(p.face, "b_toMainMenu", {0, -0.22f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
     return p.root;
 }
 

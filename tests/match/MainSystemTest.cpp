@@ -5,6 +5,7 @@
 
 #include "ParamNames.h"
 #include "match/ButtonsAfterLevel.h"
+#include "match/Farmer.h"
 #include "match/MatchControllerFixture.h"
 #include "profile/ProfileKeys.h"
 #include "services/ButtonClickEffect.h"
@@ -733,15 +734,6 @@ TEST(MainSystemPauseTest, NeverWhileAVideoOrAnOfferIsOnScreen) {
         EXPECT_TRUE(refused(f));
     }
     {
-        MatchScene f;  // the extra-time offer
-        f.build(120, MatchScene::Ads::ready);
-        f.step();
-        f.secondHalfAt(0.1f);
-        f.step(2);
-        ASSERT_TRUE(f.world.find("ExtraTime").exists());
-        EXPECT_TRUE(refused(f));
-    }
-    {
         MatchScene f;  // the result panel
         f.build(120);
         f.step();
@@ -755,4 +747,78 @@ TEST(MainSystemPauseTest, NeverWhileAVideoOrAnOfferIsOnScreen) {
         SceneBuilder(f.world).object("adVideo");
         EXPECT_TRUE(refused(f));
     }
+}
+
+// A pause during the extra-time offer holds its ring: the offer waits hidden behind the pause
+// panel and comes back with the seconds it had, without a count-down (the offer holds the match).
+TEST(MainSystemPauseTest, APauseHoldsTheExtraTimeRing) {
+    MatchScene f;
+    f.build(120, MatchScene::Ads::ready);
+    f.step();
+    f.secondHalfAt(0.1f);
+    f.step(3);
+    ObjectRef offer = f.world.find("ExtraTime");
+    ASSERT_TRUE(offer.exists());
+    const float left = f.ms().timer;
+    ASSERT_LT(left, 5.0f);
+    f.world.input().pauseKey = true;
+    f.step();
+    f.world.input().pauseKey = false;
+    ASSERT_EQ(f.ms().paused, 1);
+    EXPECT_EQ(f.obj(offer).localPosition(), MainSystem::kHiddenLocal);
+    f.stepSeconds(30);
+    EXPECT_EQ(f.ms().timer, left);
+    EXPECT_FALSE(f.world.find("EndLevel").exists());
+    ASSERT_TRUE(f.press("b_resume"));
+    EXPECT_EQ(f.ms().paused, 0);
+    EXPECT_EQ(f.obj(offer).localPosition(), vec3(0));
+    EXPECT_EQ(f.timeScale(), 0);
+    f.step();
+    EXPECT_LT(f.ms().timer, left);
+    f.stepSeconds(5);
+    EXPECT_TRUE(f.world.find("EndLevel").exists()) << "the ring runs out as before";
+}
+
+// At the half-time hold a press on the pause button is the button's: it never brings the offer.
+TEST(MainSystemPauseTest, ThePauseButtonIsNeverTheTapThatContinues) {
+    MatchScene f;
+    f.build(120);
+    f.step();
+    f.runClockBelow(60);
+    ASSERT_TRUE(f.world.find("tapToContinue").exists());
+    ASSERT_TRUE(f.press("b_pause"));
+    EXPECT_EQ(f.ms().ht2, 0);
+    EXPECT_FALSE(f.world.find("rewardCrowdGame").exists());
+    EXPECT_EQ(f.ms().paused, 0);
+    f.tap();
+    EXPECT_EQ(f.ms().ht2, 1);
+}
+
+// After the count-down the hero has 1.5 s of grace shown by its shield: rivals cannot beat it
+// (the shield rule) and farmers let it and its pets be. Only a pause gives it.
+TEST(MainSystemPauseTest, ResumeGivesTheHeroAMomentOfGrace) {
+    MatchScene f;
+    f.build(120);
+    f.stepSeconds(2);
+    EXPECT_FALSE(f.ms().heroInGrace());
+    f.heroC().iShield = -999;
+    ASSERT_TRUE(f.press("b_pause"));
+    ASSERT_TRUE(f.press("b_resume"));
+    f.stepSeconds(2.75f);
+    EXPECT_FALSE(f.ms().heroInGrace()) << "not during the count-down";
+    f.step();
+    ASSERT_EQ(f.ms().paused, 0);
+    EXPECT_TRUE(f.ms().heroInGrace());
+    EXPECT_GE(f.heroC().iShield, MainSystem::kGrace);
+
+    SceneBuilder b(f.world);
+    ObjectRef farmer = b.object("farmer").add<Farmer>();
+    f.obj(farmer).get<Farmer>()->onContactBegin(Contact{f.hero, f.hero});
+    EXPECT_TRUE(f.hero.exists()) << "a farmer does not catch the hero in its grace";
+
+    f.stepSeconds(1.5f);
+    EXPECT_FALSE(f.ms().heroInGrace());
+    f.obj(farmer).get<Farmer>()->onContactBegin(Contact{f.hero, f.hero});
+    f.step();
+    EXPECT_FALSE(f.hero.exists()) << "after it, the farmer catches as before";
 }
