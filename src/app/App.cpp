@@ -74,6 +74,7 @@ bool openDriver(Options& run, std::unique_ptr<FrameDriver>& driver, std::ostream
         if (!textProblem.empty()) logError("text: " + textProblem);
     }
     driver = std::make_unique<FrameDriver>(scenes::buildMeshes, std::move(text));
+    driver->fullResolution = run.screenAsked;
     if (run.headless) return true;
     std::string why;
     if (driver->open(run.screenWidth, run.screenHeight, true, why)) return true;

@@ -113,8 +113,13 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
             runner_->world().input().visible = false;
             sound_->pause();
             backFrames_ = 2;
+            lastFrameAt_ = -1;
+            scale_.pause();
             return;
         }
+        const double now = nowMs();
+        if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
+        lastFrameAt_ = now;
         sound_->resume();
         if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
             runner_->world().setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
@@ -136,7 +141,7 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
     if (!windowed) return;
     window_->textEntry(runner_->world().input().editing, runner_->world().input().editingText);
     soundGather_->gather(runner_->world());
-    draw();
+    if (gather()) show(render::GlRenderer::Output::Window, true);
 }
 
 void FrameDriver::addStatsOverlay() {
@@ -174,18 +179,22 @@ bool FrameDriver::gather(bool evenUnsettled) {
     return true;
 }
 
-void FrameDriver::show() {
+void FrameDriver::show(render::GlRenderer::Output out, bool adaptive) {
     int fw, fh;
     window_->framebufferSize(fw, fh);
     if (fw <= 0 || fh <= 0) return;
-    renderer_.render(list_, fw, fh, &text_->atlas());
+    const float scale =
+        adaptive ? scale_.scaleFor(fw, fh, fullResolution) : (fullResolution ? 1.0f : render::budgetScale(fw, fh));
+    renderer_.render(list_, fw, fh, &text_->atlas(), out, scale);
     window_->swap();
     lastDrawMs_ = nowMs();
     if (firstFrameMs_ < 0) firstFrameMs_ = nowMs() - openedAt_;
 }
 
 bool FrameDriver::screenshot(const std::string& path, std::string& error) {
-    draw(true);  // the world as it is now, not the last frame shown
+    // the world as it is now, not the last frame shown, at the budget's pixels whatever the
+    // machine's speed: drawn offscreen for reading back, and shown with one copy
+    if (gather(true)) show(render::GlRenderer::Output::PictureAndWindow);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!renderer_.readPixels(w, h, px)) {

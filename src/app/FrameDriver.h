@@ -13,6 +13,7 @@
 #include "platform/audio/SilentAudio.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/RenderScale.h"
 #include "platform/window/Window.h"
 #include "scene/AudioGather.h"
 #include "scene/DrawGather.h"
@@ -58,7 +59,9 @@ public:
     double gatherMs() const { return gatherMs_; }          // the last draw list's gathering
     double simMs() const { return simMs_; }                // the last frame's simulation
 
-    bool showStats = false;        // F3
+    bool showStats = false;  // F3
+    // Draws every pixel of a screen larger than the pixel budget (a screen size asked for).
+    bool fullResolution = false;
     Recorder* recorder = nullptr;  // writes what each real-time frame is fed (--record)
 
 private:
@@ -67,7 +70,8 @@ private:
     // The world's draw list as it is now (false, nothing gathered, without a window or while the
     // scene has not run a frame of its own), and its rendering to the window.
     bool gather(bool evenUnsettled = false);
-    void show();
+    // `adaptive`: drawn at the share the measured frame times allow (real-time frames only).
+    void show(render::GlRenderer::Output out = render::GlRenderer::Output::Window, bool adaptive = false);
 
     Runner* runner_ = nullptr;
     MeshSource meshSource_;
@@ -80,6 +84,8 @@ private:
     render::DrawList list_;
     double openedAt_ = 0, firstFrameMs_ = -1;
     double lastDrawMs_ = -1e9;
+    render::RenderScale scale_;
+    double lastFrameAt_ = -1;  // when the last real-time frame began (-1: none to measure from)
     double gatherMs_ = 0;
     double simMs_ = 0;
     int backFrames_ = 0;  // frames shown again after a hide that still report it (see frame())

@@ -93,9 +93,10 @@ const std::vector<OptionSpec>& table() {
              o.seed = uint64_t(n);
              return std::string();
          }},
-        {"--screen", "WxH", "the screen in pixels (default 720x1280)",
+        {"--screen", "WxH", "the screen in pixels (default 720x1280), every one drawn however many",
          [](Options& o, const std::string& v) {
              if (!parseScreen(v, o.screenWidth, o.screenHeight)) return got("expected WIDTHxHEIGHT in pixels", v);
+             o.screenAsked = true;
              return std::string();
          }},
         {"--data-dir", "DIR", "the folder of the profile and analytics files",

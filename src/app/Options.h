@@ -13,6 +13,7 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     std::optional<uint64_t> seed;  // none: a fresh seed per run (logged so it can be replayed)
     int screenWidth = 720, screenHeight = 1280;
+    bool screenAsked = false;    // --screen given: drawn at full resolution, however large
     std::string dataDir;         // empty: the default data folder
     std::string script;          // a file, "-" for standard input, empty for none
     std::string scene;           // empty: the start-up scene

@@ -34,7 +34,7 @@ std::string drawBubble() {
     q.kind = render::QuadKind::Bubble;
     q.color = render::Rgba8{255, 255, 255, 255};
     list.screenQuads.push_back(q);
-    renderer.render(list, kSize, kSize, nullptr, false);
+    renderer.render(list, kSize, kSize, nullptr, render::GlRenderer::Output::Picture);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!renderer.readPixels(w, h, px)) return "no pixels read back";

@@ -69,7 +69,7 @@ std::string drawEveryKind() {
     atlas.width = atlas.height = 4;
     atlas.pixels.assign(16, 255);
     atlas.revision = 1;
-    renderer.render(list, kCell * kColumns, kCell * 4, &atlas, false);
+    renderer.render(list, kCell * kColumns, kCell * 4, &atlas, render::GlRenderer::Output::Picture);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (!renderer.readPixels(w, h, px)) return "no pixels read back";

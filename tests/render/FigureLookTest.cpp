@@ -135,7 +135,7 @@ std::string drawAndCompare() {
         render::DrawList list;
     };
     for (Shot& shot : std::vector<Shot>{{"field", fieldFrame(renderer)}, {"stand", standFrame(renderer)}}) {
-        renderer.render(shot.list, kW, kH, nullptr, false);
+        renderer.render(shot.list, kW, kH, nullptr, render::GlRenderer::Output::Picture);
         int w = 0, h = 0;
         std::vector<uint8_t> px;
         if (!renderer.readPixels(w, h, px)) return "no pixels read back";

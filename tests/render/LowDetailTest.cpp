@@ -206,7 +206,7 @@ std::string drawBothWays() {
             std::vector<uint8_t> frames[2];
             for (int k = 0; k < 2; ++k) {
                 render::DrawList list = figureFrame(renderer, name, k == 1, kYaws[y]);
-                renderer.render(list, kCell, kCell, nullptr, false);
+                renderer.render(list, kCell, kCell, nullptr, render::GlRenderer::Output::Picture);
                 int w = 0, h = 0;
                 if (!renderer.readPixels(w, h, frames[k]) || w != kCell || h != kCell) return "no pixels read back";
                 for (int line = 0; line < kCell; ++line)

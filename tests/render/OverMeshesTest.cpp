@@ -49,7 +49,7 @@ std::string drawPlateBehindABox() {
         plate.color = render::Rgba8{255, 0, 0, 255};
         plate.order = c.order;
         list.quads.push_back(plate);
-        renderer.render(list, kSize, kSize, nullptr, false);
+        renderer.render(list, kSize, kSize, nullptr, render::GlRenderer::Output::Picture);
         int w = 0, h = 0;
         std::vector<uint8_t> px;
         if (!renderer.readPixels(w, h, px)) return "no pixels read back";

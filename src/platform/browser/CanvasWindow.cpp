@@ -3,10 +3,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/render/RenderScale.h"
 
 namespace pp::platform {
 
@@ -297,7 +300,7 @@ EM_BOOL onPageFocus(int type, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
-// The canvas fills the page; its drawing buffer follows at the device's pixel ratio.
+// The canvas fills the page; its drawing buffer follows at the device's pixel ratio, within the pixel budget.
 void takeEntry() {
     if (int n = entryTakeErased()) {
         page.keyPresses.insert(page.keyPresses.end(), size_t(n), Key::Backspace);
@@ -311,7 +314,9 @@ void takeEntry() {
 void fitCanvas() {
     double cw = 0, ch = 0;
     if (emscripten_get_element_css_size(kCanvas, &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw <= 0 || ch <= 0) return;
-    double ratio = pixelRatio();
+    // the device's pixel ratio, but no more pixels than the budget: the browser stretches the
+    // drawing buffer over the canvas for free, and a phone's full ratio costs several times the frame
+    double ratio = std::min(pixelRatio(), std::sqrt(double(render::kPixelBudget) / (cw * ch)));
     int w = std::max(1, int(std::lround(cw * ratio))), h = std::max(1, int(std::lround(ch * ratio)));
     page.cssW = cw;
     page.cssH = ch;
@@ -335,7 +340,7 @@ bool CanvasWindow::open(int, int, const std::string&, bool, std::string& error) 
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
-    attrs.depth = EM_FALSE;  // the renderer draws into its own target
+    attrs.depth = EM_TRUE;  // the renderer draws straight into the canvas's buffer
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     // WebGL2's core is all the renderer uses: enabling every extension the browser lists costs

@@ -136,8 +136,10 @@ struct RenderStats {
     int drawCalls = 0;
     long triangles = 0;
     long instances = 0;
-    long worldQuads = 0;  // blended quads in the world (shadows, bubbles, labels, particles)
-    double frameMs = 0;   // CPU time the renderer spent on the last frame
+    long worldQuads = 0;                  // blended quads in the world (shadows, bubbles, labels, particles)
+    double frameMs = 0;                   // wall time of the last frame's render call, any wait for the GPU in it too
+    double cpuMs = 0;                     // this thread's CPU time in that call
+    int drawnWidth = 0, drawnHeight = 0;  // the pixels the frame was drawn with
     std::string json() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/RenderScale.h"
 #include "platform/render/Shaders.h"
 
 namespace pp::render {
@@ -95,6 +97,14 @@ void addFace(MeshData& m, glm::vec3 n, glm::vec3 a, glm::vec3 b, glm::vec3 c, gl
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
+// CPU time this thread has spent, in ms (0 where the platform does not tell): what the renderer's own
+// work costs, without the time it waits for the GPU.
+double threadCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 bool simpleKind(QuadKind k) {
     return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
            k == QuadKind::Soft || k == QuadKind::Bubble;
@@ -143,12 +153,44 @@ struct GlRenderer::Impl {
     size_t quadCap = 0, quadIndexQuads = 0;
     std::vector<QuadVertex> quadVerts;
     GLuint atlas = 0;
-    GLuint fbo = 0, colorRb = 0, depthRb = 0;        // the finished frame (read back, shown)
-    GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;  // drawn into when multisampling, then resolved
-    int samples = 0;
-    int targetW = 0, targetH = 0;
+    // An offscreen target, made the first time a frame needs it and resized as frames ask.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+        bool ensure(int width, int height, int samples);
+    };
+    Target picture;             // the frame to read back, or to stretch over the window
+    Target multi;               // drawn into when multisampling, then resolved
+    int samples = -1;           // -1 until the first frame
+    bool pictureDrawn = false;  // the last frame left its pixels in `picture`
     bool ready = false;
 };
+
+// False when the driver cannot make such a target (a multisampled one is then left unused).
+bool GlRenderer::Impl::Target::ensure(int width, int height, int n) {
+    if (fbo && w == width && h == height) return true;
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    if (n > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    if (n > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    w = width;
+    h = height;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
 GlRenderer::GlRenderer() : gl_(std::make_unique<Impl>()) { addMeshes({fallbackBox()}); }
 
@@ -274,49 +316,29 @@ void GlRenderer::uploadMeshes() {
     meshesDirty_ = false;
 }
 
-void GlRenderer::ensureTarget(int w, int h) {
+void GlRenderer::chooseSamples() {
     Impl& g = *gl_;
-    if (g.fbo && g.targetW == w && g.targetH == h) return;
-    if (!g.fbo) {
-        glGenFramebuffers(1, &g.fbo);
-        glGenRenderbuffers(1, &g.colorRb);
-        glGenRenderbuffers(1, &g.depthRb);
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int want = samples_;
-        if (want < 0) {
-            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            std::string r = name ? name : "";
-            bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-                            r.find("SwiftShader") != std::string::npos;
-            want = software ? 0 : 4;
-        }
-        g.samples = std::min(want, int(maxSamples));
-        if (g.samples > 1) {
-            glGenFramebuffers(1, &g.msFbo);
-            glGenRenderbuffers(1, &g.msColorRb);
-            glGenRenderbuffers(1, &g.msDepthRb);
-        }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int want = samples_;
+    if (want < 0) {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string r = name ? name : "";
+        bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                        r.find("SwiftShader") != std::string::npos;
+        want = software ? 0 : 4;
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.depthRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
-    if (g.samples > 1) {
-        glBindRenderbuffer(GL_RENDERBUFFER, g.msColorRb);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, g.msDepthRb);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, g.samples, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.msColorRb);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.msDepthRb);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) g.samples = 0;  // draw unsampled
-    }
-    g.targetW = w;
-    g.targetH = h;
+    g.samples = std::min(want, int(maxSamples));
+}
+
+// Binds what the frame is drawn into: the multisampled target, the picture, or the window's own
+// framebuffer when the frame needs neither.
+void GlRenderer::bindTarget(int drawW, int drawH, bool offscreen) {
+    Impl& g = *gl_;
+    if (g.samples < 0) chooseSamples();
+    if (g.samples > 1 && !g.multi.ensure(drawW, drawH, g.samples)) g.samples = 0;  // draw unsampled
+    if (offscreen) g.picture.ensure(drawW, drawH, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.samples > 1 ? g.multi.fbo : offscreen ? g.picture.fbo : 0);
 }
 
 namespace {
@@ -505,49 +527,59 @@ void GlRenderer::drawWorld(const DrawList& list) {
     drawQuads(list.quads, vp, true);
 }
 
-void GlRenderer::finishFrame(int width, int height, bool present) {
+void GlRenderer::finishFrame(int width, int height, int drawW, int drawH, Output out, bool offscreen) {
     Impl& g = *gl_;
-    if (g.samples > 1) {  // resolve the samples into the finished frame
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (g.samples > 1) {  // resolve the samples into the picture, or straight onto the window
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.multi.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? g.picture.fbo : 0);
+        glBlitFramebuffer(0, 0, drawW, drawH, 0, 0, drawW, drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    g.pictureDrawn = offscreen;
+    if (offscreen && out != Output::Picture) {  // the one copy onto the window
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.picture.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const bool same = drawW == width && drawH == height;
+        glBlitFramebuffer(0, 0, drawW, drawH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present) {
+void GlRenderer::render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, Output out,
+                        float scale) {
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     Impl& g = *gl_;
     stats_ = RenderStats{};
     if (!g.ready || width <= 0 || height <= 0) return;
     uploadMeshes();
-    ensureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.samples > 1 ? g.msFbo : g.fbo);
-    glViewport(0, 0, width, height);
+    int drawW = width, drawH = height;
+    scaledSize(width, height, scale, drawW, drawH);
+    const bool offscreen = out != Output::Window || drawW != width || drawH != height;
+    bindTarget(drawW, drawH, offscreen);
+    glViewport(0, 0, drawW, drawH);
     Rgba8 bg = list.camera.background;
     glClearColor(bg.r / 255.0f, bg.g / 255.0f, bg.b / 255.0f, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     uploadAtlas(atlas);
     if (list.hasCamera) drawWorld(list);
+    // the interface is laid out on the whole screen's pixels, whatever the pixels drawn
     glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
     drawQuads(list.screenQuads, ortho, false);
-    finishFrame(width, height, present);
+    finishFrame(width, height, drawW, drawH, out, offscreen);
+    stats_.drawnWidth = drawW;
+    stats_.drawnHeight = drawH;
     stats_.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.cpuMs = threadCpuMs() - cpuStart;
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
     Impl& g = *gl_;
-    if (!g.fbo) return false;
-    width = g.targetW;
-    height = g.targetH;
+    if (!g.pictureDrawn) return false;
+    width = g.picture.w;
+    height = g.picture.h;
     std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.picture.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -36,10 +36,15 @@ public:
     uint32_t lowDetailOf(uint32_t mesh) const { return mesh < lowDetail_.size() ? lowDetail_[mesh] : mesh; }
     static constexpr uint32_t kFallbackMesh = 0;
 
-    // Draws one frame into the offscreen target of size w x h, then shows it on the window's
-    // framebuffer (when `present`).
-    void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, bool present = true);
-    // The last frame's pixels, RGBA, row 0 at the top.
+    // Where a frame goes: straight into the window's own framebuffer; into an offscreen picture
+    // that `readPixels` reads back; or both, the picture copied once onto the window.
+    enum class Output { Window, Picture, PictureAndWindow };
+    // Draws one frame laid out for a screen of width x height pixels. Below a `scale` of 1 it is
+    // drawn with fewer pixels (`scaledSize`) and stretched over the window, which costs a copy.
+    void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, Output out = Output::Window,
+                float scale = 1);
+    // The last offscreen picture's pixels, RGBA, row 0 at the top; false when the last frame
+    // went to the window only.
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba);
 
     const RenderStats& stats() const { return stats_; }
@@ -53,7 +58,8 @@ private:
     };
     struct Impl;
     void uploadMeshes();
-    void ensureTarget(int w, int h);
+    void chooseSamples();
+    void bindTarget(int drawW, int drawH, bool offscreen);
     void drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest);
     void ensureQuadIndices(size_t quads);
     void useQuadPrograms(const glm::mat4& viewProj, bool depthTest);
@@ -63,7 +69,7 @@ private:
     void useMeshProgram(const DrawList& list, const glm::mat4& vp);
     void drawMeshBatch(const MeshBatch& b);
     void drawWorld(const DrawList& list);
-    void finishFrame(int width, int height, bool present);
+    void finishFrame(int width, int height, int drawW, int drawH, Output out, bool offscreen);
 
     std::unique_ptr<Impl> gl_;
     std::string error_;
