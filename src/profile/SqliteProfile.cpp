@@ -1,9 +1,13 @@
 #include "profile/SqliteProfile.h"
 
 #include "profile/ProfileKeys.h"
+#include "profile/WatchedFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -35,13 +40,62 @@ bool isCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// SQLite's words for the failure, and the system's when it gave a reason.
 std::string describe(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
     if (db) {
         const char* msg = sqlite3_errmsg(db);
         if (msg && text != msg) text += std::string(": ") + msg;
+        int sys = pp::watched::lastErrno();
+        if (sys == 0) sys = sqlite3_system_errno(db);
+        if (sys != 0 && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB)
+            text += std::string(" (") + std::strerror(sys) + ")";
     }
     return text;
+}
+
+// Failures after which the connection is not trusted: closed and opened again.
+bool needsReopen(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
+           primary == SQLITE_PROTOCOL || primary == SQLITE_CANTOPEN;
+}
+
+bool isLockFailure(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL ||
+           rc == SQLITE_IOERR_LOCK || rc == SQLITE_IOERR_UNLOCK || rc == SQLITE_IOERR_RDLOCK ||
+           rc == SQLITE_IOERR_SHMLOCK || rc == SQLITE_IOERR_CHECKRESERVEDLOCK;
+}
+
+void fileStep() {
+    if (SqliteProfile::onFileStep) SqliteProfile::onFileStep();
+}
+
+// Makes the folder's entries (a rename, a new file) durable.
+void syncFolder(const fs::path& file) {
+    fileStep();
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+void stepRename(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    fileStep();
+    fs::rename(from, to, ec);
+}
+
+void stepRemove(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return;
+    fileStep();
+    fs::remove(p, ec);
+}
+
+int openFile(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, flags, pp::watched::vfsName());
 }
 
 std::string timestamp() {
@@ -92,6 +146,7 @@ SqliteProfile::~SqliteProfile() {
         std::fprintf(stderr, "profile: %d changed key(s) could not be stored in %s (%s) and are lost; %s\n",
                      unsavedCount(), file_.string().c_str(), lastError_.c_str(), remedy().c_str());
     closeDb();
+    if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }
 
 void SqliteProfile::start() {
@@ -113,46 +168,19 @@ void SqliteProfile::openFiles() {
         return;
     }
 
+    if (!holdLock()) {
+        runShared();
+        return;
+    }
+    finishRepair();
+
     std::string error;
+    watched::clearErrno();
     Outcome outcome = tryOpen(error);
     if (outcome == Outcome::Ok) return;
 
     if (outcome == Outcome::Corrupt) {
-        std::string aside, moveError;
-        if (!moveAside(aside, moveError)) {
-            lastError_ = error;
-            warnOnce("profile: " + name + " is unreadable (" + error + ") and cannot be moved aside (" + moveError +
-                     "); fix the permissions of the folder " + file_.parent_path().string() +
-                     "; progress is kept in memory and stored once the file can be written");
-            return;
-        }
-        // What could still be read (the values shown this run) goes into the fresh file.
-        MemoryProfile carried = std::move(cache_);
-        cache_ = MemoryProfile();
-        if (carried.values().empty())
-            std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
-                         name.c_str(), error.c_str(), aside.c_str());
-        else
-            std::fprintf(stderr,
-                         "profile: %s is damaged (%s); moved it aside to %s and carried its %zu readable value(s) "
-                         "into a fresh profile\n",
-                         name.c_str(), error.c_str(), aside.c_str(), carried.values().size());
-        outcome = tryOpen(error);
-        for (const auto& [key, value] : carried.values()) {
-            if (const int* i = std::get_if<int>(&value))
-                cache_.setInt(key, *i);
-            else
-                cache_.setString(key, std::get<std::string>(value));
-            pending_.insert_or_assign(key, value);
-        }
-        if (outcome == Outcome::Ok) {
-            flush();
-            return;
-        }
-        // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
-        lastError_ = error;
-        warnOnce("profile: cannot open " + name + " (" + error + "); " + remedy() +
-                 "; progress is kept in memory and stored once the file can be written");
+        repair(error);
         return;
     }
 
@@ -242,10 +270,12 @@ SqliteProfile::Outcome SqliteProfile::tryOpen(std::string& error) {
     closeDb();
     const std::string name = file_.string();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openFile(file_, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc != SQLITE_OK) return failOpen(db, rc, error);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    // A lock another process holds is waited for only briefly: the change stays queued and is
+    // tried again with the next one, so a save never holds the frame up for long.
+    sqlite3_busy_timeout(db, 20);
 
     // Read first, so that a file we may not write to still yields its values.
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
@@ -285,19 +315,28 @@ bool SqliteProfile::probeWrite(sqlite3* db, std::string& error) {
 
 void SqliteProfile::noteFailure(sqlite3* db, int rc) {
     failCode_ = rc;
-    failErrno_ = db ? sqlite3_system_errno(db) : 0;
+    failErrno_ = watched::lastErrno();
+    if (failErrno_ == 0 && db) failErrno_ = sqlite3_system_errno(db);
 }
 
-// What the player can do about the last failure, as a clause of a log line.
+// A write the system refused for room (no space, a quota, a size limit): the connection is fine and
+// the next change tries again at once.
+bool SqliteProfile::noRoom() const {
+    return (failCode_ & 0xff) == SQLITE_FULL || failErrno_ == ENOSPC || failErrno_ == EFBIG || failErrno_ == EDQUOT;
+}
+
+// What the player can do about the last failure, as a clause of a log line: the failure's kind
+// (no room, a lock, the disk itself, permissions) comes first.
 std::string SqliteProfile::remedy() const {
     fs::path dir = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
     int primary = failCode_ & 0xff;
-    // A write the system refused (no space, a quota, a size limit) comes back as one of these.
-    bool noRoom = primary == SQLITE_FULL || failCode_ == SQLITE_IOERR_WRITE || failCode_ == SQLITE_IOERR_SHMSIZE ||
-                  failErrno_ == ENOSPC || failErrno_ == EFBIG || failErrno_ == EDQUOT;
-    if (noRoom) return "free some space on the disk that holds " + dir.string();
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return "close any other copy of the game that uses " + file_.string();
+    if (noRoom()) return "free some space on the disk that holds " + dir.string();
+    if (primary == SQLITE_BUSY && readOnly_)
+        return "close the other copy of the game first to keep this copy's progress";
+    if (isLockFailure(failCode_))
+        return "a lock on " + file_.string() +
+               " failed; close any other copy of the game that uses it (the file is "
+               "opened again by itself)";
     if (failErrno_ == ENOTDIR || failErrno_ == EEXIST)
         return "move away what stands where the folder " + dir.string() + " should be";
     std::error_code ec;
@@ -306,6 +345,12 @@ std::string SqliteProfile::remedy() const {
             return "fix the permissions of " + p.string() + " (it is read-only)";
     if (fs::exists(dir, ec) && access(dir.c_str(), W_OK) != 0)
         return "fix the permissions of the folder " + dir.string() + " (it is read-only)";
+    if (failErrno_ == EACCES || failErrno_ == EPERM || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        return "fix the permissions of " + dir.string();
+    if (primary == SQLITE_IOERR || failErrno_ == EIO)
+        return "the disk that holds " + dir.string() +
+               " reported an I/O error; check it (the file is opened again "
+               "by itself)";
     return "free some space or fix the permissions of " + dir.string();
 }
 
@@ -437,18 +482,258 @@ bool SqliteProfile::moveAside(std::string& asideName, std::string& error) {
     fs::path aside = base;
     for (int n = 2; fs::exists(aside, ec) || fs::exists(withSuffix(aside, "-wal"), ec); ++n)
         aside = withSuffix(base, "-" + std::to_string(n));
-    fs::rename(file_, aside, ec);
+    stepRename(file_, aside, ec);
     if (ec) {
         error = ec.message();
         return false;
     }
     // The side files belong to the old file: keep the journal with it, drop the shared-memory index.
+    // (A kill between the two renames leaves the journal where finishRepair finds it.)
     std::error_code ignored;
     if (fs::exists(withSuffix(file_, "-wal"), ignored))
-        fs::rename(withSuffix(file_, "-wal"), withSuffix(aside, "-wal"), ignored);
-    fs::remove(withSuffix(file_, "-shm"), ignored);
+        stepRename(withSuffix(file_, "-wal"), withSuffix(aside, "-wal"), ignored);
+    stepRemove(withSuffix(file_, "-shm"));
+    syncFolder(file_);
     asideName = aside.string();
     return true;
+}
+
+// The file failed its check: it goes aside, and what could still be read of it (the values shown
+// this run) becomes the new store, built whole before it takes the store's name.
+void SqliteProfile::repair(const std::string& openError) {
+    const std::string name = file_.string();
+    std::string aside, moveError;
+    if (!moveAside(aside, moveError)) {
+        lastError_ = openError;
+        warnOnce("profile: " + name + " is unreadable (" + openError + ") and cannot be moved aside (" + moveError +
+                 "); fix the permissions of the folder " + file_.parent_path().string() +
+                 "; progress is kept in memory and stored once the file can be written");
+        return;
+    }
+    MemoryProfile carried = std::move(cache_);
+    cache_ = MemoryProfile();
+    std::string buildError;
+    bool built = buildStore(carried, fs::path(aside).filename().string(), buildError);
+    if (carried.values().empty())
+        std::fprintf(stderr, "profile: %s is unreadable (%s); moved it aside to %s and started a fresh profile\n",
+                     name.c_str(), openError.c_str(), aside.c_str());
+    else
+        std::fprintf(stderr,
+                     "profile: %s is damaged (%s); moved it aside to %s and carried its %zu readable value(s) "
+                     "into a fresh profile\n",
+                     name.c_str(), openError.c_str(), aside.c_str(), carried.values().size());
+    std::string error;
+    Outcome outcome = tryOpen(error);
+    if (outcome == Outcome::Ok && built) return;
+    // The salvage could not be built (or opened): its values wait in memory like any change.
+    for (const auto& [key, value] : carried.values()) {
+        if (const int* i = std::get_if<int>(&value))
+            cache_.setInt(key, *i);
+        else
+            cache_.setString(key, std::get<std::string>(value));
+        pending_.insert_or_assign(key, value);
+    }
+    if (outcome == Outcome::Ok) {
+        flush();
+        return;
+    }
+    // A fresh file that cannot be opened is plain unavailability (the old one is safe aside).
+    lastError_ = error;
+    warnOnce("profile: cannot open " + name + " (" + error + "); " + remedy() +
+             "; progress is kept in memory and stored once the file can be written");
+}
+
+namespace {
+
+// The moved-aside files of `file`, newest last by the time and number in their names.
+fs::path newestAside(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    fs::path best;
+    std::pair<std::string, long> bestKey;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string n = entry.path().filename().string();
+        if (n.rfind(prefix, 0) != 0) continue;
+        std::string rest = n.substr(prefix.size());  // YYYYmmdd-HHMMSS, then -N when taken
+        if (rest.size() < 15) continue;
+        std::string stamp = rest.substr(0, 15), more = rest.substr(15);
+        long number = 1;
+        if (!more.empty()) {
+            if (more[0] != '-' || more.size() < 2 || more.find_first_not_of("0123456789", 1) != std::string::npos)
+                continue;  // a side file (-wal, -shm) or something else
+            number = std::stol(more.substr(1));
+        }
+        std::pair<std::string, long> key{stamp, number};
+        if (best.empty() || key > bestKey) {
+            best = entry.path();
+            bestKey = key;
+        }
+    }
+    return best;
+}
+
+// One number a query answers; -1 when it cannot be asked.
+long long askNumber(sqlite3* db, const char* sql, const std::string& arg = "") {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return -1;
+    if (!arg.empty()) sqlite3_bind_text(st, 1, arg.data(), int(arg.size()), SQLITE_STATIC);
+    long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+}
+
+constexpr const char* kCreateCarried = "CREATE TABLE IF NOT EXISTS carried(aside TEXT PRIMARY KEY)";
+
+}  // namespace
+
+// True when the store holds no key and was not built from `aside`: what a repair stopped between
+// moving the damaged file aside and putting its salvage in place leaves (or an older version's
+// repair stopped after making the fresh file).
+bool SqliteProfile::wantsCarry(const fs::path& aside) {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return true;
+    sqlite3* db = nullptr;
+    if (openFile(file_, &db, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    long long any = askNumber(db, "SELECT count(*) FROM (SELECT 1 FROM profile LIMIT 1)");
+    // no key table at all is as empty as an empty one; a file that cannot be read is for the repair
+    bool empty = any == 0 || (any == -1 && (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR);
+    bool from = askNumber(db, "SELECT 1 FROM carried WHERE aside = ?1", aside.filename().string()) == 1;
+    sqlite3_close_v2(db);
+    return empty && !from;
+}
+
+// An earlier repair that did not finish: the newest moved-aside file's rows become the store.
+void SqliteProfile::finishRepair() {
+    fs::path aside = newestAside(file_);
+    if (aside.empty() || !wantsCarry(aside)) return;
+    std::error_code ec;
+    // A repair stopped between its two renames left the old journal under the store's name.
+    if (!fs::exists(file_, ec) && fs::exists(withSuffix(file_, "-wal"), ec) &&
+        !fs::exists(withSuffix(aside, "-wal"), ec))
+        stepRename(withSuffix(file_, "-wal"), withSuffix(aside, "-wal"), ec);
+    MemoryProfile rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(aside.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::swap(rows, cache_);
+        std::string unread;
+        loadRows(db, unread);
+        std::swap(rows, cache_);
+    }
+    sqlite3_close_v2(db);
+    // The empty store's side files go first: its journal must never meet the new file.
+    for (const char* side : {"-wal", "-shm"}) stepRemove(withSuffix(file_, side));
+    std::string error;
+    if (!buildStore(rows, aside.filename().string(), error)) {
+        std::fprintf(stderr, "profile: cannot finish the repair of %s from %s (%s)\n", file_.string().c_str(),
+                     aside.string().c_str(), error.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "profile: an earlier repair of %s did not finish; carried the %zu readable value(s) of %s into it\n",
+                 file_.string().c_str(), rows.values().size(), aside.string().c_str());
+}
+
+// Writes `rows` to a file of its own, synced and closed, then renames it over the store's name:
+// a kill leaves either the old state or the whole new store. The store notes which moved-aside
+// file it was built from.
+bool SqliteProfile::buildStore(const MemoryProfile& rows, const std::string& asideName, std::string& error) {
+    fs::path temp = withSuffix(file_, ".repair");
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) stepRemove(withSuffix(temp, side));
+    sqlite3* db = nullptr;
+    int rc = openFile(temp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_stmt* insert = nullptr;
+    auto exec = [&](const char* sql) {
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    };
+    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA synchronous=FULL");
+    exec(kCreateTable);
+    exec(kCreateCarried);
+    exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
+    for (const auto& [key, value] : rows.values()) {
+        if (rc != SQLITE_OK) break;
+        sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value))
+            sqlite3_bind_int(insert, 2, *i);
+        else
+            sqlite3_bind_text(insert, 2, std::get<std::string>(value).data(), int(std::get<std::string>(value).size()),
+                              SQLITE_STATIC);
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO carried(aside) VALUES(?1)", -1, &insert, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(insert, 1, asideName.data(), int(asideName.size()), SQLITE_STATIC);
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_finalize(insert);
+    }
+    exec("COMMIT");
+    if (rc != SQLITE_OK) error = describe(db, rc);
+    int closed = sqlite3_close_v2(db);
+    if (rc == SQLITE_OK && closed != SQLITE_OK) {
+        rc = closed;
+        error = sqlite3_errstr(closed);
+    }
+    std::error_code ec;
+    if (rc == SQLITE_OK) stepRename(temp, file_, ec);
+    if (rc != SQLITE_OK || ec) {
+        if (ec) error = ec.message();
+        for (const char* side : {"", "-journal"}) stepRemove(withSuffix(temp, side));
+        return false;
+    }
+    syncFolder(file_);
+    return true;
+}
+
+// The lock file beside the store names the process that writes it. Held with flock, it goes when
+// the holder does, however it ends; a file left by a dead holder is simply taken over.
+bool SqliteProfile::holdLock() {
+    fs::path lock = withSuffix(file_, ".lock");
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // a folder that takes no lock takes no store either: reported at open
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        if (held) {
+            char buf[32] = {};
+            ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+            holder_ = n > 0 ? std::atoi(buf) : 0;
+        }
+        ::close(fd);
+        return !held;
+    }
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != ssize_t(pid.size())) {
+        // the lock holds all the same; only its note of the holder is missing
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+// Another copy of the game writes this store: show what it holds, store nothing over it.
+void SqliteProfile::runShared() {
+    readOnly_ = true;
+    loadReadOnly();
+    failCode_ = SQLITE_BUSY;
+    failErrno_ = 0;
+    lastError_ = "it is in use by another copy of the game" +
+                 (holder_ > 0 ? " (pid " + std::to_string(holder_) + ")" : std::string());
+    warnOnce("profile: " + file_.string() + " is in use by another copy of the game" +
+             (holder_ > 0 ? " (pid " + std::to_string(holder_) + ")" : std::string()) +
+             "; this copy shows the stored progress but stores none of its changes; close the other copy to keep them");
+}
+
+// The connection is not trusted after a lock or I/O failure: closed without its checkpoint (which
+// would take the same locks), and the file opened anew for the next save.
+void SqliteProfile::dropConnection() {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    closeDb();
 }
 
 void SqliteProfile::closeDb() {
@@ -488,34 +773,50 @@ void SqliteProfile::persist(std::string_view key) {
     pending_.insert_or_assign(std::string(key), it->second);
     // A batch is stored when it ends; on memory, the file is tried again now and then rather
     // than with every change.
-    if (inBatch()) return;
+    if (inBatch() || readOnly_) return;
     if (db_ || std::chrono::steady_clock::now() >= nextReopen_) flush();
 }
 
 void SqliteProfile::storeBatch() {
+    if (readOnly_) return;
     if (db_ || std::chrono::steady_clock::now() >= nextReopen_) flush();
 }
 
 bool SqliteProfile::flush() {
     if (pending_.empty()) return true;
-    if (inBatch()) return false;  // half a batch is never stored
+    if (inBatch() || readOnly_) return false;  // half a batch is never stored; nor is a shared store written
+    watched::clearErrno();
     if (!db_ && !reopen()) {
         nextReopen_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         return false;
     }
     size_t waiting = pending_.size();
     std::string error;
-    if (flushPending(error)) {
+    long refusedBefore = watched::failedUnlocks();
+    bool stored = flushPending(error);
+    bool lockBroken = watched::failedUnlocks() != refusedBefore;
+    if (stored) {
         if (warned_) {
             std::fprintf(stderr, "profile: %s can be written again; the %zu change(s) kept in memory are stored\n",
                          file_.string().c_str(), waiting);
             warned_ = false;  // a later failure is news again
         }
+        if (lockBroken) {
+            // stored, but the connection's locks are no longer what SQLite believes: the next save opens anew
+            std::fprintf(stderr, "profile: the system refused to release a lock on %s-shm; opening the file again\n",
+                         file_.string().c_str());
+            dropConnection();
+        }
         return true;
     }
+    if (lockBroken && !isLockFailure(failCode_)) failCode_ = SQLITE_IOERR_SHMLOCK;
     lastError_ = error;
     warnOnce("profile: cannot write to " + file_.string() + " (" + error + "); " + remedy() +
              "; changes are kept in memory and written with the next change or at exit");
+    if (lockBroken || (needsReopen(failCode_) && !noRoom())) {
+        dropConnection();
+        nextReopen_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
     return false;
 }
 

@@ -11,6 +11,14 @@
 //    is tried again every few seconds while changes wait, by flush() and at exit;
 //  - a write that fails later is kept in memory, reported once, and retried with the next write,
 //    by flush() and at exit; the exit names how many changed keys never reached the disk;
+//  - the repair of a damaged file builds the readable rows under a temporary name, syncs it and
+//    renames it into place; a start that finds no store (or an empty one) beside a moved-aside file
+//    it was not built from carries that file's rows over again, so a kill at any step loses nothing;
+//  - one process writes a store at a time: a lock file beside it (profile.db.lock, with the
+//    holder's pid) is held for the store's life; a second copy of the game shows the stored
+//    progress, stores none of its changes and says so once; a dead holder's lock is taken over;
+//  - after a lock or I/O error (or a lock release the system refused) the file is closed and
+//    opened again, with the same backoff as on memory; a save never waits long for a lock;
 //  - a stored number outside the signed 32-bit range (or a number stored as text under one of
 //    the game's integer keys) is read as the nearest 32-bit integer, with one line on stderr.
 #pragma once
@@ -50,7 +58,13 @@ public:
 
     // True while the file is open for writing and every write so far has reached it.
     bool persistent() const;
+    // True when another process holds the store: its changes are kept in memory only.
+    bool shared() const { return readOnly_; }
     const std::filesystem::path& file() const { return file_; }
+
+    // Called before each rename, removal and folder sync of a repair or a lock: a test stops the
+    // process there as a kill would.
+    static inline void (*onFileStep)() = nullptr;
 
 protected:
     void storeBatch() override;
@@ -69,10 +83,18 @@ private:
     bool probeWrite(sqlite3* db, std::string& error);
     void noteFailure(sqlite3* db, int rc);
     std::string remedy() const;
+    bool noRoom() const;
     void reportAdjusted();
     bool loadRows(sqlite3* db, std::string& error);
     void loadReadOnly();
     bool moveAside(std::string& asideName, std::string& error);
+    void repair(const std::string& error);
+    void finishRepair();
+    bool wantsCarry(const std::filesystem::path& aside);
+    bool buildStore(const MemoryProfile& rows, const std::string& asideName, std::string& error);
+    bool holdLock();
+    void runShared();
+    void dropConnection();
     void closeDb();
     void persist(std::string_view key);
     bool flushPending(std::string& error);
@@ -94,6 +116,9 @@ private:
     std::string lastError_;                               // its text, for the report at exit
     std::vector<std::string> adjusted_;                   // stored values read as something else, for one log line
     int adjustedCount_ = 0;
+    int lockFd_ = -1;        // the held lock file, for the store's life
+    bool readOnly_ = false;  // another process holds the lock
+    int holder_ = 0;         // its pid, when the lock file names one
 };
 
 }  // namespace pp

@@ -18,6 +18,7 @@
 
 #include "../match/MatchControllerFixture.h"
 #include "../menu/MenuFixture.h"
+#include "FileLayer.h"
 #include "StoreRows.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SqliteProfile.h"
@@ -26,91 +27,6 @@ namespace fs = std::filesystem;
 using namespace pp;
 
 namespace {
-
-// A file system layer over SQLite's own that stops the process at the K-th change it makes to a
-// file (a write, a truncation or a sync), as a kill would: what came before is on disk, the rest
-// never happens.
-namespace killer {
-
-struct File {
-    sqlite3_file base;
-    sqlite3_file* real;  // right behind this struct
-};
-
-sqlite3_vfs* root = nullptr;
-sqlite3_vfs vfs;
-sqlite3_io_methods io;
-long changes = 0;
-long killAt = 0;  // 0: never
-
-void change() {
-    if (++changes == killAt) raise(SIGKILL);
-}
-
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    int rc = root->xOpen(root, name, file->real, flags, outFlags);
-    file->base.pMethods = file->real->pMethods ? &io : nullptr;
-    return rc;
-}
-
-// Makes the layer SQLite's default for this process (a child's).
-void install() {
-    root = sqlite3_vfs_find(nullptr);
-    vfs = *root;
-    vfs.zName = "killer";
-    vfs.szOsFile = int(sizeof(File)) + root->szOsFile;
-    vfs.xOpen = open;
-    io = {};
-    io.iVersion = 3;
-    io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-    io.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
-        return real(f)->pMethods->xRead(real(f), b, n, at);
-    };
-    io.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
-        change();
-        return real(f)->pMethods->xWrite(real(f), b, n, at);
-    };
-    io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-        change();
-        return real(f)->pMethods->xTruncate(real(f), size);
-    };
-    io.xSync = [](sqlite3_file* f, int flags) {
-        change();
-        return real(f)->pMethods->xSync(real(f), flags);
-    };
-    io.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
-    io.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-    io.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-    io.xCheckReservedLock = [](sqlite3_file* f, int* out) {
-        return real(f)->pMethods->xCheckReservedLock(real(f), out);
-    };
-    io.xFileControl = [](sqlite3_file* f, int op, void* arg) {
-        return real(f)->pMethods->xFileControl(real(f), op, arg);
-    };
-    io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-    io.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
-    io.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-    };
-    io.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
-        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-    };
-    io.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-    io.xShmUnmap = [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
-    io.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
-        return real(f)->pMethods->xFetch(real(f), at, n, out);
-    };
-    io.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
-        return real(f)->pMethods->xUnfetch(real(f), at, p);
-    };
-    sqlite3_vfs_register(&vfs, 1);
-}
-
-}  // namespace killer
 
 // How far a child plays its change.
 enum class Until { Before, End, Kill };
@@ -124,8 +40,8 @@ public:
     // Everything written from here on is the change.
     void begin() {
         if (until_ == Until::Before) _exit(0);
-        killer::changes = 0;
-        killer::killAt = until_ == Until::Kill ? killAt_ : 0;
+        test::killer::changes = 0;
+        test::killer::killAt = until_ == Until::Kill ? killAt_ : 0;
     }
 
 private:
@@ -175,11 +91,11 @@ protected:
         if (pid == 0) {
             int err = ::open((dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
             if (err >= 0) dup2(err, 2);
-            killer::install();
+            test::killer::install();
             Stage stage(file, until, killAt);
             GetParam().play(stage);
             profile().flush();
-            std::ofstream(countFile) << killer::changes;
+            std::ofstream(countFile) << test::killer::changes;
             _exit(0);
         }
         int status = 0;
