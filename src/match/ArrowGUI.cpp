@@ -1,9 +1,26 @@
 #include "match/ArrowGUI.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
 #include "base/Log.h"
+#include "match/Controll.h"
 #include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
 
 namespace pp {
+
+namespace {
+constexpr Color kThreatRed{0.9f, 0.08f, 0.06f, 0.95f};
+constexpr Color kThreatBright{1.0f, 0.45f, 0.35f, 0.95f};
+
+float wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0 ? a + 360 : a;
+}
+}  // namespace
 
 ObjectRef ArrowGUI::root() const {
     ObjectRef p = gameObject().parent();
@@ -32,8 +49,9 @@ void ArrowGUI::onStart() {
     float red = world().random().range(0.01f, 0.79f);
     float green = world().random().range(0.01f, 0.79f);
     float blue = world().random().range(0.01f, 0.79f);
+    crowdColor_ = Color{red, green, blue, 0.82f};
     if (sprite.exists())
-        if (auto* s = sprite->get<SpriteRenderer>()) s->color = Color{red, green, blue, 0.82f};
+        if (auto* s = sprite->get<SpriteRenderer>()) s->color = crowdColor_;
     if (Bot.exists())
         world().send(Bot, "SetColorPets", Color{red, green, blue, 0.7f});
     else
@@ -47,6 +65,11 @@ bool ArrowGUI::onScreen(vec3 at) const {
     return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y && size.x > 0 && size.y > 0;
 }
 
+bool ArrowGUI::shown() const {
+    SceneObject* r = gameObject().parent().get();
+    return Bot.exists() && metka.exists() && (!r || r->localPosition() != kHidden);
+}
+
 void ArrowGUI::onUpdate() {
     if (Bot.isNone()) return;  // the template itself
     SceneObject* marker = metka.get();
@@ -58,9 +81,102 @@ void ArrowGUI::onUpdate() {
     }
     const vec3 botAt = bot->position();
     marker->lookAt(botAt);  // keeps its facing at zero distance
-    gameObject().setLocalEulerAngles(vec3(0, 0, -yawDegrees(marker->rotation())));
+    aim = yawDegrees(marker->rotation());
+    shownAngle = aim;
+    gameObject().setLocalEulerAngles(vec3(0, 0, -aim));
+    faceUp();
     timer += world().time().deltaTime;
     if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(botAt) ? kHidden : vec3(0));
+    showDanger();
+}
+
+// The badge shows the bot's crowd; the arrow beats red while that crowd could win against the hero's.
+void ArrowGUI::showDanger() {
+    auto* rival = Bot->get<Controll>();
+    auto* hero = Hero.exists() ? Hero->get<Controll>() : nullptr;
+    threat = rival && hero && threatens(rival->countPet, rival->iShield > 0, hero->countPet);
+    if (rival && rival->countPet != shownCount) {
+        shownCount = rival->countPet;
+        SceneObject* count = badge.exists() ? badge->findChild("count").get() : nullptr;
+        if (auto* t = count ? count->get<TextMesh>() : nullptr) t->text = std::to_string(shownCount);
+    }
+    auto* s = sprite.exists() ? sprite->get<SpriteRenderer>() : nullptr;
+    if (!s) return;
+    if (!threat) {
+        s->color = crowdColor_;
+        sprite->setLocalScale(vec3(1));
+        return;
+    }
+    // unscaled: it keeps beating while the match is held
+    double phase = world().time().unscaledTime * double(kPulsePerSecond);
+    float beat = 0.5f + 0.5f * float(std::sin(6.2831853 * (phase - std::floor(phase))));
+    s->color = Color{kThreatRed.r + (kThreatBright.r - kThreatRed.r) * beat,
+                     kThreatRed.g + (kThreatBright.g - kThreatRed.g) * beat,
+                     kThreatRed.b + (kThreatBright.b - kThreatRed.b) * beat, kThreatRed.a};
+    sprite->setLocalScale(vec3(1.15f + 0.2f * beat));
+}
+
+std::vector<float> ArrowGUI::fan(const std::vector<float>& aims, float gap) {
+    const size_t n = aims.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::vector<float> a(n);
+    for (size_t i = 0; i < n; ++i) a[i] = wrap360(aims[i]);
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return a[x] < a[y]; });
+    // groups of neighbours in bearing order, each centred on its members' mean; two groups that
+    // would come closer than the gap merge, until none do
+    struct Group {
+        size_t first, count;
+        float sum;
+        float start() const { return sum / float(count) - gap * float(count - 1) / 2; }
+        float end() const { return start() + gap * float(count - 1); }
+        float gap;
+    };
+    std::vector<Group> groups;
+    for (size_t k = 0; k < n; ++k) {
+        groups.push_back(Group{k, 1, a[order[k]], gap});
+        while (groups.size() > 1) {
+            Group& last = groups.back();
+            Group& before = groups[groups.size() - 2];
+            if (last.start() - before.end() >= gap) break;
+            before.count += last.count;
+            before.sum += last.sum;
+            groups.pop_back();
+        }
+    }
+    std::vector<float> out(n);
+    for (const Group& g : groups)
+        for (size_t k = 0; k < g.count; ++k) out[order[g.first + k]] = g.start() + gap * float(k);
+    return out;
+}
+
+// After every arrow has aimed: the shown arrows under the camera fan out where they crowd.
+void ArrowGUI::onLateUpdate() {
+    if (Bot.isNone() || !shown()) return;
+    SceneObject* cam = world().resolve(root()->parent());
+    if (!cam) return;
+    std::vector<float> aims;
+    size_t mine = 0;
+    for (ObjectRef r : cam->children()) {
+        SceneObject* ro = r.get();
+        if (!ro || !ro->activeInHierarchy()) continue;
+        for (ObjectRef c : ro->children()) {
+            SceneObject* co = c.get();
+            auto* other = co ? co->get<ArrowGUI>() : nullptr;
+            if (!other || !other->shown()) continue;
+            if (other == this) mine = aims.size();
+            aims.push_back(other->aim);
+        }
+    }
+    if (aims.size() < 2) return;
+    shownAngle = fan(aims, kFanGap)[mine];
+    gameObject().setLocalEulerAngles(vec3(0, 0, -shownAngle));
+    faceUp();
+}
+
+// The badge stays upright whichever way its arrow points.
+void ArrowGUI::faceUp() {
+    if (SceneObject* b = badge.get()) b->setLocalEulerAngles(vec3(0, 0, shownAngle));
 }
 
 }  // namespace pp

@@ -1,7 +1,11 @@
 #pragma once
 // On a pointer arrow (a child of the arrow root, which rides on the main camera): turns towards
 // its bot, hides while the bot is on the screen, gives the bot its crowd colour and goes
-// with the bot.
+// with the bot. It also says what is coming: the bot's crowd in a badge at its tip, a pulsing
+// red while the bot could eat the hero's pets or beat it, and arrows pointing the same way
+// spread into a fan instead of lying on top of each other.
+#include <vector>
+
 #include "scene/World.h"
 
 namespace pp {
@@ -10,7 +14,8 @@ class ArrowGUI : public ComponentOf<ArrowGUI> {
 public:
     static constexpr const char* kName = "ArrowGUI";
     void fields(FieldVisitor& v) override {
-        v("Hero", Hero)("Bot", Bot)("metka", metka)("sprite", sprite)("timer", timer);
+        v("Hero", Hero)("Bot", Bot)("metka", metka)("sprite", sprite)("timer", timer)("badge", badge)("threat", threat)(
+            "shownCount", shownCount)("aim", aim)("shownAngle", shownAngle);
     }
 
     ObjectRef Hero;    // "Hero"
@@ -18,17 +23,36 @@ public:
     ObjectRef metka;   // direction marker, moved onto the hero
     ObjectRef sprite;  // the arrow's sprite
     float timer = 0;   // start-up delay clock
+    ObjectRef badge;   // at the arrow's tip: its 3D text "count" shows the bot's crowd (set on the template)
+
+    bool threat = false;   // the bot is bigger than the hero or shielded
+    int shownCount = -1;   // the crowd the badge shows
+    float aim = 0;         // the bearing to the bot on the screen, degrees
+    float shownAngle = 0;  // the bearing drawn, after the fan
+    bool shown() const;    // pointing, not hidden while the bot is on the screen
 
     static constexpr float kStartDelay = 2.2f;
     static constexpr vec3 kHidden{0, 999, 0};
+    static constexpr float kFanGap = 14;         // degrees kept between neighbouring arrows
+    static constexpr float kPulsePerSecond = 2;  // the red's beat
 
     // Set-up waits for the first enable: the bot sets `Bot` only after the clone exists.
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
+
+    // The drawn bearings for arrows aiming at `aims` (degrees): arrows closer than `gap` spread
+    // evenly about their mean, each group as tight as the gap allows; the order is kept.
+    static std::vector<float> fan(const std::vector<float>& aims, float gap);
+    // Whether a crowd of `count` (shielded or not) threatens a hero with `heroCount`.
+    static bool threatens(int count, bool shielded, int heroCount) { return shielded || count > heroCount; }
 
 private:
     ObjectRef root() const;
     bool onScreen(vec3 at) const;
+    void showDanger();
+    void faceUp();
+    Color crowdColor_{1, 1, 1, 0.82f};
 };
 
 }  // namespace pp

@@ -1,6 +1,7 @@
 // The match's creatures: the pet template, the ten leaders with their count boxes, and the farmers.
 #include "scenes/MatchParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "scene/MeshRenderer.h"
 #include "scene/Rigidbody.h"
 #include "scene/SpriteRenderer.h"
+#include "scenes/LabelFit.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/Prefabs.h"
@@ -154,10 +156,22 @@ ObjectRef botArrow(SceneBuilder& b, ObjectRef templates) {
         s.sprite = "arrow";
         s.boundsSize = vec3(0.1f, 0.1f, 0.01f);
     });
+    // beyond the tip, the bot's crowd on a dark disc, kept upright by the arrow
+    ObjectBuilder badge = a.child("badge");
+    badge.layer(World::kLayerUI).at({0, 0.54f, 2});
+    badge.add<SpriteRenderer>([](SpriteRenderer& s) {
+        s.sprite = "informer";
+        s.color = rgb(0x263238, 0.85f);
+        s.boundsSize = vec3(0.09f, 0.09f, 0.01f);
+    });
+    ObjectBuilder count = badge.child("count");
+    count.layer(World::kLayerUI).at({0, 0, -0.005f});
+    label(count, "", std::max(0.024f, minimumCharacterSize()));  // three digits fit the disc
     ObjectBuilder metka = a.child("metka");
     a.add<ArrowGUI>([&](ArrowGUI& g) {
         g.metka = metka.ref();
         g.sprite = sprite.ref();
+        g.badge = badge.ref();
     });
     return root.ref();
 }

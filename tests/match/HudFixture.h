@@ -7,6 +7,7 @@
 #include "scene/Camera.h"
 #include "scene/SceneTestUtil.h"
 #include "scene/SpriteRenderer.h"
+#include "scene/TextMesh.h"
 
 namespace pp::test {
 
@@ -37,9 +38,12 @@ struct HudScene : WorldFixture {
         arrowTemplate = b.object("Arrow").inactive().at({0, -50, 0}).child("arrow", [](ObjectBuilder& a) {
             ObjectRef metka = a.child("metka");
             ObjectRef sprite = a.child("sprite").at({0, 2, 0}).add<SpriteRenderer>();
+            ObjectRef badge =
+                a.child("badge").at({0, 2.2f, 0}).child("count", [](ObjectBuilder& c) { c.add<TextMesh>(); });
             a.add<ArrowGUI>([=](ArrowGUI& g) {
                 g.metka = metka;
                 g.sprite = sprite;
+                g.badge = badge;
             });
         });
         if (!withBot) return;

@@ -634,3 +634,96 @@ TEST(RotateTest, SpinsAtRate) {
 }
 
 }  // namespace
+
+// ----- what the arrow tells of its bot
+
+// The badge shows the bot's crowd; the arrow beats red while the bot is bigger than the hero or
+// shielded, and keeps its crowd colour otherwise.
+struct DangerCase {
+    int heroCount, botCount;
+    float botShield;
+    bool threat;
+};
+void PrintTo(const DangerCase& c, std::ostream* os) {
+    ::pp::test::printFields(os, c.heroCount, c.botCount, c.botShield, c.threat);
+}
+class ArrowDangerTest : public ::testing::TestWithParam<DangerCase> {};
+
+TEST_P(ArrowDangerTest, BadgeAndRedBeatFollowTheBotsCrowd) {
+    const DangerCase& k = GetParam();
+    HudScene s;
+    s.build({0, 0, 30});
+    Controll& hero = s.obj(s.hero).add<Controll>();
+    test::HudScene::quietLeader(hero);
+    hero.bot = false;
+    hero.countPet = k.heroCount;
+    s.step();
+    Color crowd = s.obj(s.arrow()->sprite).get<SpriteRenderer>()->color;
+    s.leader().countPet = k.botCount;
+    s.leader().iShield = k.botShield;
+    s.step();
+    ArrowGUI* a = s.arrow();
+    EXPECT_EQ(a->threat, k.threat);
+    EXPECT_EQ(a->shownCount, k.botCount);
+    EXPECT_EQ(s.obj(s.obj(a->badge).findChild("count")).get<TextMesh>()->text, std::to_string(k.botCount));
+    Color now = s.obj(a->sprite).get<SpriteRenderer>()->color;
+    if (k.threat) {
+        EXPECT_GT(now.r, 0.85f);
+        EXPECT_LT(now.g, 0.5f);
+    } else {
+        EXPECT_EQ(now, crowd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowDangerTest,
+                         ::testing::Values(DangerCase{10, 11, -999, true}, DangerCase{10, 10, -999, false},
+                                           DangerCase{10, 3, -999, false}, DangerCase{10, 3, 4, true},
+                                           DangerCase{0, 0, -999, false}),
+                         ::pp::test::CaseName());
+
+// Arrows closer than the gap spread evenly about their mean, in their own order; groups that
+// would then crowd each other merge; lone arrows keep their bearing.
+struct FanCase {
+    std::vector<float> aims, want;
+};
+void PrintTo(const FanCase& c, std::ostream* os) { ::pp::test::printFields(os, c.aims, c.want); }
+class ArrowFanTest : public ::testing::TestWithParam<FanCase> {};
+
+TEST_P(ArrowFanTest, CrowdedArrowsSpreadIntoAFan) {
+    std::vector<float> got = ArrowGUI::fan(GetParam().aims, 14);
+    ASSERT_EQ(got.size(), GetParam().want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], GetParam().want[i], 1e-3f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowFanTest,
+                         ::testing::Values(FanCase{{0, 90}, {0, 90}}, FanCase{{0, 5}, {-4.5f, 9.5f}},
+                                           FanCase{{20, 10}, {22, 8}}, FanCase{{10, 12, 14}, {-2, 12, 26}},
+                                           FanCase{{0, 10, 30}, {-2, 12, 30}},
+                                           FanCase{{0, 10, 25}, {-2.333f, 11.667f, 25.667f}},
+                                           FanCase{{-170, 100, 104}, {190, 95, 109}}),
+                         ::pp::test::CaseName());
+
+// In the scene: two bots off the screen in nearly the same direction get arrows a fan apart.
+TEST(ArrowGUITest, ArrowsOfBotsSideBySideFanOut) {
+    HudScene s;
+    s.build({30, 0, 1});
+    {
+        SceneBuilder b(s.world);
+        ObjectRef templ = s.arrowTemplate;
+        b.object("Bot2")
+            .tag("MainMinion")
+            .at({30, 0, -1})
+            .add<Controll>(test::HudScene::quietLeader)
+            .add<Bot>([=](Bot& c) { c.Arrow = templ; });
+    }
+    s.step();
+    std::vector<ArrowGUI*> arrows;
+    for (ObjectRef r : s.obj(s.cam).children()) {
+        if (auto* a = s.obj(s.obj(r).child(0)).get<ArrowGUI>()) arrows.push_back(a);
+    }
+    ASSERT_EQ(arrows.size(), 2u);
+    for (ArrowGUI* a : arrows) a->timer = 10;
+    s.step(2);
+    EXPECT_NEAR(std::abs(arrows[0]->aim - arrows[1]->aim), 3.8f, 0.2f);
+    EXPECT_NEAR(std::abs(arrows[0]->shownAngle - arrows[1]->shownAngle), ArrowGUI::kFanGap, 1e-3f);
+}
