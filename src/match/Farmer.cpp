@@ -47,6 +47,7 @@ void Farmer::onBecameVisible() {
     if (starts || !notTurnAtk)
         if (auto* call = gameObject().get<AudioSource>()) call->play();
     showAlert(true);
+    hideEdgeMark();
     timer = kInView;
     noActive = false;
 }
@@ -65,11 +66,55 @@ void Farmer::onUpdate() {
         self.setPosition(startPos);
         enabled = false;  // this step still finishes once
         showAlert(false);
+        edgeCalled = false;  // the next chase calls again
     } else {
         showAlert(true);
     }
     if (Hero.exists()) turnTowards(Hero->position(), speedRotate, dt);
     self.translate(vec3(0, 0, kWalkSpeed * dt), true);
+    if (enabled && noActive)
+        showEdgeMark();
+    else
+        hideEdgeMark();
+}
+
+vec2 Farmer::edgePoint(vec2 dir, vec2 half) {
+    vec2 room = glm::max(half - vec2(kEdgeInset), vec2(0));
+    float len = glm::length(dir);
+    if (!(len > 1e-6f)) return vec2(0, -room.y);  // on top of the hero: the bottom edge
+    vec2 d = dir / len;
+    float t = 1e9f;
+    if (std::abs(d.x) > 1e-6f) t = std::min(t, room.x / std::abs(d.x));
+    if (std::abs(d.y) > 1e-6f) t = std::min(t, room.y / std::abs(d.y));
+    return d * t;
+}
+
+void Farmer::hideEdgeMark() {
+    if (SceneObject* m = edgeMark.get(); m && m->localPosition() != kHiddenLocal) m->setLocalPosition(kHiddenLocal);
+}
+
+// Off the screen and walking at the hero: the mark at the edge the farmer will come in by.
+void Farmer::showEdgeMark() {
+    SceneObject* mark = edgeMark.get();
+    SceneObject* hero = Hero.get();
+    SceneObject* cam = mark ? world().resolve(mark->parent()) : nullptr;
+    vec2 screen = world().screenSize();
+    if (!mark || !hero || !cam || !(screen.x > 0) || !(screen.y > 0)) return hideEdgeMark();
+    SceneObject& self = gameObject();
+    vec3 toHero = hero->position() - self.position();
+    if (glm::dot(vec2(self.forward().x, self.forward().z), vec2(toHero.x, toHero.z)) <= 0)
+        return hideEdgeMark();  // walking away from it
+    // the plane's extent from the camera's own corner ray, whatever its lens and the screen's shape
+    constexpr float depth = 2;  // the interface plane
+    vec3 corner = glm::inverse(cam->rotation()) * world().screenRay(screen).direction;
+    if (!(corner.z > 1e-6f)) return hideEdgeMark();
+    vec2 half(std::abs(corner.x) * depth / corner.z, std::abs(corner.y) * depth / corner.z);
+    vec2 at = edgePoint(vec2(-toHero.x, -toHero.z), half);
+    mark->setLocalPosition(vec3(at, depth));
+    if (!edgeCalled) {
+        edgeCalled = true;
+        if (auto* call = self.get<AudioSource>()) call->play();
+    }
 }
 
 void Farmer::turnTowards(vec3 p, float rate, float dt) {

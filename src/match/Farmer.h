@@ -11,7 +11,7 @@ public:
     static constexpr const char* kName = "Farmer";
     void fields(FieldVisitor& v) override {
         v("timer", timer)("Hero", Hero)("startPos", startPos)("speedRotate", speedRotate)("notTurnAtk", notTurnAtk)(
-            "noActive", noActive)("alert", alert);
+            "noActive", noActive)("alert", alert)("edgeMark", edgeMark)("edgeCalled", edgeCalled);
     }
 
     float timer = -1;         // seconds before going back to the post; 9999 while in view
@@ -21,6 +21,13 @@ public:
     bool notTurnAtk = false;  // no instant turn and no call when it comes into view
     bool noActive = false;    // out of view, return clock running
     ObjectRef alert;          // the mark over its head while it chases (set on the object)
+    // While it walks at the hero from off the screen: its mark at the screen's edge, at its
+    // bearing from the hero (an interface object on the camera, set on the object), and its
+    // call once per chase as the mark first shows.
+    ObjectRef edgeMark;
+    bool edgeCalled = false;
+    static constexpr float kEdgeInset = 0.1f;  // the mark's centre from the screen's edge (interface units)
+    static constexpr vec3 kHiddenLocal{0, 999, 0};
 
     static constexpr float kWalkSpeed = 1.3f;
     static constexpr float kReturnAfter = 5.0f;
@@ -34,9 +41,15 @@ public:
 
     // Turns towards p in the horizontal plane by at most dt x rate x 10 degrees.
     void turnTowards(vec3 p, float rate, float dt);
+    // Where on a plane `depth` in front of the camera, with half extents `half`, a mark for a
+    // thing in ground direction `dir` (x right, y forward; screen up is forward) sits: on the
+    // border inset by kEdgeInset, along that direction from the middle.
+    static vec2 edgePoint(vec2 dir, vec2 half);
 
 private:
     void showAlert(bool chasing);
+    void showEdgeMark();
+    void hideEdgeMark();
     void vanishEffect(vec3 at);
     bool sparedByGrace(SceneObject& other);
     void catchPet(SceneObject& pet);

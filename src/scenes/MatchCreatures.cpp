@@ -191,7 +191,19 @@ std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 h
     return leaders;
 }
 
-void buildFarmers(SceneBuilder& b) {
+// A farmer's mark at the screen's edge, on the interface plane, hidden until it walks in from off the screen.
+ObjectRef farmerEdgeMark(SceneBuilder& b, ObjectRef camera) {
+    ObjectBuilder m = b.object("farmerEdgeMark", camera).layer(World::kLayerUI).at(Farmer::kHiddenLocal);
+    m.add<SpriteRenderer>([](SpriteRenderer& s) {
+        s.sprite = "alert";
+        s.color = rgb(0xe53935);
+        s.boundsSize = vec3(0.13f, 0.13f, 0.01f);
+        s.sortingOrder = 30;  // over the arrows
+    });
+    return m.ref();
+}
+
+void buildFarmers(SceneBuilder& b, ObjectRef camera) {
     struct Post {
         vec3 at;
         float rotate;
@@ -204,6 +216,7 @@ void buildFarmers(SceneBuilder& b) {
         f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
         f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
         f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
+        ObjectRef edge = farmerEdgeMark(b, camera);
         ObjectBuilder mark = f.child("alert");
         mark.at({0, 2.9f, 0}).add<SpriteRenderer>([](SpriteRenderer& s) {
             s.sprite = "alert";
@@ -214,6 +227,7 @@ void buildFarmers(SceneBuilder& b) {
             fa.speedRotate = p.rotate;
             fa.notTurnAtk = p.quiet;
             fa.alert = mark.ref();
+            fa.edgeMark = edge;
         });
     }
 }

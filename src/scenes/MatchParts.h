@@ -51,6 +51,6 @@ void buildSpawnPoints(SceneBuilder& b);
 
 // Skins, the pet template, the bots' arrow and the ten leaders (the hero first).
 std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 heroStart, const Interface& ui);
-void buildFarmers(SceneBuilder& b);
+void buildFarmers(SceneBuilder& b, ObjectRef camera);
 
 }  // namespace pp::scenes::match

@@ -127,7 +127,7 @@ void registerMatchScene() {
         buildGardens(b, templates, fx.foodBurst);
         buildSpawnPoints(b);
         std::vector<ObjectRef> leaders = buildLeaders(b, templates, heroStart, ui);
-        buildFarmers(b);
+        buildFarmers(b, ui.camera);
         buildRankBoard(b, ui.camera, leaders);
     });
 }

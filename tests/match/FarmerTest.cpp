@@ -337,3 +337,60 @@ TEST(FarmerTest, HeroCaughtWithoutSoundObjectsOnlyLogs) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the warning at the edge
+
+// A mark for a thing off the screen sits on the border, inset, along its direction from the middle.
+struct EdgeCase {
+    vec2 dir, want;
+};
+void PrintTo(const EdgeCase& c, std::ostream* os) { ::pp::test::printFields(os, vec3(c.dir, 0), vec3(c.want, 0)); }
+class FarmerEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(FarmerEdge, TheMarkSitsOnTheBorderAlongTheBearing) {
+    vec2 got = Farmer::edgePoint(GetParam().dir, {0.65f, 1.15f});
+    EXPECT_NEAR(got.x, GetParam().want.x, 1e-4f);
+    EXPECT_NEAR(got.y, GetParam().want.y, 1e-4f);
+}
+INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerEdge,
+                         ::testing::Values(EdgeCase{{0, 5}, {0, 1.05f}}, EdgeCase{{-3, 0}, {-0.55f, 0}},
+                                           EdgeCase{{2, 2}, {0.55f, 0.55f}}, EdgeCase{{1, -4}, {0.2625f, -1.05f}},
+                                           EdgeCase{{0, 0}, {0, -1.05f}}),
+                         ::pp::test::CaseName());
+
+// Chasing from off the screen, its mark shows at the edge it comes in by, with one call; walking
+// away from the hero, in view again or back at its post, the mark is gone.
+TEST(FarmerTest, OffTheScreenWalkingAtTheHeroItsMarkShowsAtTheEdgeWithOneCall) {
+    FarmerFixture f({0, 0, 40});
+    f.world.setScreenSize({720, 1280});
+    ObjectRef mark = SceneBuilder(f.world).object("edgeMark", f.cam).at(Farmer::kHiddenLocal);
+    f.F().edgeMark = mark;
+    auto* call = f.obj(f.farmer).get<AudioSource>();
+    f.look();
+    f.step();
+    EXPECT_EQ(mark->localPosition(), Farmer::kHiddenLocal) << "in view it needs none";
+    EXPECT_EQ(call->playCount, 1);
+    f.lookAway();
+    f.step(2);
+    vec3 at = mark->localPosition();
+    ASSERT_NE(at, Farmer::kHiddenLocal);
+    EXPECT_FLOAT_EQ(at.z, 2);
+    EXPECT_EQ(call->playCount, 2);
+    f.stepSeconds(2);
+    EXPECT_EQ(call->playCount, 2) << "once, not every frame";
+    f.F().speedRotate = 0.001f;
+    f.farmer->setRotation(eulerDegrees({0, 180, 0}));
+    f.step();
+    EXPECT_EQ(mark->localPosition(), Farmer::kHiddenLocal) << "walking away";
+    f.farmer->setRotation(eulerDegrees({0, 0, 0}));
+    f.step();
+    EXPECT_NE(mark->localPosition(), Farmer::kHiddenLocal);
+    f.look();
+    f.step();
+    EXPECT_EQ(mark->localPosition(), Farmer::kHiddenLocal);
+    f.lookAway();
+    f.stepSeconds(6);
+    EXPECT_FALSE(f.F().enabled);
+    EXPECT_EQ(mark->localPosition(), Farmer::kHiddenLocal) << "back at its post";
+    EXPECT_FALSE(f.F().edgeCalled);
+}
