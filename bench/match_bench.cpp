@@ -34,13 +34,15 @@ using namespace pp;
 namespace {
 std::atomic<long long> gAllocations{0};
 }
-void* operator new(size_t n) {
+// None of them inlined: GCC would otherwise see the malloc() behind an inlined new meet the
+// delete of its caller, and warn of a mismatch that is not there.
+[[gnu::noinline]] void* operator new(size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ pkg-config libbox2d-dev libsqlite3-dev libglm-dev nl
       fonts-droid-fallback fonts-nanum
       libopenal-dev xdotool libx11-dev
       libglfw3-dev libgles-dev libgl1-mesa-dri xvfb xauth
-      clang-format
+      clang-format clang-tidy glslang-tools
       strace)
 missing=()
 for p in "${pkgs[@]}"; do

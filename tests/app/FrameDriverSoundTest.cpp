@@ -67,7 +67,9 @@ TEST(FrameDriverSound, PausedWhileTheWindowIsHiddenAndResumedWhenItShows) {
         driver.frame(in, 1.0f / 60.0f);
         EXPECT_EQ(paused, frames[i].pausedAfter)
             << "after frame " << i << (frames[i].visible ? " (shown)" : " (hidden)");
-        if (frames[i].visible) EXPECT_EQ(world.input().focused, frames[i].focusSeen) << "after frame " << i;
+        if (frames[i].visible) {
+            EXPECT_EQ(world.input().focused, frames[i].focusSeen) << "after frame " << i;
+        }
     }
 }
 

@@ -30,7 +30,9 @@ TEST(Sounds, EveryClipIsAudibleShortAndUnclipped) {
         double seconds = double(clip.samples.size()) / clip.sampleRate;
         EXPECT_LE(seconds, name == "music" ? 10.0 : 1.5);
         // a one-shot fades out instead of stopping on a click
-        if (name != "music") EXPECT_LE(std::abs(int(clip.samples.back())), 300);
+        if (name != "music") {
+            EXPECT_LE(std::abs(int(clip.samples.back())), 300);
+        }
     }
     for (int i = 1; i <= 11; ++i) EXPECT_TRUE(names.count("voice" + std::to_string(i))) << i;
 }
@@ -51,7 +53,9 @@ TEST(Sounds, EveryClipTheScenesNameIsMade) {
                     << scene << ": \"" << o.name() << "\" plays unknown \"" << a->clip << "\"";
             }
         });
-        if (std::string(scene) != scenes::kStartup) EXPECT_GT(sources, 0) << scene;
+        if (std::string(scene) != scenes::kStartup) {
+            EXPECT_GT(sources, 0) << scene;
+        }
     }
     installProfile(nullptr);
 }

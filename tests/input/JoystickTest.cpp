@@ -87,7 +87,9 @@ TEST(Joystick, BaseAppearsUnderThePressAndTheKnobFollowsTheDrag) {
             EXPECT_GT(glm::dot(glm::normalize(knob), glm::normalize(c.offset)), 0.9f);
         else
             EXPECT_LT(glm::length(knob), r * 0.15f);
-        if (c.offset.y == 0) EXPECT_NEAR(std::abs(knob.x), std::min(std::abs(c.offset.x), r), 2.0f);
+        if (c.offset.y == 0) {
+            EXPECT_NEAR(std::abs(knob.x), std::min(std::abs(c.offset.x), r), 2.0f);
+        }
         EXPECT_NEAR(glm::distance(f.screenOf(f.base), press), 0, 1.0f);
     }
     f.up();

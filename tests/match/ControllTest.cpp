@@ -348,8 +348,12 @@ TEST(ControllBotTest, EngagesInsideSevenPointOneElseRoams) {
         b.timer2 = 1;
         s.step();
         std::string w = c.what;
-        if (w == "chase") EXPECT_EQ(b.target, vec3(0, 0, 0));
-        if (w == "flee") EXPECT_EQ(b.target, vec3(c.d + 5 * c.d, 0, 0));
+        if (w == "chase") {
+            EXPECT_EQ(b.target, vec3(0, 0, 0));
+        }
+        if (w == "flee") {
+            EXPECT_EQ(b.target, vec3(c.d + 5 * c.d, 0, 0));
+        }
         if (w == "roam") {
             EXPECT_EQ(b.target.z, 200);
             EXPECT_EQ(b.gradkaCount, 1);
@@ -420,14 +424,22 @@ TEST(ControllBotTest, CountSettingOnlyBeyondTwentySix) {
             sum += delta;
             if (delta != 0) ++changes;
             if (delta > 0) minGain = std::min(minGain, delta);
-            if (c.d > 26) EXPECT_EQ(b.text->get<TextMesh>()->text, std::to_string(b.countPet));
+            if (c.d > 26) {
+                EXPECT_EQ(b.text->get<TextMesh>()->text, std::to_string(b.countPet));
+            }
         }
         EXPECT_EQ(sum, c.sum);  // the seeded draws
-        if (c.maxDelta == 0) EXPECT_EQ(changes, 0);
-        if (c.minDelta < 0) EXPECT_EQ(changes, 200);
+        if (c.maxDelta == 0) {
+            EXPECT_EQ(changes, 0);
+        }
+        if (c.minDelta < 0) {
+            EXPECT_EQ(changes, 200);
+        }
         if (c.maxDelta > 0) {
             EXPECT_GT(changes, 0);
-            if (lo > 0) EXPECT_GE(minGain, lo);
+            if (lo > 0) {
+                EXPECT_GE(minGain, lo);
+            }
         }
     }
 }

@@ -633,7 +633,9 @@ TEST(MainSystemPauseTest, EveryWayToPauseHoldsTheClockAndResumeCountsDownFirst) 
         f.build(120);
         f.stepSeconds(2);
         const std::string h = how;
-        if (h == "button") ASSERT_TRUE(f.press("b_pause"));
+        if (h == "button") {
+            ASSERT_TRUE(f.press("b_pause"));
+        }
         Input& in = f.world.input();
         if (h == "escape") in.cancelled = true;
         if (h == "p") in.pauseKey = true;
@@ -699,7 +701,9 @@ TEST(MainSystemPauseTest, EveryWayToPauseWorksDuringTheCountDown) {
         const float held = f.ms().gameTimer;
         const std::string h = how;
         Input& in = f.world.input();
-        if (h == "button") ASSERT_TRUE(f.press("b_pause"));
+        if (h == "button") {
+            ASSERT_TRUE(f.press("b_pause"));
+        }
         if (h == "escape") in.cancelled = true;
         if (h == "p") in.pauseKey = true;
         if (h == "focus") in.focused = false;

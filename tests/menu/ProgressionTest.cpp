@@ -477,7 +477,9 @@ TEST(MainMenuWeekly, GoldSteps) {
         EXPECT_EQ(f.gold(), 3950 + c.gold) << c.step;
         EXPECT_EQ(f.countTagged("FxGold") - 1, c.effects) << c.step;
         for (auto fx : f.world.findWithTag("FxGold"))
-            if (fx != f.find("goldFx")) EXPECT_EQ(fx->position(), f.find("GUI")->position());
+            if (fx != f.find("goldFx")) {
+                EXPECT_EQ(fx->position(), f.find("GUI")->position());
+            }
         EXPECT_EQ(profile().getInt(keys::weekDay), c.step == 7 ? 1 : c.step + 1) << c.step;
         EXPECT_EQ(f.camera().x, 0);
     }

@@ -54,6 +54,8 @@ TEST(ProfileLockFailure, ARefusedShmUnlockLosesNoSaveAndHoldsNoFrame) {
         EXPECT_EQ(rows["gold"], "100020") << said;
         EXPECT_EQ(rows["save20"], "20") << said;
         EXPECT_EQ(said.find("free some space"), std::string::npos) << said;
-        if (!said.empty()) EXPECT_NE(said.find("lock"), std::string::npos) << said;
+        if (!said.empty()) {
+            EXPECT_NE(said.find("lock"), std::string::npos) << said;
+        }
     }
 }

@@ -392,7 +392,9 @@ TEST(ProfileStore, ReadOnlySideFileIsFoundAtOpen) {
     fs::path file = dir.path() / "profile.db";
     fs::path shm = dir.path() / "profile.db-shm";
     fs::path errFile = dir.path() / "err.txt";
-    if (geteuid() == 0) ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    }
     int rc = inChild(errFile, [&]() -> int {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 90;
         pid_t earlier = fork();

@@ -153,7 +153,8 @@ std::string drawAndCompare() {
         test::PixelDiff d = test::comparePixels(px, want);
         // the same triangles cover the same pixels; light worked out per face instead of per
         // pixel may round a step differently
-        if (d.over(3) > px.size() / 4 / 500 || d.meanAbs > 0.2) report << shot.name << ": " << d.describe() << "\n";
+        if (d.over(3) > long(px.size() / 4 / 500) || d.meanAbs > 0.2)
+            report << shot.name << ": " << d.describe() << "\n";
         long drawn = 0;  // and the frame shows something at all
         const Rgba8 bg = shot.list.camera.background;
         for (size_t i = 0; i + 3 < px.size(); i += 4) drawn += px[i] != bg.r || px[i + 1] != bg.g || px[i + 2] != bg.b;

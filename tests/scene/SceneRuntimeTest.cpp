@@ -122,7 +122,9 @@ TEST(SceneLookup, ExactActiveNamesAndTags) {
                    {"", false}}) {
         ObjectRef r = f.world.find(c.name);
         EXPECT_EQ(r.exists(), c.found) << c.name;
-        if (c.found) EXPECT_EQ(r->name(), c.name);
+        if (c.found) {
+            EXPECT_EQ(r->name(), c.name);
+        }
     }
     EXPECT_EQ(f.world.findWithTag("Sign").size(), 2u);
     EXPECT_EQ(f.world.findWithTag("Sign")[0]->name(), "extraTime");  // creation order

@@ -130,7 +130,7 @@ struct Label {
     Rect rect;
     float emPixels = 0;
     const SceneObject* container = nullptr;  // nearest ancestor drawn as a sprite
-    Rect box;                                // its rectangle, or the screen's
+    Rect box{};                              // its rectangle, or the screen's
 };
 struct Button {
     const SceneObject* obj;

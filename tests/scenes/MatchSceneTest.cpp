@@ -279,6 +279,8 @@ TEST(MatchSceneContent, TheHerosRowIsMarkedAndShowsTheNickname) {
         ASSERT_TRUE(row->findChild("heroFrame").exists());
         EXPECT_TRUE(row->findChild("heroFrame")->activeInHierarchy());
         for (ObjectRef other : board->unitsGUI)
-            if (other.exists() && other != row) EXPECT_FALSE(other->findChild("heroFrame").exists());
+            if (other.exists() && other != row) {
+                EXPECT_FALSE(other->findChild("heroFrame").exists());
+            }
     }
 }

@@ -470,7 +470,9 @@ TEST(MenuSceneBack, EscapeClosesThePopUpOrReturnsHome) {
         EXPECT_GT(f.find("rewardCrowdUp")->localPosition().y, 500) << c.name;
         EXPECT_GT(f.find("8.RateGame")->localPosition().x, 350) << c.name;
         EXPECT_GT(f.find("privacyPage")->localPosition().y, 500) << c.name;
-        if (c.pageAfter == 0) EXPECT_EQ(f.find("b_playmode")->get<SpriteRenderer>()->color.a, 1) << c.name;
+        if (c.pageAfter == 0) {
+            EXPECT_EQ(f.find("b_playmode")->get<SpriteRenderer>()->color.a, 1) << c.name;
+        }
     }
 }
 

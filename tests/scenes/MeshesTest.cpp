@@ -111,7 +111,9 @@ TEST(Meshes, EverySceneMeshExistsAndHasItsMaterials) {
             }
         });
         for (auto& p : problems) ADD_FAILURE() << scene << ": " << p;
-        if (std::string(scene) != scenes::kStartup) EXPECT_GT(renderers, 0) << scene;
+        if (std::string(scene) != scenes::kStartup) {
+            EXPECT_GT(renderers, 0) << scene;
+        }
     }
 }
 
@@ -123,7 +125,9 @@ TEST(Meshes, SkinsDifferInColourAtAGlance) {
     for (size_t i = 0; i < looks.size(); ++i) {
         const auto& a = looks[i];
         EXPECT_TRUE(meshes().count(a.figure)) << i;
-        if (*a.accessory) EXPECT_TRUE(meshes().count(a.accessory)) << i;
+        if (*a.accessory) {
+            EXPECT_TRUE(meshes().count(a.accessory)) << i;
+        }
         // the backpack must stand out on the body it sits on
         EXPECT_GT(deltaE(a.body, a.backpack), 35.0f) << "skin " << i;
         for (size_t j = i + 1; j < looks.size(); ++j) {

@@ -111,12 +111,14 @@ uniform mat4 uViewProj;
 out vec2 vLocal;
 out vec2 vHalf;
 out vec4 vColor;
-out vec4 vParams;
+out vec3 vParams;
+flat out int vKind;  // the same at every corner of a quad: no interpolation, no rounding
 void main() {
     vLocal = aLocal;
     vHalf = aHalf;
     vColor = aColor;
-    vParams = aParams;
+    vParams = aParams.yzw;
+    vKind = int(aParams.x + 0.5);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -126,7 +128,8 @@ const char* const kQuadFragmentBody = R"(precision highp float;
 in vec2 vLocal;
 in vec2 vHalf;
 in vec4 vColor;
-in vec4 vParams;
+in vec3 vParams;  // the kind's own parameters
+flat in int vKind;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 
@@ -163,52 +166,22 @@ float sdStar(vec2 p, float r, float rf) {
     float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
+// Derivatives are taken once, where every pixel of the quad gets to (GLSL ES leaves them undefined
+// in a branch some pixels skip): the atlas sample, the distance from the centre and the shape's
+// signed distance, whichever the kind uses.
 void main() {
-    int kind = int(vParams.x + 0.5);
+    int kind = vKind;
     vec4 col = vColor;
     vec2 l = vLocal;
+    float glyph = texture(uAtlas, l).r;
+    float r = length(l);
     float d = 1.0;  // signed distance in the shape's own units (negative inside)
     float shade = 1.0;
-    if (kind == kGlyph) {
-        float s = texture(uAtlas, l).r;
-        float w = max(fwidth(s) * 0.75, 0.01);
-        float fill = smoothstep(0.5 - w, 0.5 + w, s);
-        float o = vParams.y;
-        float edge = smoothstep(0.5 - o - w, 0.5 - o + w, s);
-        float lum = dot(col.rgb, vec3(0.3, 0.59, 0.11));
-        vec3 outline = lum > 0.45 ? vec3(0.12, 0.08, 0.06) : vec3(1.0);
-        float oa = lum > 0.45 ? 0.55 : 0.35;
-        vec3 rgb = mix(outline, col.rgb, fill);
-        float a = max(fill, edge * oa);
-        if (a <= 0.003) discard;
-        fragColor = vec4(rgb, a * col.a);
-        return;
-    }
-    if (kind == kBubble) {  // nearly clear in the middle, brighter toward the rim, a highlight
-        float r = length(l);
-        float aa = max(fwidth(r), 1e-4);
-        float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
-        // a thin rim: a packed shielded crowd keeps its colours
-        float rim = smoothstep(0.72, 0.98, r);
-        float spot = 1.0 - smoothstep(0.0, 0.16, length(l - vec2(-0.4, 0.45)));
-        float a = edge * col.a * (0.2 + 1.1 * rim * rim) + edge * 0.6 * spot;
-        if (a <= 0.003) discard;
-        vec3 rgb = mix(col.rgb, vec3(1.0), 0.45 * rim * rim + spot);
-        fragColor = vec4(rgb, min(a, 0.95));
-        return;
-    }
-    if (kind == kShadow || kind == kSoft) {
-        float r = length(l);
-        float a = kind == kShadow ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
-        if (a <= 0.003) discard;
-        fragColor = vec4(col.rgb, col.a * a);
-        return;
-    }
     vec2 p = l * vHalf;  // world units, the half sizes as given
     float m = min(vHalf.x, vHalf.y);
     vec2 q = l * vHalf / m;  // square units: -1..1 on the shorter side
     if (kind == kRoundBox) {
-        d = sdBox(p, vHalf, vParams.y * m) / m;
+        d = sdBox(p, vHalf, vParams.x * m) / m;
         // a raised look: lighter top, darker lower rim
         shade = 1.0 + 0.10 * l.y;
         float rim = smoothstep(-0.15, -0.09, d) * smoothstep(-0.15, -0.55, l.y);
@@ -221,22 +194,55 @@ void main() {
     // the other shapes, in their own variant of this shader: a software renderer pays for every
     // branch a batch of pixels could take
     else if (kind == kRing) {
-        float r = length(q);
-        d = abs(r - (1.0 - vParams.y * 0.5)) - vParams.y * 0.5;
+        d = abs(length(q) - (1.0 - vParams.x * 0.5)) - vParams.x * 0.5;
         float ang = atan(q.x, q.y) / 6.2831853;
         if (ang < 0.0) ang += 1.0;
-        if (ang > vParams.z) d = max(d, 0.5);
+        if (ang > vParams.y) d = max(d, 0.5);
     } else if (kind == kArrow) {
         d = min(sdBox(q - vec2(-0.35, 0.0), vec2(0.55, 0.22), 0.05),
                 sdTri(q, vec2(0.1, 0.75), vec2(0.1, -0.75), vec2(0.95, 0.0)));
     } else if (kind == kStar) {
         d = sdStar(q * 1.05 - vec2(0.0, 0.05), 1.0, 0.45) / 1.05;
     } else if (kind == kFrame) {
-        d = abs(sdBox(p, vHalf - m * 0.02, vParams.y * m) / m) - vParams.z;
+        d = abs(sdBox(p, vHalf - m * 0.02, vParams.x * m) / m) - vParams.y;
     }
 @CUSTOM_SHAPES@
 #endif
-    float aa = max(fwidth(d), 1e-4);
+    vec3 fw = fwidth(vec3(glyph, r, d));
+    if (kind == kGlyph) {
+        float s = glyph;
+        float w = max(fw.x * 0.75, 0.01);
+        float fill = smoothstep(0.5 - w, 0.5 + w, s);
+        float o = vParams.x;
+        float edge = smoothstep(0.5 - o - w, 0.5 - o + w, s);
+        float lum = dot(col.rgb, vec3(0.3, 0.59, 0.11));
+        vec3 outline = lum > 0.45 ? vec3(0.12, 0.08, 0.06) : vec3(1.0);
+        float oa = lum > 0.45 ? 0.55 : 0.35;
+        vec3 rgb = mix(outline, col.rgb, fill);
+        float a = max(fill, edge * oa);
+        if (a <= 0.003) discard;
+        fragColor = vec4(rgb, a * col.a);
+        return;
+    }
+    if (kind == kBubble) {  // nearly clear in the middle, brighter toward the rim, a highlight
+        float aa = max(fw.y, 1e-4);
+        float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
+        // a thin rim: a packed shielded crowd keeps its colours
+        float rim = smoothstep(0.72, 0.98, r);
+        float spot = 1.0 - smoothstep(0.0, 0.16, length(l - vec2(-0.4, 0.45)));
+        float a = edge * col.a * (0.2 + 1.1 * rim * rim) + edge * 0.6 * spot;
+        if (a <= 0.003) discard;
+        vec3 rgb = mix(col.rgb, vec3(1.0), 0.45 * rim * rim + spot);
+        fragColor = vec4(rgb, min(a, 0.95));
+        return;
+    }
+    if (kind == kShadow || kind == kSoft) {
+        float a = kind == kShadow ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
+        if (a <= 0.003) discard;
+        fragColor = vec4(col.rgb, col.a * a);
+        return;
+    }
+    float aa = max(fw.z, 1e-4);
     float a = 1.0 - smoothstep(-aa, aa, d);
     if (a <= 0.003) discard;
     fragColor = vec4(col.rgb * shade, col.a * a);

@@ -112,7 +112,9 @@ TEST(TextEngine, DigitsInsideArabicReadLeftToRight) {
     EXPECT_LT(g1->x, g2->x);
     EXPECT_FALSE(g1->rtl);
     for (const auto& g : l.glyphs)
-        if (g.cluster < one && g.font == 1 && g.advance > 0.05f) EXPECT_GT(g.x, g2->x) << "the number sits left";
+        if (g.cluster < one && g.font == 1 && g.advance > 0.05f) {
+            EXPECT_GT(g.x, g2->x) << "the number sits left";
+        }
 }
 
 TEST(TextEngine, LatinCyrillicAndVietnameseReadLeftToRight) {
@@ -307,9 +309,13 @@ TEST(GlyphAtlas, NeighboursKeepAnEmptyTexelBetweenThem) {
             EXPECT_FALSE(overlaps(grown, entries[j])) << i << " touches " << j;
         }
         for (int y = a.y; y <= a.y + a.h && y < img.height; ++y)
-            if (a.x + a.w < img.width) EXPECT_EQ(pixel(a.x + a.w, y), 0) << i;
+            if (a.x + a.w < img.width) {
+                EXPECT_EQ(pixel(a.x + a.w, y), 0) << i;
+            }
         for (int x = a.x; x <= a.x + a.w && x < img.width; ++x)
-            if (a.y + a.h < img.height) EXPECT_EQ(pixel(x, a.y + a.h), 0) << i;
+            if (a.y + a.h < img.height) {
+                EXPECT_EQ(pixel(x, a.y + a.h), 0) << i;
+            }
     }
 }
 
