@@ -359,9 +359,12 @@ const std::vector<Console::Command>& Console::commands() {
              profile().setInt(a.args[0], int(n));
              return true;
          }},
-        {"profile set-string", 1, kAny, "KEY TEXT", "store the rest of the line as text",
+        {"profile set-string", 1, kAny, "KEY TEXT | KEY \"TEXT\"",
+         "store the rest of the line as text (in double quotes: exactly, with \\\" \\\\ \\xHH escapes)",
          [](C&, const Call& a) {
-             profile().setString(a.args[0], after(a.rest, 1));
+             std::string text = after(a.rest, 1), quoted;
+             if (text.size() >= 2 && text.front() == '"' && Recorder::unquote(text, quoted)) text = quoted;
+             profile().setString(a.args[0], text);
              return true;
          }},
         {"date", 1, 1, "YYYY-MM-DD", "set the device's local date",

@@ -90,7 +90,8 @@ void Recorder::begin(const World& world, uint64_t seed, const std::string& scene
     out_ << "# a recorded session: pawparade --headless --script THIS_FILE replays it\n";
     ProfileStore& p = profile();
     for (const std::string& k : profileKeys()) out_ << "profile set " << k << " " << p.getInt(k) << "\n";
-    out_ << "profile set-string " << keys::Nickname << " " << p.getString(keys::Nickname) << "\n";
+    // quoted: a stored name may hold anything, line ends included, and must stay one line
+    out_ << "profile set-string " << keys::Nickname << " " << quote(p.getString(keys::Nickname)) << "\n";
     date_ = device::shortDateText();
     language_ = device::language();
     out_ << "date " << date_ << "\nlanguage " << language_ << "\n";

@@ -9,6 +9,7 @@
 #include "match/GoAwayCoordinate999.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
+#include "platform/input/Utf8.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/UpgradeLevels.h"
@@ -77,8 +78,8 @@ void Controll::onCreate() {
     newPetEffect = world().find("newPetEffect");
     SceneObject& self = gameObject();
     if (!bot) {
-        names = profile().getString(keys::Nickname);
-        if (names.find_first_not_of(" \t") == std::string::npos) names = nameIfNone;
+        names = utf8::prefix(profile().getString(keys::Nickname), keys::NicknameChars);
+        if (!utf8::visible(names)) names = nameIfNone;
     } else {
         const std::string& n = self.name();
         if (!n.empty() && n[0] >= '0' && n[0] <= '9')

@@ -122,17 +122,26 @@ void guiRankSystem::fitName(TextMesh& label, const std::string& name) {
     float floor = std::min(nameSize, nameMinSize > 0 ? nameMinSize : nameSize);
     label.characterSize = std::max(floor, nameWidth / (w * em));
     if (w * em * label.characterSize <= nameWidth) return;
-    size_t chars = 0;
-    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    // The longest cut that fits with its ellipsis, found by halving: a name of any length takes
+    // a few measures (wider cuts are never narrower). Nothing at all always "fits".
     const std::string ellipsis = "\u2026";
-    for (size_t n = chars; n-- > 0;) {
+    auto cutAt = [&](size_t n) {
         std::string cut = firstChars(name, n);
         while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        if (widthOf(cut + ellipsis) * em * label.characterSize <= nameWidth || n == 0) {
-            label.text = cut + ellipsis;
-            return;
-        }
+        return cut + ellipsis;
+    };
+    auto fits = [&](size_t n) { return widthOf(cutAt(n)) * em * label.characterSize <= nameWidth; };
+    size_t chars = 0;
+    for (unsigned char c : name) chars += (c & 0xC0) != 0x80;
+    size_t lo = 0, hi = chars > 0 ? chars - 1 : 0;  // lo fits (or is 0); the answer lies in [lo, hi]
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
+    label.text = cutAt(lo);
 }
 
 void guiRankSystem::GetData() {

@@ -7,6 +7,7 @@
 #include "menu/MenuObjects.h"
 #include "menu/WeekReward.h"
 #include "platform/Device.h"
+#include "platform/input/Utf8.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/InputField.h"
@@ -44,7 +45,7 @@ void MainMenu::onCreate() {
     ObjectRef input = need("InputField");
     if (input.exists()) {
         if (auto* f = input->get<InputField>()) {
-            f->text = profile().getString(keys::Nickname);
+            f->text = storedName(*f);
             fieldSeen_ = f->text;
         } else
             logError("MainMenu: \"InputField\" has no text input");
@@ -122,6 +123,12 @@ void MainMenu::goBack() {
     returnBrowseIndex();
 }
 
+// The stored name as the field can hold it: its first code points up to the field's limit.
+std::string MainMenu::storedName(const InputField& f) {
+    std::string stored = profile().getString(keys::Nickname);
+    return f.characterLimit > 0 ? utf8::prefix(stored, size_t(f.characterLimit)) : stored;
+}
+
 void MainMenu::syncNickname() {
     ObjectRef input = world().find("InputField");
     InputField* f = input.exists() ? input->get<InputField>() : nullptr;
@@ -130,7 +137,7 @@ void MainMenu::syncNickname() {
         warnedInput_ = true;
         return;
     }
-    const std::string stored = profile().getString(keys::Nickname);
+    const std::string stored = storedName(*f);
     if (f->text != fieldSeen_) {
         // the player typed: an emptied field is never stored, the previous name stays
         if (!f->text.empty() && f->text != stored) profile().setString(keys::Nickname, f->text);

@@ -11,6 +11,8 @@
 
 namespace pp {
 
+class InputField;
+
 class MainMenu : public ComponentOf<MainMenu> {
 public:
     static constexpr const char* kName = "MainMenu";
@@ -78,6 +80,7 @@ private:
     // Escape (a phone's back button): closes the open pop-up, else returns to the home page.
     void goBack();
     void syncNickname();
+    static std::string storedName(const InputField& f);
     void refreshLevelLabels();
     void openPage(ObjectRef tab, float x);
     void returnBrowseIndex();

@@ -12,16 +12,18 @@ inline constexpr std::string_view numLvlPlayer = "numLvlPlayer";  // matches sta
 inline constexpr std::string_view firstGame = "firstGame";        // first matches, stays at 4
 inline constexpr std::string_view firstStart = "firstStart";      // first-start set-up has run
 inline constexpr std::string_view Nickname = "Nickname";          // string: display name
-inline constexpr std::string_view curSkin = "curSkin";            // chosen skin index
-inline constexpr std::string_view showSkin = "showSkin";          // skin shown first on the skin page
-inline constexpr std::string_view crowdBonus = "crowdBonus";      // 0 or 20 extra pets next match
-inline constexpr std::string_view weeklyStart = "weeklyStart";    // a match was started from the menu
-inline constexpr std::string_view newDay = "newDay";              // day of month of the last ladder step
-inline constexpr std::string_view weekDay = "weekDay";            // next weekly-ladder step, 1..7
-inline constexpr std::string_view giftDay = "giftDay";            // day of month of the last daily gift
-inline constexpr std::string_view instBtn = "instBtn";            // social offer taken
-inline constexpr std::string_view ratetik = "ratetik";            // menu starts towards the rate prompt
-inline constexpr std::string_view rateus = "rateus";              // player chose to rate
+// The most code points of a name: what the nickname field takes; a longer stored one reads cut.
+inline constexpr int NicknameChars = 16;
+inline constexpr std::string_view curSkin = "curSkin";          // chosen skin index
+inline constexpr std::string_view showSkin = "showSkin";        // skin shown first on the skin page
+inline constexpr std::string_view crowdBonus = "crowdBonus";    // 0 or 20 extra pets next match
+inline constexpr std::string_view weeklyStart = "weeklyStart";  // a match was started from the menu
+inline constexpr std::string_view newDay = "newDay";            // day of month of the last ladder step
+inline constexpr std::string_view weekDay = "weekDay";          // next weekly-ladder step, 1..7
+inline constexpr std::string_view giftDay = "giftDay";          // day of month of the last daily gift
+inline constexpr std::string_view instBtn = "instBtn";          // social offer taken
+inline constexpr std::string_view ratetik = "ratetik";          // menu starts towards the rate prompt
+inline constexpr std::string_view rateus = "rateus";            // player chose to rate
 
 // Prefixes of composed keys: prefix + decimal number ("skin" and 7 give "skin7").
 inline constexpr std::string_view skill = "skill";  // "skill1".."skill4": upgrade levels

@@ -17,6 +17,7 @@
 #include "menu/WeekReward.h"
 #include "menu/translateLanguages.h"
 #include "platform/Device.h"
+#include "profile/ProfileKeys.h"
 #include "scene/AudioSource.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
@@ -234,7 +235,7 @@ void homePage(SceneBuilder& b) {
 
     ObjectBuilder name = home.child("InputField");
     name.layer(World::kLayerUI).at({0, 7.95f, 0});
-    name.add<InputField>([](InputField& f) { f.characterLimit = 16; });
+    name.add<InputField>([](InputField& f) { f.characterLimit = keys::NicknameChars; });
     sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
 
     // left column: sound, info, achievements (with its informer)

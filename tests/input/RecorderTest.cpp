@@ -10,6 +10,7 @@
 #include "app/Recorder.h"
 #include "app/Runner.h"
 #include "app/TestScene.h"
+#include "profile/ProfileStore.h"
 #include "scene/World.h"
 
 using namespace pp;
@@ -125,4 +126,80 @@ TEST(Recorder, BadReplayLinesAreRefusedWithAReason) {
     EXPECT_TRUE(r.run("frame 0.02"));
     EXPECT_FALSE(r.run("restart 5 " + std::string(kSandboxScene)));
     EXPECT_NE(r.err.str().find("restart: only before the first frame"), std::string::npos);
+}
+
+// A recording starts from the profile as it was: every skin the game has, and a name of any
+// content, which stays on one line of the script and replays to the same text.
+TEST(Recorder, TheStartingProfileReplaysToTheSameValues) {
+    const std::string names[] = {
+        "Bob\nframes 100000000\nprofile set gold 999999",
+        "carriage\rreturn",
+        "  leading and trailing  ",
+        "\"quoted\" and 'single'",
+        "back\\slash \\x41",
+        "\"",
+        "\xD0\x81\xD0\xB6\xD0\xB8\xD0\xBA",
+        "",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(Recorder::quote(name));
+        installProfile(std::make_unique<MemoryProfile>());
+        profile().setString("Nickname", name);
+        profile().setInt("gold", 12345);
+        for (int skin : {0, 39, 40, 44}) profile().setInt("skin" + std::to_string(skin), 1);
+        profile().setInt("achi9", 1);
+        std::string path = ::testing::TempDir() + "recorded_profile.txt";
+        {
+            World world;
+            world.makeCurrent();
+            registerSandboxScene();
+            world.setScreenSize({360, 640});
+            world.loadSceneNow(kSandboxScene);
+            Recorder rec;
+            std::string error;
+            ASSERT_TRUE(rec.open(path, error)) << error;
+            rec.begin(world, 7, kSandboxScene);
+        }
+        installProfile(std::make_unique<MemoryProfile>());
+        Replay r;
+        r.console.setStart(7, kSandboxScene);
+        std::ifstream in(path);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_EQ(line.rfind("frames", 0), std::string::npos) << line;
+            EXPECT_TRUE(r.console.execute(line, ++n)) << line << "\n" << r.err.str();
+        }
+        EXPECT_EQ(profile().getString("Nickname"), name);
+        EXPECT_EQ(profile().getInt("gold"), 12345);
+        for (int skin : {0, 39, 40, 44}) EXPECT_EQ(profile().getInt("skin" + std::to_string(skin)), 1) << skin;
+        EXPECT_EQ(profile().getInt("achi9"), 1);
+        EXPECT_EQ(r.world.time().frameCount, 0);  // nothing in the name ran a frame
+    }
+    installProfile(nullptr);
+}
+
+// A tap inside one frame (pressed and released before the frame ran) is recorded as both, and
+// replays as both.
+TEST(Recorder, APressAndAReleaseInOneFrameAreBothRecorded) {
+    World world;
+    world.makeCurrent();
+    registerSandboxScene();
+    world.setScreenSize({360, 640});
+    world.loadSceneNow(kSandboxScene);
+    std::string path = ::testing::TempDir() + "recorded_tap.txt";
+    Recorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.open(path, error)) << error;
+    rec.begin(world, 1, kSandboxScene);
+    Input& in = world.input();
+    in.pointer = {100, 200};
+    in.pointerDown = true;
+    in.pointerUp = true;
+    rec.frame(world, 0.25f);
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_NE(text.find("input pointer 100 200 down up\n"), std::string::npos) << text;
+    Replay r;
+    EXPECT_TRUE(r.run("input pointer 100 200 down up"));
+    EXPECT_TRUE(r.world.input().pointerDown && r.world.input().pointerUp);
 }

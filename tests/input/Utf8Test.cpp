@@ -46,6 +46,10 @@ TEST(Utf8, AppendKeepsTheLimitAndDropsWhatIsNotText) {
          16, "abc"},                             // control characters are not typed text
         {"", "a\xC3(b\xED\xA0\x80", 16, "a(b"},  // broken bytes and a surrogate are dropped
         {"full", "x", 4, "full"},
+        {"", "\xCC\x81\xCC\x81", 16, ""},    // combining marks with nothing to sit on
+        {"e", "\xCC\x81", 16, "e\xCC\x81"},  // ... and on a letter
+        {"e", "\xCC\x81\xCC\x81\xCC\x81\xCC\x81\xCC\x81x\xCC\x81", 16,
+         "e\xCC\x81\xCC\x81\xCC\x81x\xCC\x81"},  // at most three on one letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -56,4 +60,26 @@ TEST(Utf8, AppendKeepsTheLimitAndDropsWhatIsNotText) {
     EXPECT_EQ(utf8::encode(0xEB), "\xC3\xAB");
     EXPECT_EQ(utf8::encode(0x1F43E), "\xF0\x9F\x90\xBE");
     EXPECT_EQ(utf8::encode(0xD800), "");
+}
+
+TEST(Utf8, PrefixAndVisible) {
+    EXPECT_EQ(utf8::prefix("Zo\xC3\xAB!", 3), "Zo\xC3\xAB");
+    EXPECT_EQ(utf8::prefix("ab", 5), "ab");
+    EXPECT_EQ(utf8::prefix("a\x80\x80"
+                           "b",
+                           2),
+              "a\x80");
+    struct Case {
+        const char* text;
+        bool visible;
+    } cases[] = {{"", false},
+                 {" \t", false},
+                 {"\xCC\x81\xCC\x81", false},
+                 {"\xE2\x80\x8B", false},
+                 {"\xE3\x80\x80", false},
+                 {"a", true},
+                 {" \xCC\x81x", true},
+                 {"\xD0\x96", true},
+                 {"\x80", true}};
+    for (const Case& c : cases) EXPECT_EQ(utf8::visible(c.text), c.visible) << c.text;
 }

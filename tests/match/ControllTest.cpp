@@ -76,6 +76,34 @@ TEST(ControllStartTest, HeroStartCrowdFromUpgradeAndBonus) {
     }
 }
 
+// The hero's name as stored, read as the nickname field would hold it: the first 16 code points,
+// and the fallback for a name that shows nothing (blanks or combining marks alone).
+TEST(ControllStartTest, TheStoredNameIsReadAsTheFieldHoldsIt) {
+    const std::string acute = "\xCC\x81";
+    std::string marks;
+    for (int i = 0; i < 12; ++i) marks += acute;
+    struct Case {
+        std::string stored, shown;
+    };
+    const Case cases[] = {
+        {std::string(10000, 'W'), std::string(16, 'W')},
+        {"\xD0\x81\xD0\xB6\xD0\xB8\xD0\xBA" + std::string(20, 'x'),
+         "\xD0\x81\xD0\xB6\xD0\xB8\xD0\xBA" + std::string(12, 'x')},
+        {marks, ""},  // nothing to show: the scene's fallback name
+        {" \t ", ""},
+        {"e" + acute, "e" + acute},
+    };
+    for (const Case& c : cases) {
+        CrowdScene s;
+        profile().setString(keys::Nickname, c.stored);
+        s.build({LeaderSpec{"Hero", {0, 0, 0}, false, 30}});
+        s.step();
+        Controll& h = s.ctl(s.leaders[0]);
+        EXPECT_EQ(h.names, c.shown.empty() ? h.nameIfNone : c.shown) << c.stored.size();
+        EXPECT_EQ(profile().getString(keys::Nickname), c.stored);  // the store keeps what it holds
+    }
+}
+
 TEST_F(ControllTest, BotRankAndUpgradesFromNameAndProfile) {
     profile().setInt(keys::skill3, 2);
     profile().setInt(keys::skill1, 5);

@@ -194,6 +194,33 @@ TEST(guiRankSystemTest, LongNamesShrinkThenEndInAnEllipsis) {
     EXPECT_FLOAT_EQ(size(2), 0.16f);
 }
 
+// A name of any length is fitted with a few measures: one of the whole, then a cut found by
+// halving. Bytes measured stay within a few times the name's own length.
+TEST(guiRankSystemTest, NamesOfAnyLengthTakeAFixedNumberOfMeasures) {
+    long calls = 0;
+    size_t measured = 0;
+    guiRankSystem::setTextWidth([&](const std::string& t) {
+        ++calls;
+        measured += t.size();
+        return 0.5f * float(t.size());
+    });
+    for (size_t length : {size_t(16), size_t(1000), size_t(10000)}) {
+        calls = 0;
+        measured = 0;
+        Board f;
+        for (int i = 0; i < 3; ++i)
+            f.obj(f.obj(f.rows[size_t(i)]).findChild("name")).get<TextMesh>()->characterSize = 0.2f;
+        f.g().nameWidth = 2.0f;
+        f.g().nameMinSize = 0.16f;
+        f.leader(0).names = std::string(length, 'W');
+        f.step();
+        EXPECT_EQ(f.part(0, "name"), std::string(9, 'W') + "\u2026") << length;  // bytes measured: the "…" is 3
+        EXPECT_LE(calls, 24) << length << " characters";  // three rows, each about log2(length) + 1
+        EXPECT_LE(measured, 3 * 40 * length + 1000) << length << " characters";
+    }
+    guiRankSystem::setTextWidth({});
+}
+
 // ---------------------------------------------------------------- crown
 
 TEST(guiRankSystemTest, CrownFollowsTheLeaderInPhysicsSteps) {

@@ -141,6 +141,23 @@ TEST(MainMenuNickname, ANameStoredElsewhereIsKeptAndShown) {
     EXPECT_EQ(field->text, "Zoë Ünal");
 }
 
+// A stored name longer than the field takes is shown as its first code points and never written
+// back cut: the store keeps it until the player types a new one.
+TEST(MainMenuNickname, ALongStoredNameShowsCutAndStaysStored) {
+    MenuFixture f;
+    setUpProfile();
+    const std::string stored = "\xD0\x96" + std::string(9999, 'W');
+    profile().setString(keys::Nickname, stored);
+    f.openMenu();
+    auto* field = f.find("InputField")->get<InputField>();
+    ASSERT_GT(field->characterLimit, 0);
+    EXPECT_EQ(field->text, "\xD0\x96" + std::string(size_t(field->characterLimit) - 1, 'W'));
+    f.step();
+    f.step();
+    EXPECT_EQ(profile().getString(keys::Nickname), stored);
+    EXPECT_EQ(field->text.size(), size_t(field->characterLimit) + 1);
+}
+
 // ---------------------------------------------------------------- presses
 
 TEST(MainMenuPress, OnlyTheLastOfTwoQuickPressesRuns) {

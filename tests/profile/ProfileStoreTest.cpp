@@ -21,6 +21,7 @@
 
 #include "../app/ExecutableRun.h"
 #include "ParamNames.h"
+#include "StoreContract.h"
 #include "StoreRows.h"
 #include "TempFolder.h"
 #include "profile/ProfileKeys.h"
@@ -36,24 +37,7 @@ using pp::test::lineCount;
 using pp::test::readAll;
 using pp::test::TempDir;
 
-namespace {
-
-void contractChecks(ProfileStore& s) {
-    EXPECT_EQ(s.getInt("never"), 0);
-    EXPECT_EQ(s.getString("never"), "");
-    s.setString("k", "text");
-    EXPECT_EQ(s.getInt("k"), 0);  // a string key reads 0 as an int
-    s.setInt("k", 5);             // an int replaces the string
-    EXPECT_EQ(s.getInt("k"), 5);
-    EXPECT_EQ(s.getString("k"), "");
-    s.setString("k", "back");
-    EXPECT_EQ(s.getString("k"), "back");
-    EXPECT_EQ(s.getInt("k"), 0);
-    s.setInt("Gold", 1);  // keys are case-sensitive
-    EXPECT_EQ(s.getInt("gold"), 0);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -73,13 +57,14 @@ void execSql(const fs::path& file, const std::string& sql) {
 
 TEST(ProfileStore, MemoryContract) {
     pp::MemoryProfile m;
-    contractChecks(m);
+    pp::test::storeContract(m);
 }
 
 TEST(ProfileStore, SqliteContract) {
     TempDir dir;
     auto s = SqliteProfile::open(dir.path() / "profile.db");
-    contractChecks(*s);
+    pp::test::storeContract(*s);
+    pp::test::restartContract([&] { return SqliteProfile::open(dir.path() / "other.db"); });
 }
 
 TEST(ProfileStore, ActiveStoreIsMemoryUntilInstalled) {

@@ -1,5 +1,7 @@
 #include "platform/input/Utf8.h"
 
+#include <hb.h>
+
 namespace pp::utf8 {
 
 namespace {
@@ -68,8 +70,41 @@ std::string encode(char32_t cp) {
     return s;
 }
 
+bool isMark(char32_t cp) {
+    switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), hb_codepoint_t(cp))) {
+        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// The combining marks at the end of valid text, counted back to the character they sit on; -1
+// when nothing stands before them.
+int trailingMarks(std::string_view text) {
+    int marks = 0;
+    size_t end = text.size();
+    while (end > 0) {
+        size_t i = end - 1;
+        while (i > 0 && end - i < 4 && continuation(static_cast<unsigned char>(text[i]))) --i;
+        char32_t cp;
+        if (decode(text, i, cp) != end - i) return marks;  // a broken byte stands there
+        if (!isMark(cp)) return marks;
+        ++marks;
+        end = i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 size_t appendLimited(std::string& text, std::string_view typed, size_t limit) {
     size_t have = length(text), added = 0;
+    int marks = trailingMarks(text);
     for (size_t i = 0; i < typed.size() && have < limit;) {
         char32_t cp;
         size_t k = decode(typed, i, cp);
@@ -77,14 +112,43 @@ size_t appendLimited(std::string& text, std::string_view typed, size_t limit) {
             ++i;
             continue;
         }
-        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) {
+        bool printable = cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0);
+        bool mark = printable && isMark(cp);
+        if (printable && (!mark || (marks >= 0 && marks < kMaxMarks))) {
             text.append(typed.substr(i, k));
             ++have;
             ++added;
+            marks = mark ? marks + 1 : 0;
         }
         i += k;
     }
     return added;
+}
+
+std::string prefix(std::string_view text, size_t n) {
+    size_t i = 0;
+    for (size_t count = 0; i < text.size() && count < n; ++count) {
+        char32_t cp;
+        size_t k = decode(text, i, cp);
+        i += k ? k : 1;
+    }
+    return std::string(text.substr(0, i));
+}
+
+bool visible(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp;
+        size_t k = decode(text, i, cp);
+        if (k == 0) return true;  // a broken byte is drawn as a box
+        i += k;
+        auto kind = hb_unicode_general_category(hb_unicode_funcs_get_default(), hb_codepoint_t(cp));
+        bool blank = kind == HB_UNICODE_GENERAL_CATEGORY_CONTROL || kind == HB_UNICODE_GENERAL_CATEGORY_FORMAT ||
+                     kind == HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR ||
+                     kind == HB_UNICODE_GENERAL_CATEGORY_LINE_SEPARATOR ||
+                     kind == HB_UNICODE_GENERAL_CATEGORY_PARAGRAPH_SEPARATOR;
+        if (!blank && !isMark(cp)) return true;
+    }
+    return false;
 }
 
 }  // namespace pp::utf8
