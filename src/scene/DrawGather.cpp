@@ -108,6 +108,12 @@ DrawFigure figureOf(const SceneObject& o) {
 
 constexpr float kFarAway = 400;  // objects parked this far from the camera are out of the game
 
+// The crowd an object is of: the objects under one parent (its slot; ~0 for those at the top).
+uint32_t crowdOf(const SceneObject& o) {
+    const SceneObject* p = o.parent().get();
+    return p ? p->ref().slot : ~0u;
+}
+
 }  // namespace
 
 DrawGather::DrawGather(MeshLookup meshes, render::ShapeLookup shapes, render::EffectLookup effects,
@@ -243,6 +249,7 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     drawnLabels_.clear();
     bubbles_.clear();
+    shadows_.clear();
     ++frame_;
     out.time = float(world.time().unscaledTime);
     gatherCamera(world, out);
@@ -263,15 +270,18 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     forgetStale(f.now);
 }
 
-// Inside a packed crowd half the pets' bubbles stand for the others' (a little brighter, so that
-// the crowd shows as shielded as before); at its edge and alone each keeps its own. Shadows stay
-// one a pet: thinned, the ground between packed pets showed lighter.
+// Inside a packed crowd only the pets at its edge keep their bubbles, a rim, and one pale wash over
+// the pets inside shows them shielded; they share one soft shadow, as dark as their own overlapping ones.
 void DrawGather::thinCrowds(Frame& f) {
-    static const render::CrowdThinning kBubbles{2.0f, 5, 2, 1.0f, 1.6f};
+    static const render::CrowdThinning kPacked{2.0f, 5, 0, 1.0f, 1.0f};
+    static const render::ClusterLook kWash{6, 0.6f, 55, 0.45f, true};
+    static const render::ClusterLook kShadow{6, 0.6f, 70, 0, false};
     dropped_.assign(f.out.quads.size(), false);
-    render::thinCrowd(f.out.quads, bubbles_, kBubbles, dropped_);
+    render::clusterMembers(f.out.quads, bubbles_, kPacked, kWash, f.camPos, dropped_);
+    render::clusterMembers(f.out.quads, shadows_, kPacked, kShadow, f.camPos, dropped_);
     render::eraseMarked(f.out.quads, dropped_);
     bubbles_.clear();
+    shadows_.clear();
 }
 
 void DrawGather::gatherCamera(const World& world, render::DrawList& out) {
@@ -411,7 +421,9 @@ void DrawGather::gatherBubble(Frame& f, const SceneObject& o, const MeshRenderer
     q.order = 0;
     q.depth = f.depthOf(center);
     q.seq = f.seq++;
-    bubbles_.push_back({uint32_t(f.out.quads.size()), o.ref().slot});
+    // a pet's bubble is of its crowd: the pets under one parent
+    const SceneObject* holder = o.parent().get();
+    bubbles_.push_back({uint32_t(f.out.quads.size()), o.ref().slot, crowdOf(holder ? *holder : o)});
     f.out.quads.push_back(q);
 }
 
@@ -440,6 +452,7 @@ void DrawGather::gatherShadow(Frame& f, const SceneObject& o, const glm::mat4& m
     q.order = -1000;
     q.depth = f.depthOf(q.center);
     q.seq = f.seq++;
+    shadows_.push_back({uint32_t(f.out.quads.size()), o.ref().slot, crowdOf(o)});
     f.out.quads.push_back(q);
 }
 

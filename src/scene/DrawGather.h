@@ -127,8 +127,8 @@ private:
     std::unordered_map<ObjectRef, Burst> bursts_;
     std::unordered_map<ObjectRef, Stride> strides_;
     uint32_t frame_ = 0;  // gathers so far: how often the stale entries are swept
-    // this frame's shield bubbles, for thinning packed crowds; kept from frame to frame
-    std::vector<render::CrowdMember> bubbles_;
+    // this frame's shield bubbles and blob shadows, for thinning packed crowds; kept from frame to frame
+    std::vector<render::CrowdMember> bubbles_, shadows_;
     std::vector<bool> dropped_;
 };
 

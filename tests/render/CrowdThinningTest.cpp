@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "../scene/SceneTestUtil.h"
@@ -120,6 +121,61 @@ TEST(CrowdThinning, LargerMembersAreNotCoveredBySmallerOnes) {
     EXPECT_LT(kept(drop), quads.size() - 20);  // its pets are thinned all the same
 }
 
+TEST(CrowdThinning, APackedClusterSharesOneSoftEllipseAndARingKeepsItsOwn) {
+    const render::CrowdThinning rule{2.0f, 5, 0, 1, 1};
+    const render::ClusterLook look{6, 0.6f, 70, 0, false};
+    {  // a packed block: its inside makes way for one ellipse about as large
+        std::vector<Quad> quads;
+        std::vector<CrowdMember> members;
+        crowd(quads, members, 12, 12, 0.65f, {0, 0, 0});
+        std::vector<bool> drop;
+        render::clusterMembers(quads, members, rule, look, {0, 20, -15}, drop);
+        ASSERT_EQ(quads.size(), 145u);
+        ASSERT_EQ(drop.size(), 145u);
+        // the front and back rows, one side of each row between (the other side's neighbours stand
+        // half a gap out, above and below), and the ellipse
+        EXPECT_EQ(kept(drop), 24u + 10u + 1u);
+        const Quad& e = quads.back();
+        EXPECT_FALSE(drop.back());
+        EXPECT_NEAR(e.center.x, 0.65f * 5.75f, 0.1f);
+        EXPECT_NEAR(e.center.z, 0.65f * 0.866f * 5.5f, 0.1f);
+        EXPECT_EQ(e.center.y, 0.0f);  // on the ground
+        EXPECT_GT(std::min(glm::length(e.axisX), glm::length(e.axisY)), 2.0f);
+        EXPECT_LT(std::max(glm::length(e.axisX), glm::length(e.axisY)), 5.0f);
+        EXPECT_EQ(e.color.a, 70);
+        EXPECT_GT(e.param0, 0.35f);  // a dark core, a soft edge
+    }
+    {  // lifted toward the eye: over the members' tops where it covers their middle
+        std::vector<Quad> quads;
+        std::vector<CrowdMember> members;
+        crowd(quads, members, 12, 12, 0.65f, {0, 0, 0});
+        std::vector<bool> drop;
+        render::ClusterLook over = look;
+        over.lifted = true;
+        render::clusterMembers(quads, members, rule, over, {3.7f, 20.0f, -15.0f}, drop);
+        EXPECT_NEAR(quads.back().center.y, 0.4f, 1e-4);
+        EXPECT_LT(quads.back().center.z, 0.65f * 0.866f * 5.5f - 0.2f);
+    }
+    {  // a ring three deep around an empty middle fills little of its ellipse: each keeps its own
+        std::vector<Quad> quads;
+        std::vector<CrowdMember> members;
+        for (int row = 0; row < 3; ++row) {
+            const float r = 4.0f + 0.6f * float(row);
+            const int n = int(6.2831853f * r / 0.62f);
+            for (int i = 0; i < n; ++i) {
+                const float a = (float(i) + 0.5f * float(row % 2)) * 6.2831853f / float(n);
+                members.push_back({uint32_t(quads.size()), uint32_t(quads.size())});
+                quads.push_back(blob({r * std::cos(a), 0, r * std::sin(a)}, 0.4f));
+            }
+        }
+        const size_t n = quads.size();
+        std::vector<bool> drop;
+        render::clusterMembers(quads, members, rule, look, {0, 20, -15}, drop);
+        EXPECT_EQ(quads.size(), n);
+        EXPECT_EQ(kept(drop), n);
+    }
+}
+
 TEST(CrowdThinning, FewOrDegenerateMembersAreLeftAsTheyAre) {
     struct Case {
         const char* what;
@@ -152,8 +208,8 @@ struct CrowdFixture : test::WorldFixture {
                       scenes::spriteShape, scenes::effectLook};
     render::DrawList list;
     CrowdFixture() { addMainCamera({0, 15, -12}, {50, 0, 0}); }
-    void pet(vec3 at, bool shielded) {
-        ObjectRef r = world.create("pet");
+    void pet(vec3 at, bool shielded, ObjectRef parent = {}) {
+        ObjectRef r = world.create("pet", parent);
         obj(r).setPosition(at);
         obj(r).add<MeshRenderer>().mesh = "pet_body";
         obj(r).add<CircleCollider>().radius = 0.32f;
@@ -172,14 +228,46 @@ struct CrowdFixture : test::WorldFixture {
 
 }  // namespace
 
-TEST(CrowdThinning, APackedShieldedCrowdGathersFewerBubblesThanPetsAndAShadowEach) {
+TEST(CrowdThinning, APackedShieldedCrowdDrawsBubblesAtItsEdgeAndOneWashAndOneShadowInside) {
     CrowdFixture f;
     for (int i = 0; i < 150; ++i) f.pet(packed(i, 15, 0.64f) - vec3(4.5f, 0, 0), true);
     f.gather.gather(f.world, f.list);
-    EXPECT_LT(f.count(QuadKind::Bubble), 105u);
-    EXPECT_GT(f.count(QuadKind::Bubble), 60u);  // the edge and half the inside
-    EXPECT_EQ(f.count(QuadKind::Shadow), 150u);
+    // 46 stand at the edge; of the sides of the rows set in by half a gap, neighbours stand all round
+    EXPECT_LT(f.count(QuadKind::Bubble), 50u);
+    EXPECT_GT(f.count(QuadKind::Bubble), 30u);
+    size_t ground = 0, wide = 0, lifted = 0;
+    for (const Quad& q : f.list.quads) {
+        if (q.kind != QuadKind::Shadow) continue;
+        (q.center.y > 0.3f ? lifted : ground) += 1;
+        wide += glm::length(q.axisX) > 1.5f;
+    }
+    EXPECT_EQ(ground, f.count(QuadKind::Bubble) + 1);  // the edge's own, and one under the inside
+    EXPECT_EQ(lifted, 1u);                             // the shield's wash over the inside
+    EXPECT_EQ(wide, 2u);
     EXPECT_EQ(f.list.meshes.size(), 150u);  // every pet itself is drawn
+}
+
+TEST(CrowdThinning, CrowdsSideBySideAreEachTheirOwn) {
+    struct Case {
+        bool twoParents;
+        size_t washes;
+    } cases[] = {{true, 2}, {false, 1}};
+    size_t bubbles[2] = {0, 0};
+    for (size_t k = 0; k < 2; ++k) {
+        CrowdFixture f;
+        ObjectRef parents[2] = {f.world.create("crowd"), f.world.create("crowd")};
+        for (int c = 0; c < 2; ++c)  // two blocks of 8 x 8, their edges as close as their pets
+            for (int i = 0; i < 64; ++i)
+                f.pet(packed(i, 8, 0.64f) + vec3(c ? 0.64f * 8 : 0, 0, 0) - vec3(5, 0, 0), true,
+                      parents[cases[k].twoParents ? c : 0]);
+        f.gather.gather(f.world, f.list);
+        size_t washes = size_t(std::count_if(f.list.quads.begin(), f.list.quads.end(), [](const Quad& q) {
+            return q.kind == QuadKind::Shadow && q.center.y > 0.3f;
+        }));
+        EXPECT_EQ(washes, cases[k].washes) << "two parents: " << cases[k].twoParents;
+        bubbles[k] = f.count(QuadKind::Bubble);
+    }
+    EXPECT_GE(bubbles[0], bubbles[1] + 6);  // the seam between two crowds keeps bubbles, on each row one side
 }
 
 TEST(CrowdThinning, ALonePetAndAFewTogetherKeepTheirBubbles) {

@@ -224,20 +224,22 @@ void main() {
         fragColor = vec4(rgb, a * col.a);
         return;
     }
-    if (kind == kBubble) {  // nearly clear in the middle, brighter toward the rim, a highlight
+    if (kind == kBubble) {  // clear in the middle (nothing blended there), a bright rim, a highlight
         float aa = max(fw.y, 1e-4);
         float edge = 1.0 - smoothstep(1.0 - aa, 1.0, r);
         // a thin rim: a packed shielded crowd keeps its colours
         float rim = smoothstep(0.72, 0.98, r);
         float spot = 1.0 - smoothstep(0.0, 0.16, length(l - vec2(-0.4, 0.45)));
-        float a = edge * col.a * (0.2 + 1.1 * rim * rim) + edge * 0.6 * spot;
+        float a = edge * col.a * 1.3 * rim * rim + edge * 0.6 * spot;
         if (a <= 0.003) discard;
         vec3 rgb = mix(col.rgb, vec3(1.0), 0.45 * rim * rim + spot);
         fragColor = vec4(rgb, min(a, 0.95));
         return;
     }
     if (kind == kShadow || kind == kSoft) {
-        float a = kind == kShadow ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.0, 1.0, r);
+        // a shadow's soft edge begins at its first parameter (a wide one under a crowd keeps a dark core)
+        float a = kind == kShadow ? 1.0 - smoothstep(vParams.x > 0.0 ? vParams.x : 0.35, 1.0, r)
+                                  : 1.0 - smoothstep(0.0, 1.0, r);
         if (a <= 0.003) discard;
         fragColor = vec4(col.rgb, col.a * a);
         return;
