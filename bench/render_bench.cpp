@@ -177,7 +177,7 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
         state.SkipWithError(why.c_str());
         return;
     }
-    double sim = 0, draw = 0, cpu = 0, gather = 0, refMs = 0;
+    double sim = 0, draw = 0, call = 0, cpu = 0, gather = 0, refMs = 0;
     std::vector<double> drawRatios, frameRatios;  // each frame against the reference's next one
     long frames = 0;
     // PAWPARADE_BENCH_SHOTS=DIR keeps each set-up's first frame as a PNG, to look at what is
@@ -197,7 +197,8 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
         auto t2 = Clock::now();
         sim += ms(t1 - t0);
         draw += ms(t2 - t1b);
-        cpu += m.loop.stats().frameMs;
+        call += m.loop.stats().frameMs;
+        cpu += m.loop.stats().cpuMs;
         gather += m.loop.gatherMs();
         double r = std::max(1e-6, ref->frame());
         refMs += r;
@@ -220,8 +221,9 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     state.counters["worldQuads"] = double(s.worldQuads);
     state.counters["crowdsOnScreen"] = m.crowdsOnScreen();
     state.counters["sim_ms"] = sim / f;
-    state.counters["draw_ms"] = draw / f;       // wall time until the GPU (llvmpipe) is done
-    state.counters["render_cpu_ms"] = cpu / f;  // the renderer's own CPU time
+    state.counters["draw_ms"] = draw / f;         // wall time until the GPU (llvmpipe) is done
+    state.counters["render_call_ms"] = call / f;  // wall time in the render call, with any wait for the GPU
+    state.counters["render_cpu_ms"] = cpu / f;    // the renderer's own CPU time (its thread's), without waits
     state.counters["gather_ms"] = gather / f;   // the draw list from the world
     state.counters["render_cpu_over_sim"] = (cpu + gather) / std::max(1e-9, sim);
     state.counters["reference_ms"] = refMs / f;
