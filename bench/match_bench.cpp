@@ -72,6 +72,27 @@ int touching(b2World& w) {
     return n;
 }
 
+// How deep touching pets sink into one another, on average (world units): how tightly the solver
+// packs a crowd. Pairs of moving circles only.
+double meanOverlap(b2World& w) {
+    double sum = 0;
+    long n = 0;
+    for (b2Contact* c = w.GetContactList(); c; c = c->GetNext()) {
+        b2Fixture *a = c->GetFixtureA(), *b = c->GetFixtureB();
+        if (!c->IsTouching() || a->IsSensor() || b->IsSensor()) continue;
+        if (a->GetBody()->GetType() != b2_dynamicBody || b->GetBody()->GetType() != b2_dynamicBody) continue;
+        if (a->GetType() != b2Shape::e_circle || b->GetType() != b2Shape::e_circle) continue;
+        const auto* ca = static_cast<const b2CircleShape*>(a->GetShape());
+        const auto* cb = static_cast<const b2CircleShape*>(b->GetShape());
+        const b2Vec2 pa = a->GetBody()->GetWorldPoint(ca->m_p), pb = b->GetBody()->GetWorldPoint(cb->m_p);
+        const double depth = double(ca->m_radius + cb->m_radius) - double((pa - pb).Length());
+        if (depth <= 0) continue;
+        sum += depth;
+        ++n;
+    }
+    return n ? sum / double(n) : 0;
+}
+
 // The match scene with every leader full (150 pets) and parked around the hero: bots circle their
 // own spot on a ring 8..15 units around the hero, the hero walks a small circle. Shields on every leader keep
 // crowds from eating each other, so the scene stays at its peak while it is measured.
@@ -171,7 +192,7 @@ struct BusyMatch {
 
 void BM_BusiestFrame(benchmark::State& state) {
     BusyMatch m;
-    double wall = 0;
+    double wall = 0, overlap = 0;
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -185,6 +206,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         ++frames;
         state.PauseTiming();
         analytics::clearTapped();
+        overlap += meanOverlap(m.world->physics().raw());
         state.ResumeTiming();
     }
     gBusiestFrameSeconds = frames ? wall / double(frames) : 0;
@@ -195,6 +217,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["pets"] = double(m.activePets());
     state.counters["contacts"] = double(m.contacts());
     state.counters["touching"] = double(touching(m.world->physics().raw()));
+    state.counters["mean_overlap"] = frames ? overlap / double(frames) : 0;  // over the frames measured
     state.counters["bodies"] = double(m.world->physics().bodyCount());
 }
 BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
