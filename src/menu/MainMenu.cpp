@@ -11,6 +11,7 @@
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/InputField.h"
+#include "scene/TextMesh.h"
 
 namespace pp {
 
@@ -84,6 +85,9 @@ void MainMenu::StartSetting() {
 void MainMenu::onUpdate() {
     greetGold();
     flushGold();  // gold given by messages since the last frame
+    gainStep();
+    // the gold changed (a buy, a reward, a message): the upgrade buttons follow
+    if (profile().getInt(keys::gold) != upgradesShownFor_) showUpgradeButtons();
     timers += world().time().deltaTime;
     syncNickname();
     pressDetection();
@@ -129,6 +133,12 @@ std::string MainMenu::storedName(const InputField& f) {
     return f.characterLimit > 0 ? utf8::prefix(stored, size_t(f.characterLimit)) : stored;
 }
 
+// A full name field says so under it while the player types.
+void MainMenu::showNameLimit(const InputField& field) {
+    ObjectRef label = world().find("t_nameLimit");
+    if (auto* t = label.exists() ? label->get<TextMesh>() : nullptr) t->enabled = field.focused && field.atLimit;
+}
+
 void MainMenu::syncNickname() {
     ObjectRef input = world().find("InputField");
     InputField* f = input.exists() ? input->get<InputField>() : nullptr;
@@ -137,6 +147,7 @@ void MainMenu::syncNickname() {
         warnedInput_ = true;
         return;
     }
+    showNameLimit(*f);
     const std::string stored = storedName(*f);
     if (f->text != fieldSeen_) {
         // the player typed: an emptied field is never stored, the previous name stays

@@ -4,6 +4,7 @@
 // (pages, match start, sound, links, skins, upgrades, gifts and achievements).
 // Its definition is split by job: MainMenu.cpp (start-up, the frame) and MainMenuPresses, -Pages,
 // -Gold, -Skins, -Upgrades, -Gifts and -Reveal.cpp; MenuObjects.h holds the helpers they share.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ private:
     void flushGold();
     void greetGold();
     void cloneEffect(ObjectRef templ, vec3 position);
+    void showGain(int amount);
+    void gainStep();
+    // Full colour and `caption`, or muted with "Need N more" in its "needLabel"; true when the gold reaches.
+    bool showAffordable(ObjectRef button, const char* caption, int64_t price);
+    void showUpgradeButtons();
+    void showNameLimit(const InputField& field);
     int skinCount() const;
 
     std::string needTemplate_;  // the "need more gold" caption as translated, "#" for the number
@@ -118,7 +125,10 @@ private:
     int arriving_ = 0;          // gold given in this step, still to be told to the counter
     int arrivingCoins_ = 0;     // ... and the coins of the bursts that bring it
     int greetGold_ = 0;         // gold earned since the menu was last seen, shown arriving at the first frame
-    std::string fieldSeen_;     // the name field's text when last synced: only a change of it is the player's
+    float gainTimer_ = 0;       // seconds left of the "+N" under the gold counter
+    static constexpr float kGainTime = 2.0f, kGainFade = 0.6f;
+    int upgradesShownFor_ = -1;  // the gold the upgrade buttons last showed their state for
+    std::string fieldSeen_;      // the name field's text when last synced: only a change of it is the player's
 };
 
 }  // namespace pp

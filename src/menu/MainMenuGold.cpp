@@ -1,12 +1,15 @@
 // The gold counter, the effects that bring gold and the informers.
 #include "menu/MainMenu.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "base/Saturate.h"
 #include "menu/MenuObjects.h"
 #include "menu/MenuSession.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/TextMesh.h"
 #include "services/CoinCounter.h"
 
 namespace pp {
@@ -68,7 +71,44 @@ void MainMenu::greetGold() {
 void MainMenu::flushGold() {
     if (arriving_ == 0 && arrivingCoins_ == 0) return;
     if (CoinCounter* counter = goldCounter()) counter->send(arriving_, arrivingCoins_);
+    if (arriving_ > 0) showGain(arriving_);
     arriving_ = arrivingCoins_ = 0;
+}
+
+// Every reward names its amount as it lands: "+7000" under the counter, fading out.
+void MainMenu::showGain(int amount) {
+    ObjectRef label = world().find("t_goldGain");
+    auto* t = label.exists() ? label->get<TextMesh>() : nullptr;
+    if (!t) return;
+    t->text = "+" + std::to_string(amount);
+    t->enabled = true;
+    t->color.a = 1;
+    gainTimer_ = kGainTime;
+}
+
+void MainMenu::gainStep() {
+    if (gainTimer_ <= 0) return;
+    gainTimer_ -= world().time().unscaledDeltaTime;
+    ObjectRef label = world().find("t_goldGain");
+    auto* t = label.exists() ? label->get<TextMesh>() : nullptr;
+    if (!t) return;
+    t->color.a = std::clamp(gainTimer_ / kGainFade, 0.0f, 1.0f);
+    if (gainTimer_ <= 0) t->enabled = false;
+}
+
+bool MainMenu::showAffordable(ObjectRef button, const char* caption, int64_t price) {
+    int gold = profile().getInt(keys::gold);
+    bool affordable = gold >= price;
+    setColor(button, affordable ? kFull : kShortOfGold);
+    switchCaption(button, affordable ? caption : "needLabel", affordable ? "needLabel" : caption);
+    ObjectRef needLabel = button->findChild("needLabel");
+    auto* t = needLabel.exists() ? needLabel->get<TextMesh>() : nullptr;
+    if (!t || affordable) return affordable;
+    if (needTemplate_.empty()) needTemplate_ = t->text;
+    std::string shown = needTemplate_;
+    if (size_t at = shown.find('#'); at != std::string::npos) shown.replace(at, 1, std::to_string(price - gold));
+    t->text = shown;
+    return affordable;
 }
 
 void MainMenu::GoldEffect() {

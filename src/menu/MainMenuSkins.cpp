@@ -85,20 +85,8 @@ void MainMenu::showBuyPanel() {
     setText("t_costPet", std::to_string(price));
     ObjectRef buy = need("b_buy");
     if (!buy.exists()) return;
-    int gold = profile().getInt(keys::gold);
-    bool affordable = gold >= price;
-    // short of gold: the button says how much more it takes, in a muted tone, and takes no press
-    setColor(buy, affordable ? kFull : Color{0.78f, 0.78f, 0.78f, 1});
-    buy->setTag(affordable ? "Button" : "Untagged");
-    switchCaption(buy, affordable ? "label" : "needLabel", affordable ? "needLabel" : "label");
-    if (ObjectRef needLabel = buy->findChild("needLabel"); needLabel.exists() && !affordable) {
-        auto* t = needLabel->get<TextMesh>();
-        if (t && needTemplate_.empty()) needTemplate_ = t->text;
-        std::string shown = needTemplate_;
-        if (size_t at = shown.find('#'); at != std::string::npos)
-            shown.replace(at, 1, std::to_string(int64_t(price) - gold));
-        if (t) t->text = shown;
-    }
+    // short of gold, it takes no press either
+    buy->setTag(showAffordable(buy, "label", price) ? "Button" : "Untagged");
 }
 
 void MainMenu::showNewBadge() {

@@ -22,6 +22,19 @@ void MainMenu::refreshLevelLabels() {
     setText("t_lvl4", "+" + std::to_string(upgradeLevel(p, keys::skill4) * 5));
 }
 
+// Each buy button says whether the gold reaches its next level: "Upgrade", or "Need N more" on
+// a muted button (a press still clicks and does nothing, as before).
+void MainMenu::showUpgradeButtons() {
+    const char* buttons[] = {"b_speed", "b_pets", "b_chance2pets", "b_bonusPets"};
+    for (int k = 1; k <= 4; ++k) {
+        ObjectRef b = world().find(buttons[k - 1]);
+        if (!b.exists()) continue;
+        int level = upgradeLevel(profile(), keys::composed(keys::skill, k));
+        showAffordable(b, "caption", UpgradePrice::shownPrice(level));
+    }
+    upgradesShownFor_ = profile().getInt(keys::gold);
+}
+
 void MainMenu::SkillSet(int skill) {
     std::string key = keys::composed(keys::skill, skill);
     profile().setInt(key, saturatingAdd(upgradeLevel(profile(), key), 1));

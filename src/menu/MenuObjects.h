@@ -13,6 +13,7 @@ inline constexpr vec3 kShown{0, 0, 0};
 inline constexpr vec3 kHidden{0, 999, 0};
 inline constexpr Color kTabDim{1, 1, 1, 0.12f};
 inline constexpr Color kFull{1, 1, 1, 1};
+inline constexpr Color kShortOfGold{0.78f, 0.78f, 0.78f, 1};  // a buy button the gold does not reach
 
 // A named object the menu scene is expected to hold; a missing one is logged and skipped.
 ObjectRef need(std::string_view name);

@@ -356,8 +356,8 @@ void DrawGather::gatherObject(Frame& f, const SceneObject& o) {
             gatherWorldText(f, o, m, tm->text, 2 * tm->characterSize, tm->color, tm->sortingOrder, false, nullptr);
         } else if (auto* in = dynamic_cast<InputField*>(c)) {
             auto* sr = o.get<SpriteRenderer>();
-            gatherWorldText(f, o, m, in->shownText(), sr ? sr->boundsSize.y * 0.55f : 0.3f,
-                            Color{0.15f, 0.1f, 0.08f, 1}, sr ? sr->sortingOrder : 0, true, sr);
+            gatherWorldText(f, o, m, in->shownText(), sr ? sr->boundsSize.y * 0.55f : 0.3f, in->textColor(),
+                            sr ? sr->sortingOrder : 0, true, sr);
         } else if (auto* ui = dynamic_cast<UIText*>(c)) {
             gatherScreenText(f, m, *ui);
         } else if (auto* si = dynamic_cast<ScreenImage*>(c)) {

@@ -35,19 +35,44 @@ bool InputField::contains(vec2 screen) const {
     return screen.x >= lo.x && screen.x <= hi.x && screen.y >= lo.y && screen.y <= hi.y;
 }
 
+void InputField::press() {
+    Input& in = world().input();
+    bool on = gameObject().activeInHierarchy() && contains(in.pointer);
+    if (on && !focused) {
+        focusedAt_ = world().time().unscaledTime;
+        selected = !text.empty();  // the first press takes the whole name
+    } else if (on) {
+        selected = false;  // a second press types on after it
+    }
+    focused = on;
+    if (!focused) selected = false;
+}
+
+void InputField::type(const Input& in) {
+    const bool typing = !in.typedText.empty();
+    if (selected && (typing || in.erased > 0)) {
+        text.clear();
+        selected = false;
+        // Backspace on the selection removes just the selection
+        if (!typing) return;
+    }
+    // a limit of 0 or less sets no limit
+    const size_t limit = characterLimit > 0 ? size_t(characterLimit) : SIZE_MAX;
+    utf8::appendLimited(text, in.typedText, limit);
+    for (int i = 0; i < in.erased && !text.empty(); ++i) utf8::popBack(text);
+    atLimit = utf8::length(text) >= limit;
+}
+
 void InputField::onUpdate() {
     Input& in = world().input();
-    if (in.pointerDown) {
-        bool on = gameObject().activeInHierarchy() && contains(in.pointer);
-        if (on && !focused) focusedAt_ = world().time().unscaledTime;
-        focused = on;
-    }
+    if (in.pointerDown) press();
     if (!focused) return;
-    // a limit of 0 or less sets no limit
-    utf8::appendLimited(text, in.typedText, characterLimit > 0 ? size_t(characterLimit) : SIZE_MAX);
-    for (int i = 0; i < in.erased && !text.empty(); ++i) utf8::popBack(text);
+    type(in);
     if (in.submitted || in.cancelled) focused = false;
-    if (!focused) return;
+    if (!focused) {
+        selected = atLimit = false;
+        return;
+    }
     in.editing = true;
     in.editingText = text;
 }

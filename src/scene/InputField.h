@@ -1,12 +1,16 @@
 #pragma once
-// A single-line text input. A press on it focuses it (a press elsewhere ends editing); while
-// focused, typed text is appended up to `characterLimit` code points, Backspace removes one
-// whole code point, Enter or Escape ends editing, and a caret blinks. The text is kept exactly
-// as typed, whether or not the fonts can draw it.
+// A single-line text input. A press on it focuses it with the whole text selected, so what is
+// typed first replaces it (a second press on it drops the selection and types on; a press
+// elsewhere ends editing); while focused, typed text is appended up to `characterLimit` code
+// points, Backspace removes one whole code point (or the selection), Enter or Escape ends
+// editing, and a caret blinks. `atLimit` tells while the text is full. The text is kept
+// exactly as typed, whether or not the fonts can draw it.
 #include "scene/Component.h"
 #include "scene/Types.h"
 
 namespace pp {
+
+struct Input;
 
 class InputField : public ComponentOf<InputField> {
 public:
@@ -14,9 +18,12 @@ public:
     std::string text;
     int characterLimit = 16;
     bool focused = false;
+    bool selected = false;  // the whole text is selected: typing replaces it
+    bool atLimit = false;   // while editing: the text holds `characterLimit` code points, no more fit
     vec2 size{3.2f, 0.6f};  // the pressable area in local units when no sprite gives one
     void fields(FieldVisitor& v) override {
-        v("text", text)("characterLimit", characterLimit)("focused", focused)("size", size);
+        v("text", text)("characterLimit", characterLimit)("focused", focused)("selected", selected)("atLimit", atLimit)(
+            "size", size);
     }
     void onUpdate() override;
 
@@ -26,8 +33,12 @@ public:
     std::string shownText() const { return caretShown() ? text + "|" : text; }
 
     bool contains(vec2 screen) const;  // the press lands on the field
+    // The text's colour: the ink, or the selection's blue while the text is selected.
+    Color textColor() const { return selected ? Color{0.1f, 0.35f, 0.85f, 1} : Color{0.15f, 0.1f, 0.08f, 1}; }
 
 private:
+    void press();
+    void type(const Input& in);
     double focusedAt_ = 0;  // unscaled time of the press that focused it
 };
 

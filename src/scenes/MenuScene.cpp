@@ -18,6 +18,7 @@
 #include "menu/translateLanguages.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
+#include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
@@ -219,13 +220,25 @@ void bars(ObjectBuilder cam) {
     top.layer(World::kLayerUI).at({0, 4.75f, kBarDepth});
     top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
     sprite(top.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
-    // each number beside its icon, with room for the longest it gets (a 7-digit gold count)
-    sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.55f, 0, 0}), "paw", {0.45f, 0.45f});
-    text(top, "t_score", {-1.6f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
+    // each number beside its icon, with room for the longest it gets (a 7-digit gold count);
+    // the paw's number is the best crowd, and says so under the paw
+    sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.4f, 0.1f, 0}), "paw", {0.38f, 0.38f});
+    text(top, "bestCaption", {-2.4f, -0.25f, -0.01f}, phrase::best(), 0.09f, rgb(0xffffff), {0.62f, 0.17f});
+    text(top, "t_score", {-1.3f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
     sprite(top.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
     ObjectBuilder coins = text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
     coins.add<CoinCounter>();  // counts up as a gold burst's coins land
     coins.add<AudioSource>([](AudioSource& a) { a.clip = "coin"; });
+    // what a reward gives, under the counter as its coins land ("+7000")
+    text(top, "t_goldGain", {1.75f, -0.62f, -0.01f}, "", 0.2f, rgb(0xffd54f)).obj().get<TextMesh>()->enabled = false;
+}
+
+// An icon button with its one-word caption under it.
+ObjectBuilder captionedIcon(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& icon,
+                            const Phrase& caption) {
+    ObjectBuilder b = iconButton(parent, name, at, {1.0f, 0.8f}, icon);
+    text(parent, name + "Caption", at + vec3(0, -0.56f, -0.01f), caption, 0.13f, kInk, {1.3f, 0.28f});
+    return b;
 }
 
 // ---------------------------------------------------------------- pages
@@ -235,21 +248,39 @@ void homePage(SceneBuilder& b) {
 
     ObjectBuilder name = home.child("InputField");
     name.layer(World::kLayerUI).at({0, 7.95f, 0});
-    name.add<InputField>([](InputField& f) { f.characterLimit = keys::NicknameChars; });
+    constexpr int kNameLimit = keys::NicknameChars;
+    name.add<InputField>([](InputField& f) { f.characterLimit = kNameLimit; });
     sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
+    // shown while the field is full
+    ObjectBuilder limit = text(home, "t_nameLimit", {0, 7.45f, -0.01f}, phrase::nameLimit(), 0.13f, rgb(0xb71c1c));
+    if (auto* t = limit.obj().get<TextMesh>()) {
+        std::string shown = inLanguage(phrase::nameLimit(), device::language());
+        if (size_t at = shown.find('#'); at != std::string::npos) shown.replace(at, 1, std::to_string(kNameLimit));
+        t->text = shown;
+        limit.obj().get<translateLanguages>()->setTextFor(device::language(), shown);
+        t->enabled = false;
+    }
 
-    // left column: sound, info, achievements (with its informer)
-    iconButton(home, "b_sound", {-2.45f, 6.9f, 0}, {1.0f, 0.8f}, "icon_sound").obj().get<SpriteRenderer>()->color =
-        Color{1, 1, 1, 1};
-    iconButton(home, "b_info", {-2.45f, 5.9f, 0}, {1.0f, 0.8f}, "icon_info");
-    iconButton(home, "b_achiv", {-2.45f, 4.9f, 0}, {1.0f, 0.8f}, "icon_cup");
-    informer(home, "achMark", "i_ach", {-2.0f, 5.25f, -0.03f});
+    // left column: sound, info, achievements (with its informer), each with its word under it
+    captionedIcon(home, "b_sound", {-2.45f, 6.95f, 0}, "icon_sound", phrase::sound())
+        .obj()
+        .get<SpriteRenderer>()
+        ->color = Color{1, 1, 1, 1};
+    captionedIcon(home, "b_info", {-2.45f, 5.75f, 0}, "icon_info", phrase::info());
+    captionedIcon(home, "b_achiv", {-2.45f, 4.55f, 0}, "icon_cup", phrase::awards());
+    informer(home, "achMark", "i_ach", {-2.0f, 4.9f, -0.03f});
 
-    // right column: the gold video on top; the daily gift moves up into its place on a first visit
-    // (as far in from the right edge as the left column is from the left one)
-    textButton(home, "b_video", {2.15f, 7.0f, 0}, {1.6f, 0.66f}, phrase::freeGold());
-    textButton(home, "b_daily", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::dailyGift()).add<DailyRewardDestroy>();
-    textButton(home, "b_instagram", {2.15f, 5.2f, 0}, {1.6f, 0.9f}, phrase::followForGold());
+    // right column, as far in from the right edge as the left column is from the left one: the
+    // daily gift on top, then the gold video and the social offer. Each keeps its place on every
+    // visit: the first visit, which moves the gift up by 0.72 (and shows neither of the others),
+    // builds it that much lower, so no button moves when another appears.
+    constexpr float kGiftY = 7.0f, kFirstVisitLift = 0.72f;
+    const bool firstVisit = profile().getInt(keys::firstStart) == 0;
+    textButton(home, "b_daily", {2.15f, firstVisit ? kGiftY - kFirstVisitLift : kGiftY, 0}, {1.6f, 0.66f},
+               phrase::dailyGift())
+        .add<DailyRewardDestroy>();
+    textButton(home, "b_video", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::freeGold());
+    textButton(home, "b_instagram", {2.15f, 5.35f, 0}, {1.6f, 0.9f}, phrase::followForGold());
 
     // the worn skin on its stand, the skin shortcut and the play button
     ObjectBuilder stand = home.child("startSkin");
@@ -303,6 +334,14 @@ void upgradePage(SceneBuilder& b) {
         text(row, rows[k].level, {-1.2f, -0.42f, -0.01f}, "1", 0.22f, kInk, {1.8f, 0.5f});
         ObjectBuilder buy = button(row, rows[k].button, {1.75f, 0, 0}, {2.3f, 1.2f}, "");
         text(buy, "caption", {0, 0.25f, -0.01f}, phrase::upgrade(), 0.2f, kInk, {1.9f, 0.45f});
+        // short of gold, instead of "Upgrade": how much more it takes
+        ObjectBuilder need = text(buy, "needLabel", {0, 0.25f, -0.01f}, phrase::needMore(), 0.2f, kInk);
+        if (auto* t = need.obj().get<TextMesh>()) {
+            std::string widest = inLanguage(phrase::needMore(), device::language());
+            if (size_t at = widest.find('#'); at != std::string::npos) widest.replace(at, 1, "000000");
+            t->characterSize = fittedSize(widest, 0.2f, 1.9f, 0.45f);
+            t->enabled = false;
+        }
         ObjectBuilder cost = text(buy, "T_COST", {0, -0.25f, -0.01f}, "1200", 0.25f, kInk, {1.9f, 0.5f});
         cost.add<UpgradePrice>([&](UpgradePrice& p) { p.prefsName = "skill" + std::to_string(k + 1); });
     }

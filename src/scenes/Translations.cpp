@@ -101,6 +101,11 @@ PHRASE(endedByRival, "Eaten by {name}!", "Тебя съел {name}!", "الته�
        "Devorado por {name}!", "Bị {name} ăn mất!")
 PHRASE(you, "You", "Ты", "أنت", "Toi", "Você", "Bạn")
 PHRASE(paused, "Paused", "Пауза", "إيقاف مؤقت", "Pause", "Pausado", "Tạm dừng")
+PHRASE(best, "Best", "Рекорд", "الأفضل", "Record", "Recorde", "Kỷ lục")
+PHRASE(sound, "Sound", "Звук", "الصوت", "Son", "Som", "Âm thanh")
+PHRASE(awards, "Awards", "Награды", "الجوائز", "Trophées", "Prêmios", "Thành tích")
+PHRASE(nameLimit, "# letters at most", "Не больше # букв", "# حرفًا كحد أقصى", "# lettres au plus", "No máximo # letras",
+       "Tối đa # ký tự")
 PHRASE(resume, "Resume", "Продолжить", "استئناف", "Reprendre", "Continuar", "Tiếp tục")
 
 #undef PHRASE

@@ -50,6 +50,10 @@ const Phrase& noThanks();
 const Phrase& dailyGift();
 const Phrase& freeGold();
 const Phrase& followForGold();
+const Phrase& best();   // the best crowd in the top bar
+const Phrase& sound();  // one-word captions of the icon buttons
+const Phrase& awards();
+const Phrase& nameLimit();  // the nickname field is full; "#" stands for its limit
 // the match's interface
 const Phrase& tutorial();
 const Phrase& extraTimeSign();

@@ -8,6 +8,7 @@
 #include "profile/ProfileStore.h"
 #include "scene/InputField.h"
 #include "scene/SceneObject.h"
+#include "scene/TextMesh.h"
 #include "scenes/Scenes.h"
 
 using namespace pp;
@@ -74,4 +75,37 @@ TEST(NicknameField, TypingBackspaceEnterAndTheStoredName) {
     m.press(at);
     m.press({20, 20});  // a press elsewhere ends editing
     EXPECT_FALSE(m.field().focused);
+}
+
+// The first press selects the whole name, so what is typed replaces the default; a second press
+// types on after it; a full field says so under it while the player types.
+TEST(NicknameField, TheFirstPressSelectsTheNameAndAFullFieldSaysSo) {
+    Menu m;
+    const std::string before = m.stored();
+    vec2 at = m.world.worldToScreen(m.world.find("InputField")->position());
+    auto limitShown = [&] { return m.world.find("t_nameLimit")->get<TextMesh>()->enabled; };
+    m.press(at);
+    EXPECT_TRUE(m.field().selected);
+    m.type("Zo");
+    EXPECT_EQ(m.field().text, "Zo");
+    EXPECT_EQ(m.stored(), "Zo");
+    m.type("", 0, true);
+
+    m.press(at);
+    ASSERT_TRUE(m.field().selected);
+    m.press(at);  // a second press: the caret after the name
+    EXPECT_FALSE(m.field().selected);
+    m.type("\xC3\xAB_Ka");
+    EXPECT_EQ(m.field().text, "Zo\xC3\xAB_Ka");
+    EXPECT_FALSE(limitShown());
+    m.type("0123456789ABC");
+    EXPECT_EQ(m.field().text, "Zo\xC3\xAB_Ka0123456789");  // 16 letters
+    EXPECT_TRUE(m.field().atLimit);
+    EXPECT_TRUE(limitShown());
+    EXPECT_NE(m.world.find("t_nameLimit")->get<TextMesh>()->text.find("16"), std::string::npos);
+    m.type("", 1);
+    EXPECT_FALSE(limitShown());
+    m.type("", 0, true);
+    EXPECT_FALSE(m.field().focused);
+    EXPECT_NE(m.stored(), before);
 }

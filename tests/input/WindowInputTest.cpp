@@ -207,6 +207,9 @@ TEST_F(WindowSession, TypedNicknameKeepsEveryLetterAndBackspaceTakesAWholeOne) {
     askUntil("dump InputField", "\"focused\":false");
 
     focusField(int(fx), int(fy));
+    // the first press selects the whole name; a second one types on after it
+    x("click 1");
+    askUntil("dump InputField", "\"selected\":false");
     x("key BackSpace");
     x("key Return");
     std::string shorter;
