@@ -1,6 +1,7 @@
 #include "profile/SqliteProfile.h"
 
 #include "profile/ProfileKeys.h"
+#include "profile/StoredNumber.h"
 #include "profile/WatchedFiles.h"
 
 #include <dirent.h>
@@ -119,16 +120,6 @@ std::string shown(std::string_view text) {
     for (char c : text.substr(0, 24)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
     if (text.size() > 24) out += "...";
     return out + "\"";
-}
-
-int clampToInt(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v); }
-
-// NaN reads 0; everything else is cut toward zero and held to the 32-bit range.
-int clampToInt(double d) {
-    if (std::isnan(d)) return 0;
-    if (d <= double(INT_MIN)) return INT_MIN;
-    if (d >= double(INT_MAX)) return INT_MAX;
-    return static_cast<int>(d);
 }
 
 }  // namespace
@@ -387,23 +378,10 @@ void SqliteProfile::loadValue(std::string key, sqlite3_stmt* row) {
     }
     const char* v = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
     std::string text = v ? std::string(v, static_cast<size_t>(sqlite3_column_bytes(row, 1))) : std::string();
-    if (keys::isIntegerKey(key) && !text.empty()) {
-        errno = 0;
-        char* end = nullptr;
-        long long whole = std::strtoll(text.c_str(), &end, 10);
-        if (end == text.c_str() + text.size() && errno == 0) {
-            int read = clampToInt(whole);
-            note(shown(text), read);
-            cache_.setInt(key, read);
-            return;
-        }
-        double d = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() + text.size()) {
-            int read = clampToInt(d);
-            note(shown(text), read);
-            cache_.setInt(key, read);
-            return;
-        }
+    if (std::optional<int> read = numberInText(key, text)) {
+        note(shown(text), *read);
+        cache_.setInt(key, *read);
+        return;
     }
     cache_.setString(key, text);
 }

@@ -20,10 +20,12 @@
 #include <thread>
 
 #include "../app/ExecutableRun.h"
+#include "MapStorage.h"
 #include "ParamNames.h"
 #include "StoreContract.h"
 #include "StoreRows.h"
 #include "TempFolder.h"
+#include "profile/LocalStorageProfile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "profile/SqliteProfile.h"
@@ -65,6 +67,16 @@ TEST(ProfileStore, SqliteContract) {
     auto s = SqliteProfile::open(dir.path() / "profile.db");
     pp::test::storeContract(*s);
     pp::test::restartContract([&] { return SqliteProfile::open(dir.path() / "other.db"); });
+}
+
+TEST(ProfileStore, LocalStorageContract) {
+    pp::test::MapStorage storage;
+    contractChecks(*pp::LocalStorageProfile::open(storage));
+    auto again = pp::LocalStorageProfile::open(storage);  // and the same once stored and read back
+    EXPECT_EQ(again->getString("k"), "back");
+    EXPECT_EQ(again->getInt("k"), 0);
+    EXPECT_EQ(again->getInt("Gold"), 1);
+    EXPECT_EQ(again->getInt("gold"), 0);
 }
 
 TEST(ProfileStore, ActiveStoreIsMemoryUntilInstalled) {

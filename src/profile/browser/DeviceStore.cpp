@@ -1,11 +1,14 @@
 #include "profile/DeviceStore.h"
 
-#include "profile/browser/LocalStorageProfile.h"
+#include "profile/LocalStorageProfile.h"
+#include "profile/PageStorage.h"
 
 namespace pp {
 
 // A page keeps one profile, whatever folder a run names.
-std::unique_ptr<ProfileStore> openDeviceProfile(const std::filesystem::path&) { return LocalStorageProfile::open(); }
+std::unique_ptr<ProfileStore> openDeviceProfile(const std::filesystem::path&) {
+    return LocalStorageProfile::open(pageStorage());
+}
 
 std::filesystem::path defaultDataDir() { return "/pawparade"; }
 
