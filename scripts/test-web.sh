@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page and drives it in Debian's chromium through playwright-core,
 # next to the native build (build/, for the same-seed comparison). Skips with one line where
-# chromium or emscripten is missing.
+# chromium or emscripten is missing, except under CI (CI set), where that fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cannot_run() {
+  if [ -n "${CI:-}" ]; then
+    echo "web tests: FAILED, $1 (CI runs them: the toolchain must be there)" >&2
+    exit 1
+  fi
+  echo "web tests: skipped, $1"
+  exit 0
+}
 if [ -z "${PAWPARADE_WEB_SETUP_DONE:-}" ]; then
-  bash scripts/setup-web.sh build-web || { echo "web tests: skipped, the browser toolchain could not be installed"; exit 0; }
+  bash scripts/setup-web.sh build-web || cannot_run "the browser toolchain could not be installed"
 fi
 for tool in emcc chromium node; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "web tests: skipped, $tool is missing (bash scripts/setup-web.sh installs it)"
-    exit 0
-  fi
+  command -v "$tool" >/dev/null || cannot_run "$tool is missing (bash scripts/setup-web.sh installs it)"
 done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake --preset web >/dev/null
