@@ -32,18 +32,18 @@ add_custom_target(pawparade_web_icons DEPENDS ${icons})
 add_dependencies(pawparade pawparade_web_fonts pawparade_web_icons)
 set_target_properties(pawparade PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${PAWPARADE_PAGE}
-  LINK_DEPENDS "${PAWPARADE_WEB}/shell.html;${PAWPARADE_WEB}/page.js;${PAWPARADE_WEB}/sw.js.in;${fonts}")
+  LINK_DEPENDS "${PAWPARADE_WEB}/shell.html;${PAWPARADE_WEB}/page.js;${PAWPARADE_WEB}/sw.js.in;${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake;${fonts}")
 target_link_options(pawparade PRIVATE -O3 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXIT_RUNTIME=0
   --shell-file ${PAWPARADE_WEB}/shell.html --preload-file ${PAWPARADE_WEB_FONTS}@/fonts)
 
 # The page's own files, then the service worker's list of them (with a version from their
-# contents) and their sizes for the progress bar.
+# contents), their sizes for the progress bar, and compressed copies for the server.
 add_custom_command(TARGET pawparade POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAWPARADE_WEB}/page.js ${PAWPARADE_WEB}/manifest.webmanifest
           ${PAWPARADE_WEB}/probe.html ${PAWPARADE_PAGE}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PAWPARADE_PAGE} -DTEMPLATE=${PAWPARADE_WEB}/sw.js.in
-          -P ${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake
+          -DSHELL=${PAWPARADE_WEB}/shell.html -P ${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake
   VERBATIM)
 
 # The same game for node (not part of the page): the native entry point on the real file system,

@@ -27,10 +27,13 @@
   }
 
   // ?seed=7&screen=720x1280&scene=game&autoplay=1 -> --seed 7 --screen 720x1280 --scene game --autoplay
-  var flags = {autoplay: 1, headless: 1};
+  var flags = {autoplay: 1, headless: 1, help: 1};
   var args = [];
-  new URLSearchParams(location.search).forEach(function (value, key) {
+  var params = new URLSearchParams(location.search);
+  var ownProbe = location.origin + location.pathname.replace(/[^/]*$/, "") + "probe.html";
+  params.forEach(function (value, key) {
     if (key === "nosw") return;  // the page's own: no offline copy
+    if (key === "probe-address") return;  // below
     if (flags[key]) {
       if (value === "" || value === "1" || value === "true") args.push("--" + key);
     } else {
@@ -38,21 +41,40 @@
     }
   });
 
-  // The connectivity probe asks this page's own origin (another one is blocked without CORS).
-  var params = new URLSearchParams(location.search);
-  if (!params.has("probe-address") && !params.has("headless")) {
-    args.push("--probe-address", location.origin + location.pathname.replace(/[^/]*$/, "") + "probe.html");
+  // The connectivity probe asks this page's own origin: an address given elsewhere is refused
+  // (the page would send requests wherever a link told it to; another origin is blocked anyway).
+  var probe = params.get("probe-address");
+  if (probe !== null) {
+    var asked = null;
+    try { asked = new URL(probe, location.href); } catch (e) {}
+    if (asked && asked.origin === location.origin) {
+      args.push("--probe-address", asked.href);
+    } else {
+      console.warn("probe-address ignored: only an address of this page's own origin is probed");
+      if (!params.has("headless")) args.push("--probe-address", ownProbe);
+    }
+  } else if (!params.has("headless")) {
+    args.push("--probe-address", ownProbe);
   }
+
+  // The page's files, their sizes and the build's version, written into the page by the build.
+  var build = {version: "", files: {}};
+  try { build = JSON.parse(document.getElementById("page-files").textContent); } catch (e) {}
+  var offlineCache = "pawparade-" + build.version;
+  var keepOffline = "serviceWorker" in navigator && !params.has("nosw") && window.caches && build.version;
 
   var output = [];
   var ready, readyFailed;
   var readyPromise = new Promise(function (resolve, reject) { ready = resolve; readyFailed = reject; });
   var noticeTimer = 0;
 
-  // The offline copy once the game plays: its download would otherwise share the line with the game's.
-  if ("serviceWorker" in navigator && !new URLSearchParams(location.search).has("nosw")) {
-    readyPromise.then(function () {
-      return navigator.serviceWorker.register("sw.js");
+  // The offline copy: the worker is registered at once and the page keeps the files it fetches
+  // itself, so a first visit downloads each file once.
+  var registration = null;
+  if (keepOffline) {
+    navigator.serviceWorker.register("sw.js").then(function (r) {
+      registration = r;
+      watchForUpdates(r);
     }).catch(function (e) { console.warn("no offline copy: " + e); });
   }
 
@@ -107,11 +129,38 @@
   // Stops the downloads where WebGL2 turns out to be missing after all.
   var downloads = window.AbortController ? new AbortController() : null;
 
+  // A copy of what the page fetched before the worker served it goes into the offline copy,
+  // so that it is not downloaded a second time for it.
+  function keepCopy(url, r) {
+    if (!keepOffline || navigator.serviceWorker.controller) return;
+    var copy = r.clone();
+    caches.open(offlineCache).then(function (c) { return c.put(url, copy); })
+      .catch(function (e) { console.warn("offline copy of " + url + ": " + e); });
+  }
+
   function fetchOk(url) {
     return fetch(url, downloads ? {signal: downloads.signal} : {}).then(function (r) {
       if (!r.ok) throw new Error(url + ": " + r.status);
+      keepCopy(url, r);
       return r;
     });
+  }
+
+  // Once the game plays: every file of the offline copy that is not in it yet, from the HTTP
+  // cache where the browser has it (no second download), else from the network.
+  function fillOfflineCopy() {
+    if (!keepOffline) return;
+    caches.open(offlineCache).then(function (c) {
+      return Promise.all(Object.keys(build.files).map(function (name) {
+        return c.match(name).then(function (hit) {
+          if (hit) return null;
+          var from = name === "index.html" ? location.href.replace(/#.*$/, "") : name;
+          return fetch(from, {cache: "force-cache"}).then(function (r) {
+            if (r.ok) return c.put(name, r);
+          });
+        });
+      }));
+    }).catch(function (e) { console.warn("offline copy: " + e); });
   }
 
   function fetchWithProgress(url, onBytes) {
@@ -148,18 +197,33 @@
   preload.as = "script";
   preload.href = script.getAttribute("src");
   document.head.appendChild(preload);
-  var total = 0, done = 0;
+  // The loading text only goes forward: the share of the download (its total known from the
+  // start), then "Starting…" once every file is here.
+  var total = (build.files[base + ".wasm"] || 0) + (build.files[base + ".data"] || 0);
+  var done = 0, starting = false, offline = navigator.onLine === false;
   function progress(bytes) {
     done += bytes;
-    if (failed) return;  // the reason stays
+    if (failed || starting) return;  // the reason stays; the text never goes back
     var share = total ? Math.min(1, done / total) : 0;
     fill.style.width = (share * 100).toFixed(1) + "%";
-    status.textContent = "Loading… " + Math.round(share * 100) + "%";
+    status.textContent = total ? "Loading… " + Math.round(share * 100) + "%" : "Loading…";
   }
-  fetch("files.json").then(function (r) { return r.json(); }).then(function (sizes) {
-    total = (sizes[base + ".wasm"] || 0) + (sizes[base + ".data"] || 0);
-    progress(0);
-  }).catch(function () {});
+  progress(0);
+  function startingNow() {
+    if (failed) return;
+    starting = true;
+    fill.style.width = "100%";
+    status.textContent = offline ? "Starting offline…" : "Starting…";
+  }
+  // Whether the files come from the offline copy with no network (the probe is never kept in it).
+  if (keepOffline && navigator.serviceWorker.controller && !offline) {
+    fetch(ownProbe, {method: "HEAD", cache: "no-store"}).then(function (r) {
+      if (!r.ok) throw new Error(r.status);
+    }).catch(function () {
+      offline = true;
+      if (starting) startingNow();
+    });
+  }
   var compiled = compileWithProgress(base + ".wasm", progress).then(function (m) {
     marks.compiled = performance.now();
     return m;
@@ -181,10 +245,11 @@
     if (downloads) downloads.abort();
   }, 0);
 
-  fetchWithProgress(base + ".data", progress).then(function (data) {
+  var fetched = fetchWithProgress(base + ".data", progress);
+  Promise.all([fetched, compiled]).then(startingNow, function () {});
+  fetched.then(function (data) {
     if (failed) return;
     marks.fetched = performance.now();
-    status.textContent = "Starting…";
     window.Module = {
       canvas: document.getElementById("canvas"),
       arguments: args,
@@ -219,6 +284,13 @@
           requestAnimationFrame(function () { window.pawparade.firstFrameMs = performance.now(); });
         });
         ready();
+        fillOfflineCopy();
+      },
+      onHelp: function (text) {  // ?help=1
+        loading.classList.add("failed");
+        status.style.cssText = "white-space: pre-wrap; text-align: left; font: 12px monospace; overflow: auto; max-height: 80vh;";
+        status.textContent = text;
+        readyFailed(new Error("the options were shown"));
       },
       onAbort: function (what) { fail("The game stopped: " + what); }
     };
@@ -229,6 +301,84 @@
   }).catch(function (e) {
     fail("The game's files could not be loaded (" + e.message + "). Check the connection and reload.");
   });
+
+  // The game's current scene ("" before it plays).
+  function sceneNow() {
+    return window.Module && Module.ccall && Module.calledRun ? Module.ccall("pawparade_scene", "string", [], []) : "";
+  }
+
+  // A new version installed by the worker: the menu (never a match) offers to reload into it.
+  var update = document.getElementById("update");
+  var updateReady = false, updating = false;
+  function watchForUpdates(r) {
+    function offer() {
+      if (!navigator.serviceWorker.controller) return;  // a first visit: this version is the new one
+      if (!window.Module || !Module.calledRun) {         // still loading: the new one starts at once
+        updateNow();
+        return;
+      }
+      updateReady = true;
+    }
+    if (r.waiting) offer();
+    r.addEventListener("updatefound", function () {
+      var w = r.installing;
+      if (!w) return;
+      w.addEventListener("statechange", function () { if (w.state === "installed") offer(); });
+    });
+  }
+  function updateNow() {
+    if (updating || !registration || !registration.waiting) return;
+    updating = true;
+    if (window.Module && Module._pawparade_leave) Module._pawparade_leave();  // the profile as it is now
+    registration.waiting.postMessage("update");
+  }
+  if (keepOffline) {
+    navigator.serviceWorker.addEventListener("controllerchange", function () { if (updating) location.reload(); });
+    update.addEventListener("click", updateNow);
+    setInterval(function () {
+      var show = updateReady && !updating && !stopped && sceneNow() === "menu";
+      update.style.display = show ? "block" : "none";
+      if (updateReady && registration && !updating) registration.update().catch(function () {});
+    }, 1000);
+    setInterval(function () { if (registration) registration.update().catch(function () {}); }, 30 * 60 * 1000);
+  }
+
+  // One tab plays: the tab opened last takes the lock and the older one stops, says why and
+  // offers to play here (a reload, which reads the profile afresh and takes the lock back).
+  var stopped = false;
+  var otherTab = document.getElementById("other-tab");
+  function stopForAnotherTab() {
+    if (stopped) return;
+    stopped = true;
+    goAway();
+    if (window.Module && Module.pauseMainLoop) Module.pauseMainLoop();
+    otherTab.style.display = "flex";
+  }
+  document.getElementById("play-here").addEventListener("click", function () { location.reload(); });
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("pawparade-play", {steal: true}, function () {
+      return new Promise(function () {});  // held as long as the page lives
+    }).catch(function (e) { if (e && e.name === "AbortError") stopForAnotherTab(); });
+  } else if (window.BroadcastChannel) {
+    var tabs = new BroadcastChannel("pawparade-play");
+    tabs.onmessage = function (m) { if (m.data === "opened") stopForAnotherTab(); };
+    tabs.postMessage("opened");
+  }
+
+  // The browser is asked to keep the profile (not to clear it when short of space) once the
+  // player has played a match; the info page says whether it agreed.
+  var persistAsked = false;
+  function askToKeep() {
+    if (persistAsked || !navigator.storage || !navigator.storage.persist) return;
+    var played = 0;
+    try { played = JSON.parse(localStorage.getItem("pawparade.profile")).numLvlPlayer; } catch (e) {}
+    if (!(played > 0) || sceneNow() !== "menu") return;
+    persistAsked = true;
+    navigator.storage.persist().then(function (granted) {
+      window.pawparade.storageKept = granted;
+    }).catch(function () {});
+  }
+  setInterval(askToKeep, 2000);
 
   // Phones: full screen in portrait from the first tap (browsers allow it only from a gesture).
   function firstTap() {
@@ -250,7 +400,32 @@
   document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
   document.addEventListener("dblclick", function (e) { e.preventDefault(); });
 
+  // Hidden, frozen or going: a phone sends a hidden tab no frames, so the sound is suspended and a
+  // running match paused here, at the event. The game's first frame back lets the sound play.
+  var away = false;
+  function suspendSound() {
+    if (typeof AL === "undefined" || !AL.contexts) return;
+    Object.keys(AL.contexts).forEach(function (id) {
+      var c = AL.contexts[id];
+      if (c && c.audioCtx && c.audioCtx.state === "running") c.audioCtx.suspend();
+    });
+  }
+  function goAway() {
+    if (away) return;
+    away = true;
+    suspendSound();
+    if (window.Module) {
+      Module.pageWasAway = true;  // taken by the first frame back
+      if (Module._pawparade_away) Module._pawparade_away();
+    }
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden) goAway(); else away = false;
+  });
+  document.addEventListener("freeze", goAway);
+  window.addEventListener("pageshow", function () { if (!document.hidden) away = false; });
   window.addEventListener("pagehide", function () {
+    goAway();
     if (window.Module && Module._pawparade_leave) Module._pawparade_leave();
   });
 })();

@@ -13,10 +13,11 @@
 #include "app/App.h"
 #include "app/AutoPlayer.h"
 #include "app/Console.h"
+#include "app/Options.h"
 #include "app/Recorder.h"
 #include "base/Log.h"
+#include "profile/LocalStorageProfile.h"
 #include "profile/ProfileStore.h"
-#include "profile/browser/LocalStorageProfile.h"
 #include "services/analytics/Analytics.h"
 
 namespace {
@@ -26,6 +27,9 @@ using namespace pp::app;
 
 EM_JS(void, pageNotice, (const char* text), {
     if (Module.onNotice) Module.onNotice(UTF8ToString(text));
+});
+EM_JS(void, pageHelp, (const char* text), {
+    if (Module.onHelp) Module.onHelp(UTF8ToString(text));
 });
 EM_JS(void, pageReady, (const char* error), {
     if (Module.onGameReady) Module.onGameReady(error ? UTF8ToString(error) : null);
@@ -60,6 +64,10 @@ void frame(void*) {
 }
 
 int start(const std::vector<std::string>& args) {
+    if (parseOptions(args).options.help) {  // ?help=1: the options, shown on the page
+        pageHelp(usage().c_str());
+        return 0;
+    }
     page = new Page;
     LocalStorageProfile::setNotice([](const std::string& text) { pageNotice(text.c_str()); });
     int status = 0;
@@ -108,11 +116,34 @@ EMSCRIPTEN_KEEPALIVE const char* pawparade_console(const char* line) {
     return page->answer.c_str();
 }
 
+// The page is hidden, frozen or going (called from its own event, not from a frame, since a
+// hidden tab may get none): a running match is paused now, as a lost focus pauses it, and the
+// sound is held. The first frame back shows the match under its pause panel and lets the sound
+// play again.
+EMSCRIPTEN_KEEPALIVE void pawparade_away() {
+    if (!page || !page->context || page->context->headless()) return;
+    FrameDriver& driver = page->context->driver();
+    platform::InputSnapshot unfocused;
+    unfocused.focused = false;
+    driver.frame(unfocused, 0);
+    platform::InputSnapshot hidden;
+    hidden.visible = false;
+    driver.frame(hidden, 0);
+    profile().flush();
+    if (auto* sink = analytics::sink()) sink->flush();
+}
+
 // Writes out what the profile store and analytics still hold back (the page is going).
 EMSCRIPTEN_KEEPALIVE void pawparade_leave() {
     if (!page || !page->context) return;
     profile().flush();
     if (auto* sink = analytics::sink()) sink->flush();
+}
+
+// The scene that plays ("" before the game runs): the page offers an update only in the menu.
+EMSCRIPTEN_KEEPALIVE const char* pawparade_scene() {
+    if (!page || !page->context) return "";
+    return page->context->world().sceneName().c_str();
 }
 
 // Ends the recording a ?record=FILE page makes and names its file ("" without one).

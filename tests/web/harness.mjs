@@ -10,11 +10,23 @@ export const root = path.resolve(here, "../..");
 export const pageDir = path.join(root, "build-web/page");
 export const nativeExe = path.join(root, "build/pawparade");
 
-export async function launch() {
+function chromiumArgs() {
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
-  return chromium.launch({executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args});
+  return args;
+}
+const executablePath = process.env.CHROMIUM || "/usr/bin/chromium";
+
+export async function launch() {
+  return chromium.launch({executablePath, args: chromiumArgs()});
+}
+
+// A phone's browser with its own profile folder: its tabs share local storage, as one
+// browser's tabs do.
+export async function persistentPhone(dir) {
+  return chromium.launchPersistentContext(dir, {executablePath, args: chromiumArgs(), viewport: {width: 360, height: 640},
+                                                deviceScaleFactor: 2, hasTouch: true, isMobile: true});
 }
 
 // A phone in portrait: 360 x 640 CSS pixels at twice the density, by touch.
@@ -87,4 +99,34 @@ export async function tap(page, at) {
   await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   await page.waitForTimeout(150);
   await cdp.detach();
+}
+
+// Before the page's own scripts: animation frames held back while the tab is hidden, as a phone
+// holds them (window.__setHidden(h) hides and shows the tab), and every AudioContext kept in
+// window.__audio to read its state.
+export function asAPhoneHidesATab(context) {
+  return context.addInitScript(() => {
+    let hidden = false, held = [];
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => (hidden ? (held.push(cb), 0) : raf(cb));
+    Object.defineProperty(document, "hidden", {get: () => hidden, configurable: true});
+    Object.defineProperty(document, "visibilityState", {get: () => (hidden ? "hidden" : "visible"), configurable: true});
+    window.__setHidden = (h) => {
+      hidden = h;
+      document.dispatchEvent(new Event("visibilitychange"));
+      if (!h) {
+        const q = held;
+        held = [];
+        q.forEach((cb) => raf(cb));
+      }
+    };
+    window.__audio = [];
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        window.__audio.push(this);
+      }
+    };
+  });
 }

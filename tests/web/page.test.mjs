@@ -6,7 +6,9 @@ import {execFileSync} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import {launch, phone, servePage, openGame, cmd, whereOnPage, screenStats, tap, nativeExe} from "./harness.mjs";
+import {launch, phone, persistentPhone, servePage, openGame, cmd, whereOnPage, screenStats, tap, nativeExe, pageDir,
+        asAPhoneHidesATab} from "./harness.mjs";
+import {serve} from "./serve.mjs";
 
 let browser, served;
 before(async () => {
@@ -77,13 +79,22 @@ test("gold and the nickname survive a reload", async () => {
   await context.close();
 });
 
-test("after the first visit the game starts without the server, and the probe says offline", async () => {
+test("a first visit downloads each file once, compressed, and the next start needs no server", async () => {
   const own = await servePage();
   const context = await phone(browser);
   const page = await openGame(context, own.url, "?seed=4");
+  const files = await page.evaluate(() => Object.keys(JSON.parse(document.getElementById("page-files").textContent).files));
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
-      (await (await caches.open((await caches.keys())[0])).keys()).length >= 8);
+  await page.waitForFunction(async (names) => {
+    const keys = await caches.keys();
+    if (keys.length !== 1) return false;
+    const c = await caches.open(keys[0]);
+    return (await Promise.all(names.map((n) => c.match(n)))).every(Boolean);
+  }, files);
+  const sent = {};
+  for (const r of own.log.filter((r) => r.status === 200)) (sent[r.path] ||= []).push(r.encoding);
+  for (const f of files) assert.equal(sent["/" + f]?.length, 1, `${f}: ${JSON.stringify(own.log)}`);
+  for (const f of ["index.wasm", "index.data", "index.js", "page.js"]) assert.deepEqual(sent["/" + f], ["br"], f);
   await cmd(page, "frames 30");
   await page.waitForTimeout(500);
   await cmd(page, "frames 1");
@@ -98,6 +109,105 @@ test("after the first visit the game starts without the server, and the probe sa
   await cmd(page, "frames 1");
   const offline = JSON.parse((await cmd(page, "dump internetCheck"))[0]);
   assert.equal(offline.components.CheckInternet.InternetStatus, false, JSON.stringify(offline));
+  await context.close();
+});
+
+test("a new version is offered in the menu, and a tap reloads into it with the profile kept", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pawparade-web-"));
+  fs.cpSync(pageDir, dir, {recursive: true});
+  const own = await serve(dir);
+  const context = await phone(browser);
+  const page = await openGame(context, own.url, "?seed=3");
+  await page.waitForFunction(() => navigator.serviceWorker.controller);
+  await cmd(page, "until b_play 20");
+  await cmd(page, "profile set gold 4321");
+  const version = await page.evaluate(() => JSON.parse(document.getElementById("page-files").textContent).version);
+  // the next build on the same origin: a new version of the page and of its worker
+  for (const f of ["sw.js", "index.html"]) {
+    fs.writeFileSync(path.join(dir, f), fs.readFileSync(path.join(dir, f), "utf8").replaceAll(version, "next-build"));
+    for (const copy of [".br", ".gz"]) fs.rmSync(path.join(dir, f + copy), {force: true});
+  }
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await page.locator("#update").waitFor({state: "visible", timeout: 30000});
+  assert.equal(await page.locator("#update").textContent(), "New version — tap to update");
+  await Promise.all([page.waitForNavigation(), page.locator("#update").click()]);
+  await page.evaluate(() => window.pawparade.ready);
+  assert.equal(await page.evaluate(() => JSON.parse(document.getElementById("page-files").textContent).version), "next-build");
+  assert.deepEqual(await cmd(page, "profile get gold"), ["gold=4321"]);
+  await context.close();
+  own.server.close();
+  fs.rmSync(dir, {recursive: true, force: true});
+});
+
+test("two tabs on one profile: the older one stops and says why, and no change is written over another", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pawparade-web-"));
+  const context = await persistentPhone(dir);
+  const older = await openGame(context, served.url, "?seed=3&nosw=1");
+  await cmd(older, "until b_play 20");
+  await cmd(older, "profile set gold 100000");
+  const newer = await openGame(context, served.url, "?seed=3&nosw=1");
+  await older.locator("#other-tab").waitFor({state: "visible"});
+  assert.match(await older.locator("#other-tab").textContent(), /The game is open in another tab.*Play here/);
+  await cmd(newer, "until b_play 20");
+  await cmd(newer, "profile set gold 70000");
+  await cmd(newer, "profile set skin1 1");
+  await cmd(older, "profile set skill2 2");  // a change the older tab still makes is put on top of the newer one's
+  const stored = await newer.evaluate(() => JSON.parse(localStorage.getItem("pawparade.profile")));
+  assert.deepEqual([stored.gold, stored.skin1, stored.skill2], [70000, 1, 2], JSON.stringify(stored));
+  await Promise.all([older.waitForNavigation(), older.locator("#play-here").click()]);
+  await older.evaluate(() => window.pawparade.ready);
+  await newer.locator("#other-tab").waitFor({state: "visible"});
+  assert.deepEqual(await cmd(older, "profile get skin1"), ["skin1=1"], "the tab that plays again read the profile afresh");
+  await context.close();
+  fs.rmSync(dir, {recursive: true, force: true});
+});
+
+test("a read of the stored profile that is refused never overwrites it", async () => {
+  const context = await phone(browser);
+  const stored = JSON.stringify({firstStart: 1, gold: 100000, skin1: 1, Nickname: "Zoë"});
+  await context.addInitScript((text) => {
+    localStorage.setItem("pawparade.profile", text);
+    window.__getItem = Storage.prototype.getItem;
+    Storage.prototype.getItem = function () {
+      throw new DOMException("The operation is insecure.", "SecurityError");
+    };
+  }, stored);
+  const page = await openGame(context, served.url, "?seed=6&nosw=1");
+  await cmd(page, "until b_play 20");
+  await cmd(page, "frames 60");
+  assert.match(await page.locator("#notice").textContent(), /cannot be read/);
+  assert.equal(await page.evaluate(() => window.__getItem.call(localStorage, "pawparade.profile")), stored);
+  await context.close();
+});
+
+test("the page asks only its own origin for the probe, and ?help=1 shows the options", async () => {
+  const context = await phone(browser);
+  const asked = [];
+  context.on("request", (r) => asked.push(r.url()));
+  const other = "http://127.0.0.1:1/probe.html";  // another origin (still this machine)
+  const page = await openGame(context, served.url, `?seed=3&nosw=1&probe-address=${encodeURIComponent(other)}`);
+  await cmd(page, "frames 30");
+  await page.waitForTimeout(300);
+  assert.ok(!asked.some((u) => u.startsWith("http://127.0.0.1:1/")), asked.join("\n"));
+  assert.ok(asked.some((u) => u === served.url + "probe.html"), asked.join("\n"));
+  const help = await context.newPage();
+  await help.goto(served.url + "?help=1&nosw=1");
+  await help.waitForFunction(() => /--seed/.test(document.getElementById("status").textContent));
+  await context.close();
+});
+
+test("the game keeps clear of a notch and the home indicator", async () => {
+  const context = await phone(browser);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", {insets: {top: 32, bottom: 24}});
+  await page.goto(served.url + "?seed=3&nosw=1");
+  await page.evaluate(() => window.pawparade.ready);
+  await cmd(page, "until b_play 20");
+  const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
+  assert.deepEqual([box.top, box.bottom, box.left, box.right], [32, 640 - 24, 0, 360]);
+  const drawn = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  assert.deepEqual(drawn, [720, 2 * (640 - 32 - 24)], "the game draws the safe area's pixels");
   await context.close();
 });
 
@@ -201,20 +311,28 @@ test("a tap on the nickname opens the phone's keyboard, and what it types become
   await context.close();
 });
 
-test("a tab hidden during a match comes back to it paused", async () => {
+test("a hidden tab that gets no frames holds its sound and match at once, and comes back paused", async () => {
   const context = await phone(browser);
+  await asAPhoneHidesATab(context);
   const page = await openGame(context, served.url, "?seed=6&scene=game&autoplay=1&nosw=1");
-  await cmd(page, "frames 180");
-  // What a phone's browser reports when the player switches away and back (no frames run between).
-  const hidden = (h) => page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", {configurable: true, get: () => h});
-    Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (h ? "hidden" : "visible")});
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, h);
-  await hidden(true);
-  await page.waitForTimeout(500);
-  await hidden(false);
-  await page.waitForTimeout(500);  // the page's own frames see the way back; the console's steps do not
+  await tap(page, {x: 180, y: 200});  // a gesture lets the sound play
+  const sound = () => page.evaluate(() => window.__audio.map((a) => a.state).join());
+  await page.waitForFunction(() => window.__audio.length && window.__audio.every((a) => a.state === "running"));
+  await cmd(page, "frames 120");
+  const mainSystem = async () => JSON.parse((await cmd(page, "dump _MainSystem"))[0]).components.MainSystem;
+  assert.equal((await mainSystem()).paused, 0);
+  await page.evaluate(() => window.__setHidden(true));
+  await page.waitForTimeout(600);
+  assert.match(await sound(), /^(suspended,?)+$/, "the sound is suspended while hidden");
+  const away = await mainSystem();
+  assert.equal(away.paused, 1, "the match was paused when the tab was hidden");
+  await page.evaluate(() => window.__setHidden(false));
+  await page.waitForFunction(() => window.__audio.every((a) => a.state === "running"))
+    .catch(async () => assert.fail(`the sound stayed ${await sound()} after the tab came back`));
+  await page.waitForTimeout(300);
+  const back = await mainSystem();
+  assert.equal(back.paused, 1, "back in front the match waits under its pause panel");
+  assert.equal(back.timerMetrica, away.timerMetrica, "no match time passed");
   const answer = (await cmd(page, "until pausePanel 2")).join("\n");
   assert.ok(!answer.includes("no active object"), answer);
   await context.close();

@@ -179,6 +179,12 @@ EM_JS(int, entryTakeEnter, (), {
 });
 
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+// True once after the page was hidden, frozen or left (page.js holds the sound at that event).
+EM_JS(int, takePageBack, (), {
+    if (!Module.pageWasAway || document.hidden) return 0;
+    Module.pageWasAway = false;
+    return 1;
+});
 EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
 
 void gesture() {
@@ -393,6 +399,7 @@ InputSnapshot CanvasWindow::poll() {
     s.framebufferHeight = page.height;
     s.focused = page.focused;
     s.visible = !pageHidden();  // a hidden tab holds the game, as a minimised window does
+    if (takePageBack() && page.audioResumed) resumePageAudio();  // the sound page.js held plays again
     return s;
 }
 
