@@ -236,7 +236,7 @@
   setTimeout(function () {
     var canvas = document.getElementById("canvas");
     var probe = canvas.getContext("webgl2", {
-      alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
+      alpha: true, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
       preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false
     });
     marks.webgl = performance.now();

@@ -345,7 +345,10 @@ bool CanvasWindow::open(int, int, const std::string&, bool, std::string& error) 
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.alpha = EM_FALSE;
+    // With alpha: a drawing buffer without it is RGB8, which a multisampled RGBA8 frame cannot be
+    // resolved into (WebGL refuses the blit and the canvas stays blank). The renderer clears to an
+    // alpha of 1 and blends alpha so that it stays 1: the canvas still shows opaque.
+    attrs.alpha = EM_TRUE;
     attrs.depth = EM_TRUE;  // the renderer draws straight into the canvas's buffer
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
