@@ -42,6 +42,7 @@ target_link_options(pawparade PRIVATE -O3 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=
 add_custom_command(TARGET pawparade POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAWPARADE_WEB}/page.js ${PAWPARADE_WEB}/manifest.webmanifest
           ${PAWPARADE_WEB}/probe.html ${PAWPARADE_PAGE}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/page-screenshots.sh ${CMAKE_SOURCE_DIR}/build/pawparade ${PAWPARADE_PAGE}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PAWPARADE_PAGE} -DTEMPLATE=${PAWPARADE_WEB}/sw.js.in
           -DSHELL=${PAWPARADE_WEB}/shell.html -P ${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake
   VERBATIM)

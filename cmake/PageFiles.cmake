@@ -2,6 +2,18 @@
 # PAGE/files.json (their sizes) and the same list into index.html (the loading bar's total from
 # the start); then a brotli and a gzip copy beside every file over 1 KB, for a server to send
 # to a browser that accepts them.
+
+# The install screenshots (scripts/page-screenshots.sh) into the manifest, where they were taken.
+if(EXISTS ${PAGE}/screenshot-menu.png AND EXISTS ${PAGE}/screenshot-match.png)
+  file(READ ${PAGE}/manifest.webmanifest manifest)
+  set(shots "[]")
+  foreach(shot menu match)
+    string(JSON shots SET "${shots}" 999 "{\"src\": \"screenshot-${shot}.png\", \"sizes\": \"540x960\", \"type\": \"image/png\", \"form_factor\": \"narrow\", \"label\": \"Paw Parade: the ${shot}\"}")
+  endforeach()
+  string(JSON manifest SET "${manifest}" screenshots "${shots}")
+  file(WRITE ${PAGE}/manifest.webmanifest "${manifest}\n")
+endif()
+
 set(names index.js index.wasm index.data page.js manifest.webmanifest icon-192.png icon-512.png)
 set(sizes "")
 set(list "\"index.html\"")

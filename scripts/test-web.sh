@@ -19,8 +19,9 @@ for tool in emcc chromium node; do
   command -v "$tool" >/dev/null || cannot_run "$tool is missing (bash scripts/setup-web.sh installs it)"
 done
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# the native build first: the page's install screenshots are taken with it
+[ -x build/pawparade ] || { cmake --preset default >/dev/null && cmake --build --preset default -j"${JOBS:-$(nproc)}"; }
 emcmake cmake --preset web >/dev/null
 cmake --build --preset web -j"${JOBS:-$(nproc)}"
-[ -x build/pawparade ] || { cmake --preset default >/dev/null && cmake --build --preset default -j"${JOBS:-$(nproc)}"; }
 cd tests/web
 exec node --test --test-concurrency=1 ./*.test.mjs

@@ -85,12 +85,16 @@ test("a first visit downloads each file once, compressed, and the next start nee
   const page = await openGame(context, own.url, "?seed=4");
   const files = await page.evaluate(() => Object.keys(JSON.parse(document.getElementById("page-files").textContent).files));
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(async (names) => {
+  const kept = () => page.evaluate(async (names) => {
     const keys = await caches.keys();
-    if (keys.length !== 1) return false;
+    if (keys.length !== 1) return [];
     const c = await caches.open(keys[0]);
-    return (await Promise.all(names.map((n) => c.match(n)))).every(Boolean);
+    return (await Promise.all(names.map((n) => c.match(n)))).map(Boolean);
   }, files);
+  for (let i = 0; !(await kept()).every(Boolean); ++i) {
+    assert.ok(i < 100, `the offline copy is not whole: ${files} ${await kept()}`);
+    await page.waitForTimeout(100);
+  }
   const sent = {};
   for (const r of own.log.filter((r) => r.status === 200)) (sent[r.path] ||= []).push(r.encoding);
   for (const f of files) assert.equal(sent["/" + f]?.length, 1, `${f}: ${JSON.stringify(own.log)}`);
