@@ -115,7 +115,9 @@ TEST(LocalStorageProfile, HostileStoredValuesLoseOnlyThemselves) {
         EXPECT_EQ(s->getInt(keys::gold), r.gold) << r.name;
         EXPECT_EQ(s->getString(keys::Nickname), r.nickname) << r.name;
         EXPECT_EQ(storage.items.count(std::string(kItem) + ".unreadable"), r.keptAside ? 1u : 0u) << r.name << err;
-        if (r.keptAside) EXPECT_EQ(storage.items.at(std::string(kItem) + ".unreadable"), r.stored) << r.name;
+        if (r.keptAside) {
+            EXPECT_EQ(storage.items.at(std::string(kItem) + ".unreadable"), r.stored) << r.name;
+        }
         s->setInt(keys::maxPet, 1);  // the next write stores what was read
         EXPECT_EQ(LocalStorageProfile::open(storage)->getInt(keys::gold), r.gold) << r.name;
     }

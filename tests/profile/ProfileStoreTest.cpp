@@ -71,12 +71,9 @@ TEST(ProfileStore, SqliteContract) {
 
 TEST(ProfileStore, LocalStorageContract) {
     pp::test::MapStorage storage;
-    contractChecks(*pp::LocalStorageProfile::open(storage));
-    auto again = pp::LocalStorageProfile::open(storage);  // and the same once stored and read back
-    EXPECT_EQ(again->getString("k"), "back");
-    EXPECT_EQ(again->getInt("k"), 0);
-    EXPECT_EQ(again->getInt("Gold"), 1);
-    EXPECT_EQ(again->getInt("gold"), 0);
+    pp::test::storeContract(*pp::LocalStorageProfile::open(storage));
+    pp::test::MapStorage other;
+    pp::test::restartContract([&] { return pp::LocalStorageProfile::open(other); });
 }
 
 TEST(ProfileStore, ActiveStoreIsMemoryUntilInstalled) {
