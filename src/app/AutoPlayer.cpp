@@ -5,6 +5,7 @@
 
 #include "app/Runner.h"
 #include "match/Controll.h"
+#include "match/Gradka.h"
 #include "match/MainSystem.h"
 #include "match/OnBoost.h"
 #include "menu/MainMenu.h"
@@ -88,7 +89,6 @@ uint64_t mixed(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::string bedName(int n) { return "gradkaEmpty (" + std::to_string(n) + ")"; }
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::ostream& out) : out_(out) {
@@ -267,7 +267,7 @@ float AutoPlayer::fearOf(const Noticed& n, int mine) {
 // A garden bed by number, found by name once and again only when the one found is gone or hidden.
 ObjectRef AutoPlayer::bed(World& w, int n) {
     ObjectRef& r = beds_[n];
-    if (!r.exists() || !r->activeInHierarchy()) r = w.find(bedName(n));
+    if (!r.exists() || !r->activeInHierarchy()) r = w.find(Gradka::bedName(n));
     return r;
 }
 
@@ -334,7 +334,7 @@ void AutoPlayer::look(World& w) {
     std::sort(found.begin(), found.end(), [](ObjectRef a, ObjectRef b) { return a.slot < b.slot; });
     for (ObjectRef b : found)
         if (b->get<OnBoost>() && view.shows(b->position())) s.boosts.push_back(ground(b->position()));
-    for (int n = 0; n < 24; ++n)
+    for (int n = 0; n < Gradka::kBeds; ++n)
         if (ObjectRef b = bed(w, n); b.exists() && view.shows(b->position())) bedSeen_[n] = clock_;
 
     looks_.push_back(std::move(s));
@@ -422,7 +422,7 @@ vec2 AutoPlayer::towardBed(World& w, vec2 p) {
     ObjectRef bedRef = bed_ >= 0 ? bed(w, bed_) : ObjectRef();
     if (!bedRef.exists() || glm::length(ground(bedRef->position()) - p) < 3) {
         std::vector<int> fresh, any;
-        for (int n = 0; n < 24; ++n) {
+        for (int n = 0; n < Gradka::kBeds; ++n) {
             ObjectRef b = bed(w, n);
             if (!b.exists() || n == bed_) continue;
             vec2 at = ground(b->position());

@@ -10,16 +10,6 @@
 
 namespace pp::app {
 
-bool parseInt(const std::string& text, long long& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size()) return false;
-    out = v;
-    return true;
-}
-
 bool parseFloat(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;

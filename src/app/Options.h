@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ParseInt.h"
+
 namespace pp::app {
 
 struct Options {
@@ -40,8 +42,8 @@ struct ParseResult {
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
 
-// Strict number parsing shared with the console: the whole text must be the number.
-bool parseInt(const std::string& text, long long& out);
+// Strict number parsing shared with the console: the whole text must be the number (integers:
+// `parseInt` of base/ParseInt.h).
 bool parseFloat(const std::string& text, double& out);  // finite values only
 
 }  // namespace pp::app

@@ -6,6 +6,7 @@
 // spread into a fan instead of lying on top of each other.
 #include <vector>
 
+#include "scene/Parked.h"
 #include "scene/World.h"
 
 namespace pp {
@@ -32,7 +33,7 @@ public:
     bool shown() const;    // pointing, not hidden while the bot is on the screen
 
     static constexpr float kStartDelay = 2.2f;
-    static constexpr vec3 kHidden{0, 999, 0};
+    static constexpr vec3 kHidden = kParkedUp;
     static constexpr float kFanGap = 14;         // degrees kept between neighbouring arrows
     static constexpr float kPulsePerSecond = 2;  // the red's beat
 

@@ -30,7 +30,7 @@ void Bot::onUpdate() {
     float d = glm::distance(self.position(), Hero->position());
     if (d > kSwitchOut) {
         if (activ) {
-            ObjectRef pets = world().find(self.name() + "Main");
+            ObjectRef pets = world().find(Controll::petsHolderName(self.name()));
             if (pets.exists()) {
                 std::vector<ObjectRef> children = pets->children();  // copy: deactivation may reorder
                 for (ObjectRef p : children)

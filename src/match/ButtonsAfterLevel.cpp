@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "services/Rewards.h"
+#include "services/ads_go.h"
+
 namespace pp {
 
 void ButtonsAfterLevel::onUpdate() {
@@ -11,15 +14,15 @@ void ButtonsAfterLevel::onUpdate() {
     if (!pressed || !pressed->compareTag("Button")) return;
 
     const std::string name = pressed->name();
-    if (name == "b_getit") world().send(world().find("ADS"), "ShowRewarded", 1);
+    if (name == "b_getit") ads_go::requestRewarded(reward::kExtraTime);
     if (name == "b_toMainMenu") {
         world().time().timeScale = 1;
-        world().send(world().find("ADS"), "ShowInterstitial", std::string("to_main_menu"));
+        ads_go::requestInterstitial("to_main_menu");
         world().loadScene("menu");
     }
     if (name == "b_receivex2") {
         world().time().timeScale = 1;
-        world().send(world().find("ADS"), "ShowRewarded", 2);
+        ads_go::requestRewarded(reward::kDoubleGold);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Saturate.h"
 #include "match/GoAwayCoordinate999.h"
+#include "match/Gradka.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
 #include "platform/input/Utf8.h"
@@ -130,7 +131,7 @@ void Controll::onStart() {
     Hero = world().find("Hero");
 
     // the object the leader's pets are kept under
-    if (!world().find(own + "Main").exists()) world().create(own + "Main");
+    if (!world().find(petsHolderName(own)).exists()) world().create(petsHolderName(own));
 
     // upgrades and the starting crowd
     ProfileStore& p = profile();
@@ -260,8 +261,8 @@ void Controll::CreateMinionMassive(int i) {
             if (auto* o = part.get())
                 if (auto* a = o->get<Animation>()) a->enabled = true;
     }
-    ObjectRef container = world().find(own + "Main");
-    if (!container.exists()) container = world().create(own + "Main");
+    ObjectRef container = world().find(petsHolderName(own));
+    if (!container.exists()) container = world().create(petsHolderName(own));
     pet->setParent(container, true);
     showNewPetEffect(petRef);
     float x = float(world().random().range(4444, 9998));
@@ -456,7 +457,7 @@ void Controll::botDecision(float dt) {
     } else {
         if (d > 26) BotCountSetting();
         if (gradkaCount == 0) {
-            std::string bed = "gradkaEmpty (" + std::to_string(world().random().range(0, 23)) + ")";
+            std::string bed = Gradka::bedName(world().random().range(0, Gradka::kBeds - 1));
             if (auto* g = world().find(bed).get())
                 target = g->position();
             else

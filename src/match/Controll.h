@@ -14,6 +14,8 @@ class Controll : public ComponentOf<Controll> {
 public:
     static constexpr const char* kName = "Controll";
     static void messages(MessageTable& t) { t.on("SetColorPets", &Controll::SetColorPets); }
+    // The object a leader's pets are kept under, named after the leader.
+    static std::string petsHolderName(const std::string& leader) { return leader + "Main"; }
 
     ObjectRef minionPrabaf;             // pet template (carries a Minion)
     int maxMinions = 0;                 // the pool holds maxMinions - 1 pets

@@ -2,6 +2,7 @@
 // The level's hazard: idle at its post until seen, then walks after the hero turning at a
 // limited rate; catches every pet or leader it touches (shields do not help). After 5 s out
 // of view it goes back to its post.
+#include "scene/Parked.h"
 #include "scene/World.h"
 
 namespace pp {
@@ -27,7 +28,7 @@ public:
     ObjectRef edgeMark;
     bool edgeCalled = false;
     static constexpr float kEdgeInset = 0.1f;  // the mark's centre from the screen's edge (interface units)
-    static constexpr vec3 kHiddenLocal{0, 999, 0};
+    static constexpr vec3 kHiddenLocal = kParkedUp;
 
     static constexpr float kWalkSpeed = 1.3f;
     static constexpr float kReturnAfter = 5.0f;

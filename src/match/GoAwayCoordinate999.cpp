@@ -1,5 +1,6 @@
 #include "match/GoAwayCoordinate999.h"
 
+#include "scene/Parked.h"
 #include "scene/ParticleEffect.h"
 
 namespace pp {
@@ -16,7 +17,7 @@ void GoAwayCoordinate999::onUpdate() {
     t -= world().time().deltaTime;
     if (t < 0) {
         SceneObject& o = gameObject();
-        o.setPosition(vec3(999, 999, 999));
+        o.setPosition(kParkedAway);
         o.setParent(ObjectRef{});  // keeps the world position just set
         enabled = false;
     }

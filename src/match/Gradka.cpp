@@ -5,6 +5,8 @@
 
 namespace pp {
 
+std::string Gradka::bedName(int n) { return "gradkaEmpty (" + std::to_string(n) + ")"; }
+
 void Gradka::onStart() {
     for (ObjectRef c : gameObject().children()) grad = c;  // the last child wins
     if (!grad.exists()) {

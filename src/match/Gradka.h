@@ -1,6 +1,7 @@
 #pragma once
 // A garden bed: puts out a food set when first seen and restocks it only after it has been
 // out of the camera's view for more than 10 s, so food never changes where the player looks.
+#include <string>
 #include <vector>
 
 #include "scene/World.h"
@@ -21,6 +22,10 @@ public:
     float timer = 0;              // seconds out of view
 
     static constexpr float kClearAfter = 10.0f;
+    // The match's beds, "gradkaEmpty (0)" to "gradkaEmpty (23)": the scene names them so and
+    // the bots and the autopilot find them by these names.
+    static constexpr int kBeds = 24;
+    static std::string bedName(int n);
 
     void onStart() override;
     void onBecameVisible() override;

@@ -13,10 +13,12 @@
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
 #include "scene/Image.h"
+#include "scene/Parked.h"
 #include "scene/PartHelpers.h"
 #include "scene/TextMesh.h"
 #include "services/ButtonClickEffect.h"
 #include "services/CoinCounter.h"
+#include "services/Rewards.h"
 #include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
 
@@ -51,14 +53,6 @@ void setFill(ObjectRef image, float fill) {
         if (auto* i = o->get<Image>()) i->fillAmount = fill;
 }
 
-void moveUp(ObjectRef obj, float dy) {
-    if (SceneObject* o = obj.get()) o->setPosition(o->position() + vec3(0, dy, 0));
-}
-
-void destroyNamed(const char* name) {
-    if (ObjectRef r = world().find(name); r.exists()) world().destroy(r);
-}
-
 Controll* controllOf(ObjectRef obj) {
     SceneObject* o = obj.get();
     return o ? o->get<Controll>() : nullptr;
@@ -90,7 +84,7 @@ void MainSystem::onStart() {
     if (!t_timer.exists()) missing("t_timer");
 
     if (ObjectRef extra = world().find("extraTime"); extra.exists())
-        moveUp(extra, kParked);
+        moveUp(extra, kParkedOutOfReach);
     else
         missing("extraTime");
 
@@ -116,8 +110,8 @@ void MainSystem::onUpdate() {
     boostTimer -= time.deltaTime;
     if (boostTimer < 0) spawnBoost();
 
-    // The ads bridge pays a doubled reward by putting us at height 5.
-    if (gameObject().position().y == 5.0f) {
+    // The ads bridge pays a doubled reward by putting us at this height.
+    if (gameObject().position().y == reward::kDoubleGoldHeight) {
         gameObject().setPosition(vec3(0));
         Reward2x();
     }
@@ -140,9 +134,9 @@ void MainSystem::pointerPress() {
         const std::string name = pressed->name();  // a command may destroy the button
         if (name == "b_nothx") GameFinished();
         if (name == "b_getit") {
-            timer = kParked;
+            timer = kTimerIdle;
             setFill(world().find("circleGI"), 1);
-            ads_go::requestRewarded(1);
+            ads_go::requestRewarded(reward::kExtraTime);
         }
         if (name == "b_toMainMenu") {
             world().time().timeScale = 1;
@@ -150,10 +144,10 @@ void MainSystem::pointerPress() {
             world().loadScene("menu");
         }
         if (name == "b_receivex2") {
-            timer = kParked;
-            ads_go::requestRewarded(2);
+            timer = kTimerIdle;
+            ads_go::requestRewarded(reward::kDoubleGold);
         }
-        if (name == "b_crowd") ads_go::requestRewarded(5);
+        if (name == "b_crowd") ads_go::requestRewarded(reward::kMatchCrowd);
         if (name == "b_pause") {
             pausePressed_ = true;
             Pause();
@@ -184,8 +178,8 @@ void MainSystem::startHero() {
 
 void MainSystem::spawnBoost() {
     std::vector<ObjectRef> points = world().findWithTag("ItemRespawn");
-    // Only the first 34 points take part; a scene with fewer uses the ones it has.
-    int count = std::min<int>(int(points.size()), 34);
+    // Only the first points take part; a scene with fewer uses the ones it has.
+    int count = std::min<int>(int(points.size()), kBoostPoints);
     if (count == 0 || bootsTemplates.empty()) {
         missing(count == 0 ? "ItemRespawn" : "bootsTemplates");
         boostTimer = float(world().random().range(3, 5));
@@ -236,7 +230,7 @@ void MainSystem::halfTimeStep() {
             time.timeScale = 1;  // the next frame holds again until the offer is settled
             cloneOnCamera(rewardCrowdGame, holdRot, "rewardCrowdGame", true);
             // the tap prompt's moment is over: the offer replaces it (it is destroyed on settling)
-            if (SceneObject* tap = world().find("tapToContinue").get()) tap->setLocalPosition(kHiddenLocal);
+            if (SceneObject* tap = world().find("tapToContinue").get()) tap->setLocalPosition(kParkedUp);
         }
     }
 }
@@ -246,7 +240,7 @@ void MainSystem::endOfTimeStep() {
 
     if (timer == kOfferPending) {
         time.timeScale = 0;
-        moveUp(world().find("extraTime"), -kParked);
+        moveUp(world().find("extraTime"), -kParkedOutOfReach);
         ObjectRef gui = world().find("GUI");
         ObjectRef offer;
         if (gui.exists() && ExtraTime.exists()) {
@@ -263,7 +257,7 @@ void MainSystem::endOfTimeStep() {
         // A missing bridge counts as no ad ready.
         auto* ads = world().findComponent<ads_go>("ADS");
         if (!ads || !ads->rewardReady) {
-            moveUp(offer, -kParked);
+            moveUp(offer, -kParkedOutOfReach);
             timer = -1;
         }
     }
@@ -277,13 +271,13 @@ void MainSystem::endOfTimeStep() {
         GameFinished();
     }
 
-    // The ads bridge grants extra time by putting us at height 1.
-    if (gameObject().position().y == 1.0f) {
+    // The ads bridge grants extra time by putting us at this one.
+    if (gameObject().position().y == reward::kExtraTimeHeight) {
         continues = 1;
         time.timeScale = 1;
         stepGame = 2;
         gameTimer = halfTime;
-        moveUp(world().find("extraTime"), kParked);
+        moveUp(world().find("extraTime"), kParkedOutOfReach);
         destroyNamed("ExtraTime");
         gameObject().setPosition(vec3(0, -1, 0));
     }
@@ -350,11 +344,11 @@ void MainSystem::GameFinished() {
     profile().setInt(keys::gold, saturatingAdd(profile().getInt(keys::gold), receiveGold));
     if (hero && profile().getInt(keys::maxPet) < hero->countPet) profile().setInt(keys::maxPet, hero->countPet);
 
-    moveUp(t_timer, 999);
+    moveUp(t_timer, kParked);
     destroyNamed("b_pause");  // nothing left to pause: no dead button over the result panel
 
     stepGame = 3;
-    timer = kParked;
+    timer = kTimerIdle;
 }
 
 void MainSystem::Reward2x() {
@@ -421,7 +415,7 @@ void MainSystem::Pause() {
     paused = 1;
     world().time().timeScale = 0;
     // the offer waits behind the pause, out of reach of the press ray
-    if (SceneObject* offer = world().find("ExtraTime").get()) offer->setLocalPosition(kHiddenLocal);
+    if (SceneObject* offer = world().find("ExtraTime").get()) offer->setLocalPosition(kParkedUp);
     cloneOnGui(pausePanel, "pausePanel");
 }
 

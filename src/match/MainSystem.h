@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Parked.h"
 #include "scene/World.h"
 
 namespace pp {
@@ -47,7 +48,7 @@ public:
     float halfTime = 0;      // gameTimer * 0.5 at start
     float timerMetrica = 0;  // elapsed scaled match time for analytics
     int receiveGold = 0;     // gold earned by this match
-    float timer = 0;         // extra-time countdown and its markers (1, 5.113, 9999, -1)
+    float timer = 0;         // extra-time countdown and its markers (1, kOfferPending, kTimerIdle, -1)
     ObjectRef Hero;
     ObjectRef t_timer;  // the clock's 3D text
     int stepGame = 0;   // 0 first half, 1 second half, 2 extra time, 3 finished
@@ -93,8 +94,10 @@ public:
 
     // The marker meaning "extra-time offer not made yet".
     static constexpr float kOfferPending = 5.113f;
-    static constexpr float kParked = 9999.0f;
-    static constexpr vec3 kHiddenLocal{0, 999, 0};  // a panel out of view
+    // Boosts spawn on the first this many "ItemRespawn" points (the scene makes as many).
+    static constexpr int kBoostPoints = 34;
+    // The countdown's marker for "no extra-time count running": it never runs out in a match.
+    static constexpr float kTimerIdle = 9999.0f;
 
 private:
     void pointerPress();

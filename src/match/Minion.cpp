@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "scene/Parked.h"
 #include "scene/Rigidbody.h"
 #include "scene/World.h"
 
@@ -79,7 +80,7 @@ void Minion::MinionReturn() {
 void Minion::DestroyMinion() {
     SceneObject& self = gameObject();
     if (auto* e = deathEffect.get()) world().clone(deathEffect, self.position(), e->rotation());
-    self.setPosition(vec3(0, 999, 0));
+    self.setPosition(kParkedUp);
     self.setActive(false);
 }
 

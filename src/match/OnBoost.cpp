@@ -4,6 +4,7 @@
 #include "match/Controll.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
+#include "scene/Parked.h"
 
 namespace pp {
 
@@ -54,7 +55,7 @@ void OnBoost::collect(Controll& leader) {
         world().clone(effect, self.position(), self.rotation());
     else
         logError("boost \"" + self.name() + "\" has no effect");
-    self.translate(vec3(0, -999, 0), true);
+    self.translate(-kParkedUp, true);
     world().destroy(object(), 2.0f);  // its sound can finish first
     if (!leader.bot) {
         if (auto* sound = self.get<AudioSource>())

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/Parked.h"
 #include "scene/SpriteRenderer.h"
 
 namespace pp {
@@ -43,7 +44,7 @@ void AchiveItem::onStart() {
 void AchiveItem::SetAchiveActive() {
     ProfileBatch batch(profile());  // the claimed mark and its gold
     profile().setInt(keys::composed(keys::achi, num), 1);
-    placeInformer(vec3(0, 999, 0));
+    placeInformer(kParkedUp);
     ObjectRef gui = world().find("GUI");
     if (gui.exists())
         world().send(gui, "SetGold", reward(num));

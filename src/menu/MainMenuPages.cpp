@@ -4,6 +4,7 @@
 #include "menu/MenuObjects.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/Parked.h"
 #include "scene/SpriteRenderer.h"
 #include "services/ads_go.h"
 
@@ -31,7 +32,7 @@ void MainMenu::openSkinPage(ObjectRef tab) {
     ShowedSkn = 1;
     openPage(tab, 300);
     profile().setInt(keys::showSkin, profile().getInt(keys::curSkin));  // the field keeps its value
-    moveUp("i_skinmode", 999);
+    moveUp("i_skinmode", kParked);
     SkinShow(0);
 }
 
@@ -55,7 +56,7 @@ void MainMenu::declineCrowd(ObjectRef pressed) {
     if (!(timers > 1.5f)) return;  // too early: the offer stays
     ProfileBatch batch(profile());
     profile().setInt(keys::crowdBonus, 0);
-    moveUp("rewardCrowdUp", 999);
+    moveUp("rewardCrowdUp", kParked);
     world().destroy(pressed);
     destroyNamed("b_play");
     profile().setInt(keys::weeklyStart, 1);

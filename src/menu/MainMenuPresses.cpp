@@ -8,6 +8,8 @@
 #include "profile/ProfileKeys.h"
 #include "scene/AudioSource.h"
 #include "services/ButtonClickEffect.h"
+#include "services/Rewards.h"
+#include "services/ads_go.h"
 
 namespace pp {
 
@@ -38,10 +40,7 @@ void MainMenu::pressDetection() {
 }
 
 namespace {
-void showRewarded(MainMenu&, ObjectRef, int kind) {
-    ObjectRef ads = world().find("ADS");
-    if (ads.exists()) world().send(ads, "ShowRewarded", kind);
-}
+void showRewarded(MainMenu&, ObjectRef, int code) { ads_go::requestRewarded(code); }
 
 void sendToRatePrompt(const char* message) {
     ObjectRef rate = need("8.RateGame");
@@ -72,8 +71,8 @@ const std::vector<MainMenu::Command>& MainMenu::commands() {
                  placeCamera(600);
              }},
             {"b_play", [](MainMenu& m, ObjectRef, int) { m.startMatch(); }},
-            {"b_crowd", showRewarded, 4},
-            {"b_video", showRewarded, 3},
+            {"b_crowd", showRewarded, reward::kMenuCrowd},
+            {"b_video", showRewarded, reward::kMenuGold},
             {"b_nocrowd", [](MainMenu& m, ObjectRef p, int) { m.declineCrowd(p); }},
             {"b_sound", [](MainMenu& m, ObjectRef p, int) { m.soundSwitch(p); }},
             // the privacy policy is a page of the game: it opens no address

@@ -1,7 +1,5 @@
 #include "menu/MenuObjects.h"
 
-#include <charconv>
-
 #include "base/Log.h"
 #include "menu/MainMenu.h"
 #include "platform/WebOpener.h"
@@ -12,9 +10,13 @@
 
 namespace pp::menuui {
 
+namespace {
+void logMissing(std::string_view name) { logError("MainMenu: no \"" + std::string(name) + "\" in the scene"); }
+}  // namespace
+
 ObjectRef need(std::string_view name) {
     ObjectRef r = world().find(name);
-    if (!r.exists()) logError("MainMenu: no \"" + std::string(name) + "\" in the scene");
+    if (!r.exists()) logMissing(name);
     return r;
 }
 
@@ -36,10 +38,7 @@ void setLocal(std::string_view name, vec3 p) {
     if (r.exists()) r->setLocalPosition(p);
 }
 
-void moveUp(std::string_view name, float dy) {
-    ObjectRef r = need(name);
-    if (r.exists()) r->setPosition(r->position() + vec3(0, dy, 0));
-}
+void moveUp(std::string_view name, float dy) { pp::moveUp(need(name), dy); }
 
 void setDrawn(ObjectRef r, bool drawn) {
     if (!r.exists()) return;
@@ -57,8 +56,7 @@ void switchCaption(ObjectRef button, const char* shown, const char* hidden) {
 }
 
 void destroyNamed(std::string_view name) {
-    ObjectRef r = need(name);
-    if (r.exists()) world().destroy(r);
+    if (!pp::destroyNamed(name)) logMissing(name);
 }
 
 void destroyChildren(ObjectRef parent) {
@@ -73,13 +71,6 @@ void placeCamera(float x) {
         cam->setPosition(vec3(x, MainMenu::kCameraY, MainMenu::kCameraZ));
     else
         logError("MainMenu: no main camera to move");
-}
-
-bool parseInt(const std::string& s, int64_t& out) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e && p != b;
 }
 
 void openLink(const std::string& url, const char* what) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/ParseInt.h"
+#include "scene/Parked.h"
 #include "scene/World.h"
 
 namespace pp::menuui {
 
 inline constexpr vec3 kShown{0, 0, 0};
-inline constexpr vec3 kHidden{0, 999, 0};
+inline constexpr vec3 kHidden = kParkedUp;
 inline constexpr Color kTabDim{1, 1, 1, 0.12f};
 inline constexpr Color kFull{1, 1, 1, 1};
 inline constexpr Color kShortOfGold{0.78f, 0.78f, 0.78f, 1};  // a buy button the gold does not reach
@@ -20,6 +22,7 @@ ObjectRef need(std::string_view name);
 void setText(std::string_view name, const std::string& text);
 void setColor(ObjectRef r, Color c);
 void setLocal(std::string_view name, vec3 p);
+// The shared `moveUp` and `destroyNamed` (scene/PartHelpers.h), a missing object logged.
 void moveUp(std::string_view name, float dy);
 // Shows or hides everything drawn on the object and its children (they stay where they are).
 void setDrawn(ObjectRef r, bool drawn);
@@ -29,8 +32,6 @@ void destroyNamed(std::string_view name);
 void destroyChildren(ObjectRef parent);
 // Moves the menu camera to the page at x (0 is the home page).
 void placeCamera(float x);
-// The whole text as a decimal integer; false for anything else.
-bool parseInt(const std::string& s, int64_t& out);
 void openLink(const std::string& url, const char* what);
 
 }  // namespace pp::menuui

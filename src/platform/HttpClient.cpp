@@ -50,17 +50,6 @@ void globalInit() {
     });
 }
 
-bool isHttpUrl(const std::string& url) {
-    auto startsWith = [&](const char* p) {
-        size_t n = std::char_traits<char>::length(p);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 struct Transfer {
     std::string body;
     size_t limit = 0;

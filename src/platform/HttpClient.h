@@ -9,6 +9,10 @@
 
 namespace pp::http {
 
+// An http:// or https:// address (the scheme in any case) with something after the scheme: the
+// only addresses either back end fetches.
+bool isHttpUrl(const std::string& url);
+
 struct Result {
     bool ok = false;    // an HTTP answer arrived (any status)
     int status = 0;     // the answer's status code when ok

@@ -1,10 +1,12 @@
 #pragma once
 // Small reaches into an object's parts that game code in every layer above needs.
 #include <string>
+#include <string_view>
 
 #include "scene/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/TextMesh.h"
+#include "scene/World.h"
 
 namespace pp {
 
@@ -14,6 +16,18 @@ inline bool setText(ObjectRef label, const std::string& text) {
     TextMesh* t = o ? o->get<TextMesh>() : nullptr;
     if (t) t->text = text;
     return t != nullptr;
+}
+
+// Moves the object dy up in the world (down for a negative dy); nothing when it is gone.
+inline void moveUp(ObjectRef obj, float dy) {
+    if (SceneObject* o = obj.get()) o->setPosition(o->position() + vec3(0, dy, 0));
+}
+
+// Destroys the current world's object of that name; false when there is none.
+inline bool destroyNamed(std::string_view name) {
+    ObjectRef r = world().find(name);
+    if (r.exists()) world().destroy(r);
+    return r.exists();
 }
 
 // The sound source on `o` or, failing that, on one of its children; null for none.

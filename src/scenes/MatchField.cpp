@@ -7,6 +7,7 @@
 #include "match/DestroyFar.h"
 #include "match/GenerateEvnironment.h"
 #include "match/GrassDirtScale.h"
+#include "match/MainSystem.h"
 #include "scene/BoxCollider.h"
 #include "scene/CircleCollider.h"
 #include "scenes/Decor.h"
@@ -100,8 +101,8 @@ void buildField(SceneBuilder& b, ObjectRef templates) {
 
 // Boost spawn points and leader spawn points.
 void buildSpawnPoints(SceneBuilder& b) {
-    for (int i = 0; i < 34; ++i) {
-        float a = float(i) / 34.0f * 6.2831853f;
+    for (int i = 0; i < MainSystem::kBoostPoints; ++i) {
+        float a = float(i) / float(MainSystem::kBoostPoints) * 6.2831853f;
         float r = 8.0f + float((i * 11) % 36);
         b.object("itemSpawn").tag("ItemRespawn").at({std::cos(a) * r, 0.5f, std::sin(a) * r});
     }

@@ -66,10 +66,10 @@ void buildGardens(SceneBuilder& b, ObjectRef templates, ObjectRef burst) {
         }
         foodSets.push_back(set.ref());
     }
-    for (int n = 0; n < 24; ++n) {
+    for (int n = 0; n < Gradka::kBeds; ++n) {
         int col = n % 6, row = n / 6;
         vec3 at(-37.5f + 15.0f * float(col), 0, -30.0f + 20.0f * float(row) + (col % 2 ? 5.0f : 0.0f));
-        ObjectBuilder bed = b.object("gradkaEmpty (" + std::to_string(n) + ")").at(at);
+        ObjectBuilder bed = b.object(Gradka::bedName(n)).at(at);
         prop(bed, "garden_bed", vec3(3, 0.3f, 3));
         bed.child("soil", [](ObjectBuilder& s) { prop(s, "soil"); });
         bed.child("holder", [](ObjectBuilder& h) { prop(h, "holder", vec3(1)); });

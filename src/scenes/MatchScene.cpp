@@ -12,6 +12,7 @@
 #include "match/textCountPet.h"
 #include "platform/Device.h"
 #include "scene/AudioSource.h"
+#include "scene/Parked.h"
 #include "scene/ParticleEffect.h"
 #include "scenes/BotNames.h"
 #include "scenes/LabelFit.h"
@@ -78,7 +79,7 @@ SharedEffects buildSharedEffects(SceneBuilder& b, ObjectRef templates) {
     fx.vanishPuff = effect(b, templates, "vanishPuff", "puff_white", 1.0f);
     fx.boostBurst = effect(b, templates, "boostBurst", "burst", 1.0f);
     for (const char* shared : {"newPetEffect", "killEffect"}) {
-        ObjectBuilder e = b.object(shared).at({999, 999, 999});
+        ObjectBuilder e = b.object(shared).at(kParkedAway);
         e.add<ParticleEffect>([&](ParticleEffect& p) { p.effect = shared; });
         e.add<GoAwayCoordinate999>();
     }

@@ -23,6 +23,7 @@
 #include "scene/BoxCollider.h"
 #include "scene/Camera.h"
 #include "scene/InputField.h"
+#include "scene/Parked.h"
 #include "scene/ParticleEffect.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextMesh.h"
@@ -40,7 +41,7 @@ namespace pp::scenes {
 
 namespace {
 
-constexpr vec3 kHidden{0, 999, 0};  // where panels and informers wait out of view
+constexpr vec3 kHidden = kParkedUp;  // where panels and informers wait out of view
 constexpr Color kTabDim{1, 1, 1, 0.12f};
 constexpr Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarDepth = 9;  // camera-space depth of the tab bar and the top bar

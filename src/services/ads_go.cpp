@@ -3,7 +3,9 @@
 #include "base/Log.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/Parked.h"
 #include "services/Example.h"
+#include "services/Rewards.h"
 
 namespace pp {
 
@@ -57,28 +59,29 @@ void ads_go::HandleRewardBasedVideoRewarded(int) {
 }
 
 void ads_go::payReward(int code) {
-    if (code == 5) {
+    if (code == reward::kMatchCrowd) {
         // the match controller grants the 20 pets and resumes the match
         if (ObjectRef ms = expect("_MainSystem", code)) ms->send("GetRewardCrowd");
-    } else if (code == 4) {
+    } else if (code == reward::kMenuCrowd) {
         ProfileBatch batch(profile());
         profile().setInt(keys::crowdBonus, 20);
-        if (ObjectRef panel = expect("rewardCrowdUp", code)) panel->translate(vec3(0, 999, 0), true);
+        if (ObjectRef panel = expect("rewardCrowdUp", code)) panel->translate(kParkedUp, true);
         if (ObjectRef play = expect("b_play", code)) world().destroy(play);
         profile().setInt(keys::weeklyStart, 1);
         world().loadScene("game");
-    } else if (code == 3) {
+    } else if (code == reward::kMenuGold) {
         if (ObjectRef gui = expect("GUI", code)) {
             gui->send("SetGold", 5000);
             gui->send("GoldEffect");
         }
-        if (ObjectRef video = expect("b_video", code)) video->setPosition(vec3(0, 9999, 9999));
-    } else if (code == 2) {
+        if (ObjectRef video = expect("b_video", code))
+            video->setPosition(vec3(0, kParkedOutOfReach, kParkedOutOfReach));
+    } else if (code == reward::kDoubleGold) {
         // the match controller watches this height and pays the doubled reward
-        if (ObjectRef ms = expect("_MainSystem", code)) ms->setPosition(vec3(0, 5, 0));
-    } else if (code == 1) {
+        if (ObjectRef ms = expect("_MainSystem", code)) ms->setPosition(vec3(0, reward::kDoubleGoldHeight, 0));
+    } else if (code == reward::kExtraTime) {
         // ... and grants extra time at this one
-        if (ObjectRef ms = expect("_MainSystem", code)) ms->setPosition(vec3(0, 1, 0));
+        if (ObjectRef ms = expect("_MainSystem", code)) ms->setPosition(vec3(0, reward::kExtraTimeHeight, 0));
     }
 }
 

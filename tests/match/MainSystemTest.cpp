@@ -160,7 +160,7 @@ TEST(MainSystemPressTest, ButtonPressPlaysClickAndAttachesPressEffect) {
     ASSERT_TRUE(f.press("b_receivex2"));
     EXPECT_EQ(f.obj(f.sys).get<AudioSource>()->playCount, 1);
     EXPECT_NE(f.obj(bt).get<ButtonClickEffect>(), nullptr);
-    EXPECT_EQ(f.ms().timer, MainSystem::kParked);
+    EXPECT_EQ(f.ms().timer, MainSystem::kTimerIdle);
     EXPECT_EQ(f.probe().count("ShowRewarded 2"), 1);
 }
 
@@ -295,7 +295,7 @@ TEST(MainSystemEndOfTimeTest, NoAdReadyFinishesAtOnce) {
         f.secondHalfAt(0.1f);
         f.step();
         EXPECT_EQ(f.ms().stepGame, 3);
-        EXPECT_EQ(f.ms().timer, MainSystem::kParked);
+        EXPECT_EQ(f.ms().timer, MainSystem::kTimerIdle);
         EXPECT_EQ(f.timeScale(), 0);  // stays held behind the result panel
         EXPECT_TRUE(f.world.find("EndLevel").exists());
         EXPECT_FALSE(f.pauseButton.exists()) << "nothing left to pause";
@@ -769,7 +769,7 @@ TEST(MainSystemPauseTest, APauseHoldsTheExtraTimeRing) {
     f.step();
     f.world.input().pauseKey = false;
     ASSERT_EQ(f.ms().paused, 1);
-    EXPECT_EQ(f.obj(offer).localPosition(), MainSystem::kHiddenLocal);
+    EXPECT_EQ(f.obj(offer).localPosition(), kParkedUp);
     f.stepSeconds(30);
     EXPECT_EQ(f.ms().timer, left);
     EXPECT_FALSE(f.world.find("EndLevel").exists());
