@@ -272,7 +272,8 @@ struct RawCopy {
             saved.push_back({copy, def.position, def.linearVelocity, def.angle});
         }
         // settle the pairs once so the measured steps see the standing contacts
-        world.Step(kPhysicsStep, 6, 2);
+        world.Step(kPhysicsStep, physics::PhysicsWorld::kVelocityIterations,
+                   physics::PhysicsWorld::kPositionIterations);
         restore();
     }
 
@@ -295,7 +296,8 @@ void BM_RawStepSameBodies(benchmark::State& state) {
         raw.restore();
         state.ResumeTiming();
         auto t0 = Clock::now();
-        raw.world.Step(kPhysicsStep, 6, 2);
+        raw.world.Step(kPhysicsStep, physics::PhysicsWorld::kVelocityIterations,
+                       physics::PhysicsWorld::kPositionIterations);
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
         ++steps;
     }

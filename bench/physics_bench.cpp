@@ -83,7 +83,7 @@ void BM_RawBox2DStep(benchmark::State& state) {
             v *= kPull;
             b->SetLinearVelocity(v);
         }
-        raw.Step(kDt, 6, 2);
+        raw.Step(kDt, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     }
 }
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);

@@ -242,7 +242,7 @@ std::string answer(const std::string& out, const std::string& key) {
 
 TEST_F(GameLoopExecutable, ConsoleScriptPlaysStartupMenuMatchMenu) {
     // a seed whose scripted hero is still there at the result (the script cannot steer by sight)
-    Outcome r = ExecutableRun::run(std::string("--seed 14 --script '") + PAWPARADE_SOURCE_DIR +
+    Outcome r = ExecutableRun::run(std::string("--seed 25 --script '") + PAWPARADE_SOURCE_DIR +
                                    "/tests/app/GameLoopScript.txt'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(std::stoi(answer(r.out, "gold")), 3950) << r.out;

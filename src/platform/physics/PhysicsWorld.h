@@ -94,7 +94,12 @@ public:
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
 
-    void step(float dt, int velocityIterations = 6, int positionIterations = 2);
+    // The solver's passes a step, chosen by measurement on the game's crowds: four velocity passes
+    // pack a crowd about as tightly as six (touching pets sink a quarter deeper) and play the same
+    // matches on balance; one position pass lets them sink twice as deep.
+    static constexpr int kVelocityIterations = 4;
+    static constexpr int kPositionIterations = 2;
+    void step(float dt, int velocityIterations = kVelocityIterations, int positionIterations = kPositionIterations);
 
     // Events of the last step(). Box2D forbids changing the world inside its
     // callbacks, so they are queued and callers act after step(). The vectors are
