@@ -194,6 +194,7 @@ void AppContext::start(const std::filesystem::path& dataDir, const std::string& 
 }
 
 int AppContext::finish(int status, std::ostream& err) {
+    if (runner_ && runner_->gaveUp()) status = std::max(status, 1);  // the autopilot has said why
     if (runner_ && runner_->faults() > 0) {
         err << "pawparade: " << runner_->faults() << " frame(s) failed in game code" << std::endl;
         status = std::max(status, 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Runner.h"
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/Gradka.h"
 #include "match/MainSystem.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int kPressGap = 20;      // frames between two presses, like a person's
 constexpr float kReaction = 0.2f;  // seconds from seeing a thing to the thumb moving
 constexpr int kLookEvery = 3;      // frames between two looks at the screen
+// Unscaled seconds after which a stuck player gives up with a message: the menu never started a
+// match, or a match never showed its result (half-time, extra time and all its offers included).
+constexpr float kMenuPatience = 60;
+constexpr float kMatchPatience = 900;
 // a person makes up their mind a few times a second
 constexpr float kDecideMin = 0.25f, kDecideMax = 0.45f;
 constexpr float kThumbError = 0.30f;  // radians the thumb can point off at most while running (about 17 degrees)
@@ -103,6 +108,12 @@ AutoPlayer::AutoPlayer(std::ostream& out) : out_(out) {
 
 AutoPlayer::~AutoPlayer() { analytics::setObserver(nullptr); }
 
+void AutoPlayer::giveUp(Runner& runner, const std::string& why) {
+    if (runner.gaveUp()) return;
+    logError("autoplay: " + why + "; stopping without a result");
+    runner.giveUp();
+}
+
 void AutoPlayer::tap(World& w, vec2 at) {
     Input& in = w.input();
     in.pointerDown = in.pointerHeld = true;
@@ -132,6 +143,9 @@ void AutoPlayer::operator()(World& w, Runner& runner) {
         useMenu(w, runner);
     } else {
         in.horizontal = in.vertical = 0;  // start-up screen: wait
+        waitClock_ += w.time().unscaledDeltaTime;
+        if (waitClock_ > kMenuPatience)
+            giveUp(runner, "no menu and no match came up within " + std::to_string(int(kMenuPatience)) + " s");
     }
 }
 
@@ -142,8 +156,16 @@ void AutoPlayer::useMenu(World& w, Runner& runner) {
         if (cooldown_ == 0) runner.requestStop();
         return;
     }
+    menuClock_ += w.time().unscaledDeltaTime;
+    if (menuClock_ > kMenuPatience) {
+        giveUp(runner,
+               "nothing pressed in the menu started a match within " + std::to_string(int(kMenuPatience)) + " s");
+        return;
+    }
     if (cooldown_ > 0) return;
-    // the crowd-bonus offer first, if it is up; a weekly gift on offer is taken; then play
+    // a pop-up a player would close first (the rate prompt: later), then the crowd-bonus offer,
+    // if it is up; a weekly gift on offer is taken; then play
+    if (pressIfReady(w, "b_norate")) return;
     if (pressIfReady(w, "b_nocrowd")) return;
     for (int day = 1; day <= 7; ++day)
         if (pressIfReady(w, ("b_day" + std::to_string(day)).c_str())) return;
@@ -172,6 +194,10 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
     recordCrowd(w);
     // the last frame's time: what a person lived through since the last call
     clock_ += w.time().unscaledDeltaTime;
+    if (clock_ > kMatchPatience) {
+        giveUp(runner, "the match showed no result within " + std::to_string(int(kMatchPatience)) + " s");
+        return;
+    }
     sinceDecide_ += w.time().deltaTime;
 
     if (cooldown_ == 0) {

@@ -6,12 +6,15 @@
 // a crowd or farmer and can misread crowd sizes that are close. It makes the first tap, runs from
 // the crowds it takes for stronger and from farmers that are walking, chases crowds it takes for
 // weaker, goes for boosts and food, keeps off the fence, settles the half-time and extra-time
-// offers, and when the result panel shows prints two lines:
+// offers, closes the pop-ups a player would close (the rate prompt: "later"), and when the result
+// panel shows prints two lines:
 //   result place=<place label> gold=<gold earned> crowd=<hero's pets> time=<match seconds>
 //   match end=<time|bot|farmer> at=<match seconds> crowd30=<n|-> crowd60=.. crowd90=.. crowd120=..
 //         frames=<frames run>
 // (the second on one line; "-" where the hero was gone before that moment).
-// Started in the start-up scene, it plays start-up -> menu -> match -> menu once.
+// Started in the start-up scene, it plays start-up -> menu -> match -> menu once. When it is stuck
+// (no match started from the menu within a minute, no result within 15 minutes of a match) it
+// says so on stderr and the run fails.
 #include <deque>
 #include <ostream>
 #include <string>
@@ -92,6 +95,7 @@ private:
     vec2 openSide(const Look& s, vec2 want, vec2 dir) const;
     vec2 aroundScenery(World& w, vec2 now, vec2 dir);
     bool pressIfReady(World& w, const char* name);
+    void giveUp(Runner& runner, const std::string& why);
     ObjectRef bed(World& w, int n);
     const std::vector<std::string>& boostNames(World& w);
     void tap(World& w, vec2 at);
@@ -115,6 +119,8 @@ private:
 
     // seeing, noticing and reacting
     float clock_ = 0;         // unscaled seconds in the match scene
+    float menuClock_ = 0;     // unscaled seconds in the menu before the match
+    float waitClock_ = 0;     // and in other scenes (the start-up screen)
     float sinceDecide_ = 0;   // scaled seconds since the last decision
     float nextDecision_ = 0;  // clock_ of the next decision
     int lookFrame_ = 0;

@@ -442,7 +442,14 @@ bool balanceProfile(const Options& o, fs::path& profile, std::string& note, std:
     profile = o.dataDir;
     note = "a fresh profile";
     if (profile.empty()) return true;
-    if (fs::exists(profile) && !fs::is_directory(profile)) {
+    // a folder that is not there is a mistyped name far more often than a wish for fresh profiles
+    std::error_code ec;
+    if (!fs::exists(profile, ec)) {
+        err << "pawparade: --data-dir \"" << o.dataDir
+            << "\" does not exist (leave --data-dir out to play fresh profiles)" << std::endl;
+        return false;
+    }
+    if (!fs::is_directory(profile, ec)) {
         err << "pawparade: --data-dir \"" << o.dataDir << "\" is not a folder" << std::endl;
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <limits>
@@ -15,6 +16,8 @@
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/ScreenImage.h"
+#include "scene/UIText.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp::app {
@@ -130,9 +133,19 @@ SceneObject* Console::target(const std::string& cmd, const std::string& name) {
     return o;
 }
 
+// Where the object is drawn: a shape or a text laid out in screen pixels is where its pixels are,
+// anything else where the camera sees its position.
 bool Console::pointAt(const std::string& cmd, const std::string& name, vec2& screen) {
     SceneObject* o = target(cmd, name);
     if (!o) return false;
+    if (auto* image = o->get<ScreenImage>()) {
+        screen = image->center;
+        return true;
+    }
+    if (auto* text = o->get<UIText>(); text && text->onScreen) {
+        screen = text->screenPosition;
+        return true;
+    }
     if (!runner_.world().mainCamera().exists()) return error(cmd + ": no main camera to press through");
     screen = runner_.world().worldToScreen(o->position());
     return true;
@@ -538,11 +551,65 @@ bool Console::dispatch(const std::string& line) {
     return error("unknown command " + inQuotes(first) + " (\"help\" lists the commands)");
 }
 
+namespace {
+
+// One line of at most kMaxLine bytes (its end dropped); false at the end of the stream, and
+// `tooLong` when the line went on past the limit.
+constexpr size_t kMaxLine = 16 * 1024 * 1024;
+
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() >= kMaxLine) {
+            tooLong = true;
+            return true;
+        }
+        line += char(c);
+    }
+}
+
+const char* signalName(int sig) {
+    switch (sig) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a signal";
+    }
+}
+
+}  // namespace
+
 int Console::run(std::istream& in) {
     std::string line;
-    for (int n = 1; !quit_ && !closeRequested() && std::getline(in, line); ++n) {
+    bool tooLong = false;
+    int n = 1;
+    for (; !quit_ && !closeRequested() && readLine(in, line, tooLong); ++n) {
+        if (tooLong) {
+            line_ = n;
+            error("line longer than " + std::to_string(kMaxLine) + " bytes; the rest of the script is not run");
+            return exitStatus();
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         execute(line, n);
+    }
+    // A script cut short by a signal did not do what it says: the run fails as a shell reports it.
+    if (closeRequested() && !quit_) {
+        err_ << "script:" << n << ": stopped by " << signalName(closeSignal()) << " before the end of the script"
+             << std::endl;
+        return 128 + closeSignal();
     }
     return exitStatus();
 }

@@ -33,12 +33,16 @@ public:
     // Lets an autopilot end a run that has no other limit.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
+    // Ends the run as failed (the autopilot could not finish what it set out to do and said why).
+    void giveUp() { stop_ = gaveUp_ = true; }
+    bool gaveUp() const { return gaveUp_; }
     int faults() const { return faults_; }
 
 private:
     World& world_;
     float frameTime_;
     bool stop_ = false;
+    bool gaveUp_ = false;
     int faults_ = 0;
 };
 

@@ -206,7 +206,14 @@ TEST(BalanceOptions, TakesCountsAndRefusesBadOnes) {
     }
 }
 
-using BalanceRunEndToEnd = test::ExecutableRun;
+// A balancing run takes its profile from a folder that exists (dir/data, passed by `run`).
+class BalanceRunEndToEnd : public test::ExecutableRun {
+protected:
+    void SetUp() override {
+        test::ExecutableRun::SetUp();
+        std::filesystem::create_directories(dir / "data");
+    }
+};
 
 TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveTheProfileAlone) {
     // a profile with a bigger starting crowd bought; it must reach every match and stay as it was
@@ -216,7 +223,8 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
 
     test::Outcome one = run("--balance 3 --jobs 1 --seed 21");
     test::Outcome three = run("--balance 3 --jobs 3 --seed 21");
-    test::Outcome fresh = run("--balance 3 --jobs 3 --seed 21 --data-dir '" + (dir / "none").string() + "'");
+    std::filesystem::create_directories(dir / "empty");  // a folder without a profile: fresh ones
+    test::Outcome fresh = run("--balance 3 --jobs 3 --seed 21 --data-dir '" + (dir / "empty").string() + "'");
     for (auto* o : {&one, &three, &fresh}) ASSERT_EQ(o->status, 0) << o->out << o->err;
     nlohmann::json a = summaryOf(one.out), b = summaryOf(three.out), c = summaryOf(fresh.out);
     ASSERT_FALSE(a.is_null()) << one.out;
@@ -307,11 +315,15 @@ TEST_F(BalanceRunEndToEnd, RefusesWhatABalancingRunCannotTake) {
         EXPECT_NE(r.err.find("pawparade: "), std::string::npos) << args;
         EXPECT_EQ(r.out.find("balance:"), std::string::npos) << args;
     }
-    // a --data-dir that is a file
+    // a --data-dir that is a file, or no folder at all (a typo would otherwise play fresh profiles)
     std::ofstream(dir / "file") << "x";
-    test::Outcome r = run("--balance 1 --data-dir '" + (dir / "file").string() + "'");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
+    for (auto [folder, why] :
+         {std::pair{dir / "file", "not a folder"}, std::pair{dir / "nonexistent" / "x", "does not exist"}}) {
+        test::Outcome r = run("--balance 2 --data-dir '" + folder.string() + "'");
+        EXPECT_EQ(r.status, 2) << folder;
+        EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("balance:"), std::string::npos) << folder;
+    }
 }
 
 }  // namespace

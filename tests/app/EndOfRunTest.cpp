@@ -1,5 +1,5 @@
 // How a headless run of the real executable ends when the system ends it: a close signal while
-// the console waits for its next line stores what the session changed and exits 0; a file-size
+// the console waits for its next line stores what the session changed and fails (the script was cut short); a file-size
 // limit makes a write fail as a full disk does, with the store's advice, instead of killing the
 // game.
 #include <fcntl.h>
@@ -125,7 +125,9 @@ protected:
     }
 };
 
-TEST_F(EndOfRun, CloseSignalWhileTheConsoleWaitsStoresTheSessionAndExitsZero) {
+// The script was cut short, so the run fails as a shell reports a signal (128 + its number); the
+// way out is the ordinary one all the same.
+TEST_F(EndOfRun, CloseSignalWhileTheConsoleWaitsStoresTheSessionAndFails) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         fs::path data = dir / ("data" + std::to_string(sig));
@@ -136,7 +138,9 @@ TEST_F(EndOfRun, CloseSignalWhileTheConsoleWaitsStoresTheSessionAndExitsZero) {
             game.send("profile get sessionProbe");
             ASSERT_EQ(game.answer(), "sessionProbe=4242");
             kill(game.pid(), sig);  // the console is waiting for its next line
-            EXPECT_EQ(game.exitStatus(), 0) << pp::test::readAll(dir / "err.txt");
+            EXPECT_EQ(game.exitStatus(), 128 + sig) << pp::test::readAll(dir / "err.txt");
+            EXPECT_NE(pp::test::readAll(dir / "err.txt").find(std::string("stopped by SIG") + sigabbrev_np(sig)),
+                      std::string::npos);
         }
         EXPECT_EQ(storedAfterwards(data, "sessionProbe"), "sessionProbe=4242");
         EXPECT_NE(pp::test::readAll(data / "analytics.jsonl").find("\"firstScene\""), std::string::npos)
