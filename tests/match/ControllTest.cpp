@@ -664,6 +664,34 @@ TEST_F(ControllContactTest, PetsThatCannotBeEaten) {
     EXPECT_EQ(ctl(leaders[0]).countPet, 3);
 }
 
+// A far bot's crowd is trimmed from 46 pets on, and only while it is more than 11 ahead of the
+// hero's: the rows on either side of both edges.
+TEST(ControllBotTrim, TrimsFrom46AndOnlyMoreThan11AheadOfTheHero) {
+    struct Case {
+        int hero, bot;
+        bool trimmed;
+    };
+    const Case cases[] = {{0, 45, false}, {0, 46, true}, {40, 51, false}, {40, 52, true}};
+    for (const Case& c : cases) {
+        CrowdScene s;
+        s.build({LeaderSpec{"Hero", {0, 0, 0}, false, 30}, botAt("3Bot", {30, 0, 30}, 60)});
+        s.step();
+        Controll& hero = s.ctl(s.leaders[0]);
+        Controll& bot = s.ctl(s.leaders[1]);
+        for (int i = 0; i < 40; ++i) {  // every draw of the bot's chance
+            hero.countPet = c.hero;
+            bot.countPet = c.bot;
+            bot.BotCountSetting();
+            if (c.trimmed) {
+                EXPECT_GE(bot.countPet, c.bot - 3) << c.hero << "/" << c.bot;
+                EXPECT_LE(bot.countPet, c.bot - 1) << c.hero << "/" << c.bot;
+            } else {
+                EXPECT_GE(bot.countPet, c.bot) << c.hero << "/" << c.bot;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pp::test
 

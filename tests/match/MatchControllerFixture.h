@@ -67,12 +67,12 @@ struct MatchScene : WorldFixture {
             c.enabled = false;
         });
         if (adsMode != Ads::none) {
-            auto a = b.object("ADS").kept().add<AdsProbe>();  // kept across scene loads, as in the game
-            if (adsMode == Ads::ready)
-                a.add<ads_go>([](ads_go& g) {
-                    g.rewardReady = true;
-                    g.enabled = false;  // only its flag matters here
-                });
+            // kept across scene loads, as in the game; a bridge with no video ready says so by its flag
+            auto a = b.object("ADS").kept().add<AdsProbe>();
+            a.add<ads_go>([ready = adsMode == Ads::ready](ads_go& g) {
+                g.rewardReady = ready;
+                g.enabled = false;  // only its flag matters here
+            });
             ads = a;
         }
 

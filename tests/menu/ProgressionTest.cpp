@@ -336,6 +336,19 @@ TEST(MainMenuUpgrades, BuyingUntilTheGoldRunsOut) {
     EXPECT_EQ(f.local("i_upgrade"), kHidden);
 }
 
+// The exact price buys; one gold less does not.
+TEST(MainMenuUpgrades, ExactlyThePriceBuysAndOneLessDoesNot) {
+    for (int gold : {1200, 1199}) {
+        MenuFixture f;
+        setUpProfile(gold);
+        f.openMenu();
+        f.click("b_upgrademode");
+        f.click("b_speed");
+        EXPECT_EQ(f.gold(), gold == 1200 ? 0 : 1199) << gold;
+        EXPECT_EQ(profile().getInt(keys::skill1), gold == 1200 ? 2 : 1) << gold;
+    }
+}
+
 TEST(MainMenuUpgrades, LevelsPast21AreOutOfReach) {
     MenuFixture f;
     setUpProfile(2000000000);
@@ -541,6 +554,21 @@ TEST(AchiveItem, TableOfThresholdsAndRewards) {
     for (auto& c : cases) {
         EXPECT_EQ(AchiveItem::threshold(c.num), c.needs) << c.num;
         EXPECT_EQ(AchiveItem::reward(c.num), c.pays) << c.num;
+    }
+}
+
+// Each achievement opens at exactly its best crowd, not one pet before.
+TEST(AchiveItem, EachOpensAtExactlyItsThreshold) {
+    for (int n = 1; n <= 9; ++n) {
+        for (int best : {AchiveItem::threshold(n) - 1, AchiveItem::threshold(n)}) {
+            MenuFixture f;
+            setUpProfile(0);
+            profile().setInt(keys::maxPet, best);
+            f.openMenu();
+            f.step();
+            EXPECT_EQ(f.find("b_a" + std::to_string(n)).exists(), best < AchiveItem::threshold(n))
+                << "achievement " << n << " with a best crowd of " << best;
+        }
     }
 }
 

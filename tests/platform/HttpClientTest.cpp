@@ -61,6 +61,20 @@ TEST(HttpClientTest, KeepsOnlyTheBodyLimit) {
     EXPECT_EQ(r->body, std::string(80, 'x'));
 }
 
+// A page that goes on past the limit: the client stops reading at the limit and is done at once,
+// not when the server ends or the timeout comes.
+TEST(HttpClientTest, StopsAtTheBodyLimitWhileThePageGoesOn) {
+    test::LoopbackServer server(200, std::string(5000, 'x'), true);
+    HttpClient c;
+    c.bodyLimit = 80;
+    c.timeoutSeconds = 60;  // far past waitFor's patience
+    ASSERT_TRUE(c.get(server.url()));
+    auto r = waitFor(c);
+    ASSERT_TRUE(r) << "still reading after the limit";
+    EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_EQ(r->body, std::string(80, 'x'));
+}
+
 TEST(HttpClientTest, SilentServerTimesOut) {
     test::LoopbackServer server(0);
     HttpClient c;

@@ -1,6 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for tests: answers every request with one fixed response, or
-// accepts connections and never answers. It stops (and closes everything) when destroyed.
+// accepts connections and never answers, or sends its body and then holds the connection open
+// with more announced than sent (a page that goes on). It stops (and closes everything) when
+// destroyed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,8 +18,9 @@ namespace pp::test {
 
 class LoopbackServer {
 public:
-    // status 0: accept and stay silent.
-    explicit LoopbackServer(int status, std::string body = {}) : status_(status), body_(std::move(body)) {
+    // status 0: accept and stay silent. holdOpen: announce twice the body, send it, wait.
+    explicit LoopbackServer(int status, std::string body = {}, bool holdOpen = false)
+        : status_(status), body_(std::move(body)), holdOpen_(holdOpen) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -55,7 +58,7 @@ private:
                 continue;
             }
             std::string r = "HTTP/1.1 " + std::to_string(status_) +
-                            " Test\r\nContent-Length: " + std::to_string(body_.size()) +
+                            " Test\r\nContent-Length: " + std::to_string(body_.size() * (holdOpen_ ? 2 : 1)) +
                             "\r\nConnection: close\r\n\r\n" + body_;
             size_t sent = 0;
             while (sent < r.size()) {
@@ -63,7 +66,10 @@ private:
                 if (n <= 0) break;
                 sent += size_t(n);
             }
-            ::close(c);
+            if (holdOpen_)
+                silent_.push_back(c);
+            else
+                ::close(c);
         }
     }
     static void readRequest(int c) {
@@ -80,6 +86,7 @@ private:
 
     int status_;
     std::string body_;
+    bool holdOpen_ = false;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -170,6 +170,18 @@ TEST(DrawGather, ACrowdIsOneBatchAndUnknownMeshesStandInAsBoxes) {
     EXPECT_EQ(f.unknown, std::vector<std::string>{"no_such_mesh"});
 }
 
+// A big scaled mesh whose middle is off the screen still reaches into it: its bounds grow with its
+// scale, so it is drawn; the same mesh unscaled there is left out.
+TEST(DrawGather, AScaledMeshOffTheEdgeIsKeptByItsScaledBounds) {
+    for (float scale : {1.0f, 60.0f}) {
+        GatherFixture f;
+        ObjectRef m = f.meshAt("pet_body", {40, 0, 0});
+        f.obj(m).setLocalScale(vec3(scale));
+        f.gather.gather(f.world, f.list);
+        EXPECT_EQ(f.list.meshes.size(), scale > 1 ? 1u : 0u) << scale;
+    }
+}
+
 TEST(DrawGather, SpritesCarryShapeColourFillAndOrder) {
     GatherFixture f;
     f.sprite("button", {0, 0, 0}, Color{1, 0.7f, 0, 1}, 3);

@@ -88,3 +88,32 @@ TEST(LabelFit, AButtonGrowsToHoldACaptionAtTheFloor) {
     }
     setLogSink(nullptr);
 }
+
+// A label in a box too small for it shrinks no further than the readable floor (a word that
+// cannot break is read overflowing rather than unreadably small); one designed below the floor
+// keeps its own size.
+TEST(LabelFit, AFittedLabelStopsAtTheReadableFloor) {
+    struct Case {
+        const char* text;
+        float sizeInFloors;  // the label's own character size
+        float expected;      // after fitting, in floors
+    };
+    const Case cases[] = {
+        {"Бесплатно", 3, 1},
+        {"Ultramegasuperlongcaptionword", 2, 1},
+        {"Short", 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        test::WorldFixture f;
+        SceneBuilder b(f.world);
+        scenes::ReadingDepth reading(10);
+        const float floor = scenes::minimumCharacterSize();
+        ASSERT_GT(floor, 0);
+        ObjectBuilder label = b.object("t_label").add<TextMesh>([&](TextMesh& t) {
+            t.text = c.text;
+            t.characterSize = c.sizeInFloors * floor;
+        });
+        scenes::fitLabel(label, 0.05f, 0.05f);  // far too small a box
+        EXPECT_NEAR(label.obj().get<TextMesh>()->characterSize, c.expected * floor, floor * 1e-3f) << c.text;
+    }
+}
