@@ -103,7 +103,7 @@ void MainSystem::onUpdate() {
     pausePressed_ = false;
     if (in.pointerDown) pointerPress();
     // on a desktop the first direction key is the first press too
-    if (tutorBool == 0 && paused == 0 && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
+    if (tutorBool == 0 && paused == kRunning && (in.keyAxes.x != 0 || in.keyAxes.y != 0)) startHero();
 
     timerMetrica += time.deltaTime;
 
@@ -120,7 +120,7 @@ void MainSystem::onUpdate() {
     TimeConvert();
 
     halfTimeStep();
-    if (gameTimer < 0 && stepGame >= 1) endOfTimeStep();
+    if (gameTimer < 0 && stepGame >= kSecondHalf) endOfTimeStep();
 }
 
 void MainSystem::pointerPress() {
@@ -153,13 +153,13 @@ void MainSystem::pointerPress() {
             Pause();
         }
         if (name == "b_resume") Resume();
-        if (name == "b_nocrowd" && ht2 == 1) {
+        if (name == "b_nocrowd" && ht2 == kOfferShown) {
             ads_go::requestInterstitial("half_time");
             settleCrowdOffer();
         }
     }
 
-    if (paused == 0) startHero();
+    if (paused == kRunning) startHero();
 }
 
 // The hero stands until the first press anywhere.
@@ -203,30 +203,30 @@ void MainSystem::spawnBoost() {
 void MainSystem::halfTimeStep() {
     Time& time = world().time();
 
-    if (stepGame == 0 && gameTimer < halfTime + 5) {
-        if (ht == 0) {
+    if (stepGame == kFirstHalf && gameTimer < halfTime + 5) {
+        if (ht == kHalfTimeAhead) {
             cloneOnCamera(halfTimeGo, halfTimeGo.exists() ? halfTimeGo->rotation() : kNoRotation, "halfTimerGobj",
                           false);
-            ht = 1;
+            ht = kHalfTimeWarned;
         }
-        if (ht != 2) {
+        if (ht != kHalfTimeHeld) {
             int whole = int(std::floor(gameTimer));
             int seconds = whole - 60 * int(std::floor(gameTimer / 60));
             setText(partOf(world().find("halfTimerGobj"), "t_timerHalf"), std::to_string(seconds) + " sec");
         }
     }
 
-    if (gameTimer < halfTime && stepGame == 0) {
+    if (gameTimer < halfTime && stepGame == kFirstHalf) {
         time.timeScale = 0;  // every frame, so the match stays held
         quat holdRot = tapToContinue.exists() ? tapToContinue->rotation() : kNoRotation;
-        if (ht == 1) {
+        if (ht == kHalfTimeWarned) {
             cloneOnCamera(tapToContinue, holdRot, "tapToContinue", false);
             destroyNamed("halfTimerGobj");
-            ht = 2;
+            ht = kHalfTimeHeld;
         }
         // a press on the pause button is the button's, never the tap that brings the offer
-        if (world().input().pointerDown && ht2 == 0 && !pausePressed_) {
-            ht2 = 1;
+        if (world().input().pointerDown && ht2 == kOfferNotShown && !pausePressed_) {
+            ht2 = kOfferShown;
             time.timeScale = 1;  // the next frame holds again until the offer is settled
             cloneOnCamera(rewardCrowdGame, holdRot, "rewardCrowdGame", true);
             // the tap prompt's moment is over: the offer replaces it (it is destroyed on settling)
@@ -264,10 +264,10 @@ void MainSystem::endOfTimeStep() {
 
     if (timer < 5) setFill(world().find("circleGI"), timer / 5);
 
-    if (paused == 0) timer -= time.unscaledDeltaTime;
+    if (paused == kRunning) timer -= time.unscaledDeltaTime;
 
-    if (timer < 0 || stepGame == 2) {
-        if (stepGame == 2) time.timeScale = 0;
+    if (timer < 0 || stepGame == kInExtraTime) {
+        if (stepGame == kInExtraTime) time.timeScale = 0;
         GameFinished();
     }
 
@@ -275,7 +275,7 @@ void MainSystem::endOfTimeStep() {
     if (gameObject().position().y == reward::kExtraTimeHeight) {
         continues = 1;
         time.timeScale = 1;
-        stepGame = 2;
+        stepGame = kInExtraTime;
         gameTimer = halfTime;
         moveUp(world().find("extraTime"), kParkedOutOfReach);
         destroyNamed("ExtraTime");
@@ -347,7 +347,7 @@ void MainSystem::GameFinished() {
     moveUp(t_timer, kParked);
     destroyNamed("b_pause");  // nothing left to pause: no dead button over the result panel
 
-    stepGame = 3;
+    stepGame = kFinished;
     timer = kTimerIdle;
 }
 
@@ -364,11 +364,11 @@ void MainSystem::Reward2x() {
 // Both ways out of the half-time offer start the second half the same way.
 void MainSystem::settleCrowdOffer() {
     world().time().timeScale = 1;
-    stepGame = 1;
+    stepGame = kSecondHalf;
     timer = kOfferPending;
     destroyNamed("tapToContinue");
     destroyNamed("rewardCrowdGame");
-    ht2 = 2;
+    ht2 = kOfferSettled;
 }
 
 void MainSystem::GetRewardCrowd() {
@@ -389,16 +389,16 @@ void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
 // end of time or its offer, not over the result panel, not while a video plays.
 // The extra-time offer counts its ring down while the match stands; a pause holds that too.
 bool MainSystem::extraTimeOfferUp() const {
-    return !finished_ && stepGame >= 1 && gameTimer < 0 && timer > 0 && timer < kOfferPending &&
+    return !finished_ && stepGame >= kSecondHalf && gameTimer < 0 && timer > 0 && timer < kOfferPending &&
            world().find("ExtraTime").exists();
 }
 
 bool MainSystem::canPause() const {
-    if (paused != 0 || finished_ || stepGame >= 3) return false;
+    if (paused != kRunning || finished_ || stepGame >= kFinished) return false;
     if (world().find("adVideo").exists()) return false;
     if (extraTimeOfferUp()) return true;
     if (gameTimer < 0) return false;
-    if (stepGame == 0 && (ht == 2 || ht2 == 1)) return false;
+    if (stepGame == kFirstHalf && (ht == kHalfTimeHeld || ht2 == kOfferShown)) return false;
     if (world().time().timeScale == 0) return false;
     for (const char* onScreen : {"rewardCrowdGame", "tapToContinue", "ExtraTime", "EndLevel"})
         if (world().find(onScreen).exists()) return false;
@@ -406,13 +406,13 @@ bool MainSystem::canPause() const {
 }
 
 void MainSystem::Pause() {
-    if (paused == 2) {  // during the count-down: back under the panel
-        paused = 0;
+    if (paused == kCountingDown) {  // during the count-down: back under the panel
+        paused = kRunning;
         setText(world().find("t_resumeCount"), "");
         world().time().timeScale = 1;
     }
     if (!canPause()) return;
-    paused = 1;
+    paused = kPaused;
     world().time().timeScale = 0;
     // the offer waits behind the pause, out of reach of the press ray
     if (SceneObject* offer = world().find("ExtraTime").get()) offer->setLocalPosition(kParkedUp);
@@ -420,15 +420,15 @@ void MainSystem::Pause() {
 }
 
 void MainSystem::Resume() {
-    if (paused != 1) return;
+    if (paused != kPaused) return;
     destroyNamed("pausePanel");
     if (SceneObject* offer = world().find("ExtraTime").get()) {
         // back to the offer, which holds the match itself: no count-down to a running match
         offer->setLocalPosition(vec3(0));
-        paused = 0;
+        paused = kRunning;
         return;
     }
-    paused = 2;
+    paused = kCountingDown;
     resumeTimer = kResumeCount;
     setText(world().find("t_resumeCount"), std::to_string(int(kResumeCount)));
 }
@@ -437,15 +437,15 @@ void MainSystem::Resume() {
 void MainSystem::pauseStep() {
     const Input& in = world().input();
     bool toggle = in.cancelled || in.pauseKey;
-    if (toggle && paused == 1)
+    if (toggle && paused == kPaused)
         Resume();
     else if (toggle)  // running, or counting down to run: back under the panel, as the button does
         Pause();
     if (!in.focused && focused_) Pause();
     focused_ = in.focused;
-    if (paused == 0) return;
+    if (paused == kRunning) return;
     world().time().timeScale = 0;  // every frame, so nothing else lets the match run on
-    if (paused != 2) return;
+    if (paused != kCountingDown) return;
     resumeTimer -= world().time().unscaledDeltaTime;
     ObjectRef count = world().find("t_resumeCount");
     if (resumeTimer > 0) {
@@ -453,7 +453,7 @@ void MainSystem::pauseStep() {
         return;
     }
     setText(count, "");
-    paused = 0;
+    paused = kRunning;
     world().time().timeScale = 1;
     startGrace();
 }

@@ -51,11 +51,15 @@ public:
     float timer = 0;         // extra-time countdown and its markers (1, kOfferPending, kTimerIdle, -1)
     ObjectRef Hero;
     ObjectRef t_timer;  // the clock's 3D text
-    int stepGame = 0;   // 0 first half, 1 second half, 2 extra time, 3 finished
-    int ht = 0;         // 0 nothing, 1 warning shown, 2 match held
-    int ht2 = 0;        // crowd offer: 0 not shown, 1 shown, 2 settled
-    int tutorBool = 0;  // 1 once the first press set the hero moving
-    int continues = 0;  // 1 once extra time was bought
+    // The match's states; the numbers are what a dump shows.
+    enum Step : int { kFirstHalf = 0, kSecondHalf = 1, kInExtraTime = 2, kFinished = 3 };
+    enum HalfTime : int { kHalfTimeAhead = 0, kHalfTimeWarned = 1, kHalfTimeHeld = 2 };
+    enum CrowdOffer : int { kOfferNotShown = 0, kOfferShown = 1, kOfferSettled = 2 };
+    Step stepGame = kFirstHalf;
+    HalfTime ht = kHalfTimeAhead;     // the half-time warning, then the hold
+    CrowdOffer ht2 = kOfferNotShown;  // the half-time crowd offer
+    int tutorBool = 0;                // 1 once the first press set the hero moving
+    int continues = 0;                // 1 once extra time was bought
 
     // How the match ended, shown on the result panel's "t_ending": the texts for time, a farmer
     // and a rival ("{name}" in the last stands for the rival's name), set by the scene.
@@ -67,9 +71,10 @@ public:
     // Pause: its button "b_pause", Escape or P, or the window losing focus hold the match under
     // the panel "pausePanel" ("b_resume", "b_toMainMenu"); resuming counts three seconds down on
     // "t_resumeCount" first. Never while a video or an offer is on screen.
-    ObjectRef pausePanel;   // template
-    int paused = 0;         // 0 running, 1 paused, 2 counting down to the restart
-    float resumeTimer = 0;  // seconds of the count-down left (unscaled)
+    ObjectRef pausePanel;  // template
+    enum PauseState : int { kRunning = 0, kPaused = 1, kCountingDown = 2 };
+    PauseState paused = kRunning;  // counting down: to the restart
+    float resumeTimer = 0;         // seconds of the count-down left (unscaled)
     static constexpr float kResumeCount = 3;
     // After the count-down the hero cannot be beaten or lose pets for a moment, shown by its
     // shield: a rival already on it when the player paused does not win the instant play resumes.

@@ -2,6 +2,7 @@
 // Each component lists its fields once; the same list serves cloning (reference remapping),
 // the console's dump and an inspector.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "scene/ObjectRef.h"
@@ -25,9 +26,17 @@ public:
     virtual void field(const char* name, std::vector<int>& v) = 0;
     virtual void field(const char* name, std::vector<float>& v) = 0;
 
+    // A state enum is visited as the integer it stands for (dumps show the number).
     template <class T>
     FieldVisitor& operator()(const char* name, T& v) {
-        field(name, v);
+        if constexpr (std::is_enum_v<T>) {
+            static_assert(std::is_same_v<std::underlying_type_t<T>, int>, "a field enum is an int");
+            int i = static_cast<int>(v);
+            field(name, i);
+            v = static_cast<T>(i);
+        } else {
+            field(name, v);
+        }
         return *this;
     }
 };

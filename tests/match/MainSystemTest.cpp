@@ -104,7 +104,7 @@ TEST(MainSystemPressTest, ButtonsWithoutAdsBridgeLogNothing) {
         ObjectRef panel = f.endLevel;
         if (std::string(button) == "b_getit") panel = f.extraTimeOffer;
         if (std::string(button) == "b_crowd" || std::string(button) == "b_nocrowd") panel = f.rewardCrowdGame;
-        f.ms().ht2 = 1;  // the half-time offer is up
+        f.ms().ht2 = MainSystem::kOfferShown;  // the half-time offer is up
         ObjectRef shown = f.world.clone(panel, f.obj(f.gui).position(), quat(1, 0, 0, 0), f.gui);
         f.obj(shown).setActive(true);
         f.world.time().timeScale = 0;

@@ -146,7 +146,7 @@ struct MatchScene : WorldFixture {
     }
     // Starts the second half at once, as "b_nocrowd" would, with the clock at t.
     void secondHalfAt(float t) {
-        ms().stepGame = 1;
+        ms().stepGame = MainSystem::kSecondHalf;
         ms().timer = MainSystem::kOfferPending;
         ms().gameTimer = t;
         world.time().timeScale = 1;
