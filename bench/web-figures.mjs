@@ -1,12 +1,17 @@
 // Figures of the page in Debian's headless chromium (SwiftShader) on localhost: the download's
 // size raw and with brotli, the time to the first frame and to an interactive menu (a fresh
-// browser profile each run), and the frames a second of an autoplayed match at two screen sizes.
-// Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [size] [start] [fps]
-//        (after cmake --build --preset web; all three without a choice)
+// browser profile each run), the frames a second of an autoplayed match at two screen sizes, and
+// (`frames`) a match's typical and busiest frames against the reference program (bench/reference,
+// reference-page/reference.html beside the page) in the same browser: a phone's 412 x 915 CSS pixels at pixel
+// ratios 1, 2 and 2.625, the CPU at full speed and slowed 4 times.
+// Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--settle S] [--busiest-from S] [size] [start] [fps] [frames]
+//        (after cmake --build --preset web, and --target pawparade_reference_page for `frames`;
+//        size, start and fps without a choice)
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import {launch, phone, servePage, cmd, pageDir} from "../tests/web/harness.mjs";
+import {serve} from "../tests/web/serve.mjs";
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -15,6 +20,8 @@ const option = (name, fallback) => {
 };
 const runs = option("--runs", 5);
 const seconds = option("--seconds", 10);
+const busiestFrom = option("--busiest-from", 60);
+const settle = option("--settle", 8);
 const chosen = argv.length ? argv : ["size", "start", "fps"];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
@@ -85,12 +92,75 @@ async function fps(browser, served) {
   }
 }
 
+// Frames the page shows over `s` seconds: their rate, and the longest gap between two.
+function countFrames(page, s) {
+  return page.evaluate((span) => new Promise((resolve) => {
+    let frames = 0, last = 0, longest = 0;
+    const begun = performance.now();
+    const tick = (now) => {
+      if (frames++) longest = Math.max(longest, now - last);
+      last = now;
+      const spent = now - begun;
+      if (spent < span * 1000) requestAnimationFrame(tick);
+      else resolve({rate: (frames - 1) / (spent / 1000), longest});
+    };
+    requestAnimationFrame(tick);
+  }), s);
+}
+
+async function slowed(context, page, rate) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate});
+}
+
+async function frames(browser, served) {
+  const viewport = {width: 412, height: 915};
+  const reference = await serve(path.join(pageDir, "../reference-page"));
+  for (const cpu of [1, 4]) {
+    // the yardstick: its frames at this CPU speed (its picture is 720 x 1280 whatever the screen)
+    const refContext = await phone(browser, {viewport, deviceScaleFactor: 1});
+    const refPage = await refContext.newPage();
+    await refPage.goto(reference.url + "reference.html");
+    await refPage.waitForFunction(() => window.referenceReady || window.referenceFailed);
+    await slowed(refContext, refPage, cpu);
+    await refPage.waitForTimeout(1000);
+    const ref = await countFrames(refPage, seconds);
+    await refContext.close();
+    console.log(`cpu ${cpu}x: reference ${ref.rate.toFixed(1)} frames a second`);
+    for (const ratio of [1, 2, 2.625]) {
+      const context = await phone(browser, {viewport, deviceScaleFactor: ratio});
+      const page = await context.newPage();
+      await page.goto(served.url + "?seed=4&scene=game&autoplay=1&nosw=1");
+      await page.evaluate(() => window.pawparade.ready);
+      await slowed(context, page, cpu);
+      // the match under way, a few crowds about, and the pixels drawn settled to what the frames allow
+      // (a step a second at most)
+      await page.waitForTimeout(settle * 1000);
+      const typical = await countFrames(page, seconds);
+      // on to the busiest part of a match, then through it
+      await page.waitForTimeout(Math.max(0, (busiestFrom - settle - seconds) * 1000));
+      const busiest = await countFrames(page, seconds * 3);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return `${c.width}x${c.height}`;
+      });
+      console.log(`cpu ${cpu}x, ratio ${ratio} (buffer ${size}): typical ${typical.rate.toFixed(1)} frames a second ` +
+                  `(${(ref.rate / typical.rate).toFixed(2)} x the reference's frame), busiest ` +
+                  `${busiest.rate.toFixed(1)} (${(ref.rate / busiest.rate).toFixed(2)} x), ` +
+                  `longest gap ${busiest.longest.toFixed(0)} ms`);
+      await context.close();
+    }
+  }
+  reference.server.close();
+}
+
 if (chosen.includes("size")) sizes();
-if (chosen.includes("start") || chosen.includes("fps")) {
+if (chosen.includes("start") || chosen.includes("fps") || chosen.includes("frames")) {
   const browser = await launch();
   const served = await servePage();
   if (chosen.includes("start")) await start(browser, served);
   if (chosen.includes("fps")) await fps(browser, served);
+  if (chosen.includes("frames")) await frames(browser, served);
   await browser.close();
   served.server.close();
 }

@@ -54,3 +54,14 @@ target_link_libraries(pawparade_node PRIVATE pp_app musl_math)
 target_link_options(pawparade_node PRIVATE -O3 -sENVIRONMENT=node -sNODERAWFS=1 -sASSERTIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 --pre-js ${CMAKE_SOURCE_DIR}/bench/wasm-node-pre.js)
 set_target_properties(pawparade_node PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/bench/wasm-node-pre.js)
+
+# The reference program (bench/reference) as a page of its own (BUILD/reference-page, kept out of the
+# game's page and its service worker's list), for bench/web-figures.mjs: the game's frames are
+# measured against it in the same browser.
+add_executable(pawparade_reference_page EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/reference/WebPage.cpp
+  ${CMAKE_SOURCE_DIR}/bench/reference/InstancedReference.cpp)
+target_include_directories(pawparade_reference_page PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(pawparade_reference_page PRIVATE glm::glm PkgConfig::GLES PkgConfig::GLFW)
+set_target_properties(pawparade_reference_page PROPERTIES OUTPUT_NAME reference SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/reference-page)
+target_link_options(pawparade_reference_page PRIVATE -O3 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0)
