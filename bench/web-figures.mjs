@@ -137,16 +137,23 @@ async function frames(browser, served) {
       // (a step a second at most)
       await page.waitForTimeout(settle * 1000);
       const typical = await countFrames(page, seconds);
+      const drawnAt = async () => {
+        const [line] = await cmd(page, "render-stats").catch(() => ["{}"]);
+        const s = JSON.parse(line || "{}");
+        return `${s.drawnWidth}x${s.drawnHeight}`;
+      };
+      const typicalDrawn = await drawnAt();
       // on to the busiest part of a match, then through it
       await page.waitForTimeout(Math.max(0, (busiestFrom - settle - seconds) * 1000));
       const busiest = await countFrames(page, seconds * 3);
+      const busiestDrawn = await drawnAt();
       const size = await page.evaluate(() => {
         const c = document.getElementById("canvas");
         return `${c.width}x${c.height}`;
       });
       console.log(`cpu ${cpu}x, ratio ${ratio} (buffer ${size}): typical ${typical.rate.toFixed(1)} frames a second ` +
-                  `(${(ref.rate / typical.rate).toFixed(2)} x the reference's frame), busiest ` +
-                  `${busiest.rate.toFixed(1)} (${(ref.rate / busiest.rate).toFixed(2)} x), ` +
+                  `(${(ref.rate / typical.rate).toFixed(2)} x the reference's frame, drawn ${typicalDrawn}), busiest ` +
+                  `${busiest.rate.toFixed(1)} (${(ref.rate / busiest.rate).toFixed(2)} x, drawn ${busiestDrawn}), ` +
                   `longest gap ${busiest.longest.toFixed(0)} ms`);
       await context.close();
     }

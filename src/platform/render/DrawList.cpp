@@ -60,9 +60,11 @@ void sortQuads(std::vector<Quad>& quads) {
 }
 
 std::string RenderStats::json() const {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "{\"drawCalls\":%d,\"triangles\":%ld,\"instances\":%ld,\"frameMs\":%.2f}", drawCalls,
-                  triangles, instances, frameMs);
+    char buf[220];
+    std::snprintf(buf, sizeof buf,
+                  "{\"drawCalls\":%d,\"triangles\":%ld,\"instances\":%ld,\"frameMs\":%.2f,\"drawnWidth\":%d,"
+                  "\"drawnHeight\":%d}",
+                  drawCalls, triangles, instances, frameMs, drawnWidth, drawnHeight);
     return buf;
 }
 
