@@ -4,13 +4,14 @@
 // (`frames`) a match's typical and busiest frames against the reference program (bench/reference,
 // reference-page/reference.html beside the page) in the same browser: a phone's 412 x 915 CSS pixels at pixel
 // ratios 1, 2 and 2.625, the CPU at full speed and slowed 4 times.
-// Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--settle S] [--busiest-from S] [size] [start] [fps] [frames]
+// Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--settle S] [--busiest-from S] [--page DIR]
+//                                   [size] [start] [fps] [frames]
 //        (after cmake --build --preset web, and --target pawparade_reference_page for `frames`;
 //        size, start and fps without a choice)
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import {launch, phone, servePage, cmd, pageDir} from "../tests/web/harness.mjs";
+import {launch, phone, cmd, pageDir} from "../tests/web/harness.mjs";
 import {serve} from "../tests/web/serve.mjs";
 
 const argv = process.argv.slice(2);
@@ -22,6 +23,11 @@ const runs = option("--runs", 5);
 const seconds = option("--seconds", 10);
 const busiestFrom = option("--busiest-from", 60);
 const settle = option("--settle", 8);
+// another build's page folder in place of this one's (`frames` of two builds, one after the other)
+const pageAt = (() => {
+  const i = argv.indexOf("--page");
+  return i < 0 ? pageDir : path.resolve(argv.splice(i, 2)[1]);
+})();
 const chosen = argv.length ? argv : ["size", "start", "fps"];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
@@ -164,7 +170,7 @@ async function frames(browser, served) {
 if (chosen.includes("size")) sizes();
 if (chosen.includes("start") || chosen.includes("fps") || chosen.includes("frames")) {
   const browser = await launch();
-  const served = await servePage();
+  const served = await serve(pageAt);
   if (chosen.includes("start")) await start(browser, served);
   if (chosen.includes("fps")) await fps(browser, served);
   if (chosen.includes("frames")) await frames(browser, served);
