@@ -40,8 +40,9 @@ void ArrowGUI::onStart() {
     ObjectRef r = root();
     ObjectRef cam = world().mainCamera();
     if (cam.exists()) {
-        r->setPosition(cam->position());
-        r->setParent(cam);
+        // at the camera, in its own units: a wide screen scales what rides on it across
+        r->setParent(cam, false);
+        r->setLocalPosition(vec3(0));
         r->setLocalRotation(quat(1, 0, 0, 0));
     } else {
         logError("ArrowGUI: no main camera");
@@ -87,6 +88,7 @@ void ArrowGUI::onUpdate() {
     faceUp();
     timer += world().time().deltaTime;
     if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(botAt) ? kHidden : vec3(0));
+    keepWorldSize();
     showDanger();
 }
 
@@ -172,6 +174,17 @@ void ArrowGUI::onLateUpdate() {
     shownAngle = fan(aims, kFanGap)[mine];
     gameObject().setLocalEulerAngles(vec3(0, 0, -shownAngle));
     faceUp();
+}
+
+// The arrows circle the hero at the size the 3D view shows it: where the camera scales the
+// interface across (a wide screen), the arrows are scaled back.
+void ArrowGUI::keepWorldSize() {
+    SceneObject& r = *root().get();
+    SceneObject* cam = world().resolve(r.parent());
+    if (!cam) return;
+    vec3 s = cam->localScale();
+    vec3 want(s.x > 0 ? 1 / s.x : 1, s.y > 0 ? 1 / s.y : 1, 1);
+    if (r.localScale() != want) r.setLocalScale(want);
 }
 
 // The badge stays upright whichever way its arrow points.

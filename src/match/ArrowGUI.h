@@ -53,6 +53,7 @@ private:
     bool onScreen(vec3 at) const;
     void showDanger();
     void faceUp();
+    void keepWorldSize();
     Color crowdColor_{1, 1, 1, 0.82f};
 };
 

@@ -1,17 +1,40 @@
 #include "match/CameraMovement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Log.h"
+#include "scene/Camera.h"
 
 namespace pp {
+
+float CameraMovement::fieldOfViewFor(vec2 screen) {
+    constexpr float design = 9.0f / 16.0f;
+    if (!(screen.x > 0) || !(screen.y > 0)) return kDesignFov;
+    float aspect = screen.x / screen.y;
+    if (aspect <= design) return kDesignFov;  // a narrower phone: the renderer keeps its width in view
+    float halfTan = std::tan(glm::radians(kDesignFov) / 2) * design / std::min(aspect, 1.0f);
+    return glm::degrees(2 * std::atan(halfTan));
+}
+
+void CameraMovement::fitLens() {
+    auto* cam = gameObject().get<Camera>();
+    if (!cam) return;
+    float fov = fieldOfViewFor(world().screenSize());
+    if (fov == cam->fieldOfView) return;
+    cam->fieldOfView = fov;
+    float across = std::tan(glm::radians(fov) / 2) / std::tan(glm::radians(kDesignFov) / 2);
+    gameObject().setLocalScale(vec3(across, across, 1));
+}
 
 void CameraMovement::onStart() {
     hero = world().find("Hero");
     if (!hero.exists()) logError("CameraMovement: no \"Hero\" to follow");
+    fitLens();
 }
 
 void CameraMovement::onLateUpdate() {
+    fitLens();
     if (!hero.exists()) return;  // the hero is gone: stay put
     SceneObject& cam = gameObject();
     // clamped so a long frame cannot overshoot the target

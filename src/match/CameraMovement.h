@@ -1,5 +1,8 @@
 #pragma once
 // The main camera glides after the hero at a fixed offset; its orientation stays as placed.
+// On a screen wider than a 9:16 phone (landscape, a tablet) its field of view narrows so the
+// hero and its crowd are as large on the screen as on the phone held upright, and it scales what
+// rides on it (the interface) across by as much, so the interface keeps its phone size too.
 #include "scene/World.h"
 
 namespace pp {
@@ -13,9 +16,17 @@ public:
     ObjectRef hero;   // "Hero", looked up when first enabled
 
     static constexpr vec3 kOffset{0, 18, -15.5f};
+    static constexpr float kDesignFov = 60;  // vertical, on a 9:16 phone held upright
 
     void onStart() override;
     void onLateUpdate() override;
+
+    // The vertical field of view for a screen: the design one up to 9:16, narrower beyond, so
+    // that a world unit takes as many pixels as on a 9:16 phone as wide as the screen's short side.
+    static float fieldOfViewFor(vec2 screen);
+
+private:
+    void fitLens();
 };
 
 }  // namespace pp

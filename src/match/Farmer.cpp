@@ -93,11 +93,13 @@ void Farmer::hideEdgeMark() {
     if (SceneObject* m = edgeMark.get(); m && m->localPosition() != kHiddenLocal) m->setLocalPosition(kHiddenLocal);
 }
 
-// Off the screen and walking at the hero: the mark at the edge the farmer will come in by.
+// Off the screen and walking at the hero: the mark at the edge the farmer will come in by. It is
+// placed in the camera's space through world space, so whatever holds it (a mirrored layout
+// holds its insides as they are) it stands where the farmer is.
 void Farmer::showEdgeMark() {
     SceneObject* mark = edgeMark.get();
     SceneObject* hero = Hero.get();
-    SceneObject* cam = mark ? world().resolve(mark->parent()) : nullptr;
+    SceneObject* cam = world().resolve(world().mainCamera());
     vec2 screen = world().screenSize();
     if (!mark || !hero || !cam || !(screen.x > 0) || !(screen.y > 0)) return hideEdgeMark();
     SceneObject& self = gameObject();
@@ -110,7 +112,7 @@ void Farmer::showEdgeMark() {
     if (!(corner.z > 1e-6f)) return hideEdgeMark();
     vec2 half(std::abs(corner.x) * depth / corner.z, std::abs(corner.y) * depth / corner.z);
     vec2 at = edgePoint(vec2(-toHero.x, -toHero.z), half);
-    mark->setLocalPosition(vec3(at, depth));
+    mark->setPosition(cam->position() + cam->rotation() * vec3(at, depth));
     if (!edgeCalled) {
         edgeCalled = true;
         if (auto* call = self.get<AudioSource>()) call->play();

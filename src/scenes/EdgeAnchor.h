@@ -2,6 +2,8 @@
 // On an interface object that rides with the camera (a child of it): keeps the object as close
 // to the top or bottom edge of the screen as it is on a 9:16 phone. A narrower phone sees more
 // above and below (the width stays in view), so bars laid out for 9:16 would float inside it.
+// With a `side`, it also keeps its distance from the left or right edge on a wider screen
+// (landscape, a tablet), which shows more to the sides: a corner's part stays in its corner.
 #include "scene/World.h"
 
 namespace pp::scenes {
@@ -10,18 +12,26 @@ class EdgeAnchor : public ComponentOf<EdgeAnchor> {
 public:
     static constexpr const char* kName = "EdgeAnchor";
     int edge = 1;  // +1 the top edge, -1 the bottom edge
+    int side = 0;  // +1 the right edge, -1 the left edge, 0 stays in the middle (as laid out left to right)
 
-    void fields(FieldVisitor& v) override { v("edge", edge); }
+    void fields(FieldVisitor& v) override { v("edge", edge)("side", side); }
+    void onCreate() override { builtX_ = gameObject().localPosition().x; }
     void onStart() override { place(); }
     void onLateUpdate() override { place(); }
 
     // How far toward its edge (camera-space units at depth `depth`) an object moves for a camera
     // of vertical field of view `fovDegrees` on a screen of `screen` pixels.
     static float shift(vec2 screen, float fovDegrees, float depth);
+    // How far toward its side an object moves on a screen wider than 9:16, in the units of an
+    // interface laid out for a 9:16 screen seen at the design field of view.
+    static float sideShift(vec2 screen, float depth);
+    static constexpr float kDesignFov = 60;
 
 private:
     void place();
     float applied_ = 0;  // the shift in the local position now; moves made by others are kept
+    float appliedSide_ = 0;
+    float builtX_ = 0;  // the place as laid out left to right (a mirrored layout mirrors what is written)
 };
 
 }  // namespace pp::scenes

@@ -191,9 +191,12 @@ std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 h
     return leaders;
 }
 
-// A farmer's mark at the screen's edge, on the interface plane, hidden until it walks in from off the screen.
-ObjectRef farmerEdgeMark(SceneBuilder& b, ObjectRef camera) {
-    ObjectBuilder m = b.object("farmerEdgeMark", camera).layer(World::kLayerUI).at(Farmer::kHiddenLocal);
+// A farmer's mark at the screen's edge, on the interface plane, hidden until it walks in from off
+// the screen. The marks' holder is turned half round (and each mark back) so that a mirrored
+// layout leaves them where the farmers are.
+ObjectRef farmerEdgeMark(SceneBuilder& b, ObjectRef holder) {
+    ObjectBuilder m = b.object("farmerEdgeMark", holder).layer(World::kLayerUI).at(Farmer::kHiddenLocal);
+    m.rot({0, 0, 180});
     m.add<SpriteRenderer>([](SpriteRenderer& s) {
         s.sprite = "alert";
         s.color = rgb(0xe53935);
@@ -204,6 +207,7 @@ ObjectRef farmerEdgeMark(SceneBuilder& b, ObjectRef camera) {
 }
 
 void buildFarmers(SceneBuilder& b, ObjectRef camera) {
+    ObjectRef marks = b.object("farmerMarks", camera).layer(World::kLayerUI).rot({0, 0, 180}).ref();
     struct Post {
         vec3 at;
         float rotate;
@@ -216,7 +220,7 @@ void buildFarmers(SceneBuilder& b, ObjectRef camera) {
         f.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; });
         f.add<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
         f.add<AudioSource>([](AudioSource& a) { a.clip = "farmer_call"; });
-        ObjectRef edge = farmerEdgeMark(b, camera);
+        ObjectRef edge = farmerEdgeMark(b, marks);
         ObjectBuilder mark = f.child("alert");
         mark.at({0, 2.9f, 0}).add<SpriteRenderer>([](SpriteRenderer& s) {
             s.sprite = "alert";

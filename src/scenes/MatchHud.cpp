@@ -73,7 +73,8 @@ void buildTopBar(SceneBuilder& b, ObjectRef camera) {
     b.object("GUI", camera).layer(World::kLayerUI).at({0, 0, 2});
     // the clock top right, beside the rank board
     ObjectBuilder t = b.object("t_timer", camera).layer(World::kLayerUI).at({0.38f, 1.04f, 2});
-    t.add<EdgeAnchor>();  // the top edge on a tall phone too
+    // the top edge on a tall phone too, the right one on a wide screen
+    t.add<EdgeAnchor>([](EdgeAnchor& a) { a.side = 1; });
     label(t, "2:00", 0.09f);
     ObjectBuilder tut = b.object("tutorial", camera).layer(World::kLayerUI).at({0, -0.5f, 2});
     label(tut, phrase::tutorial().en, 0.06f);
@@ -88,7 +89,7 @@ void buildTopBar(SceneBuilder& b, ObjectRef camera) {
     ObjectBuilder count = b.object("t_resumeCount", camera).layer(World::kLayerUI).at({0, 0.5f, 2});
     label(count, "", 0.2f, rgb(0xffd54f));
     ObjectBuilder extra = b.object("extraTime", camera).layer(World::kLayerUI).at({0.38f, 0.9f, 2});
-    extra.add<EdgeAnchor>();
+    extra.add<EdgeAnchor>([](EdgeAnchor& a) { a.side = 1; });
     label(extra, phrase::extraTimeSign().en, 0.08f, rgb(0xffd54f));
     translated(extra, phrase::extraTimeSign());
     fitLabel(extra, 0.48f, 0.12f);
@@ -167,7 +168,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
     const float rowText = std::max(0.165f, minimumCharacterSize() / kBoardScale);
     ObjectBuilder board =
         b.object("rankBoard", camera).layer(World::kLayerUI).at({-0.41f, 1.095f, 2}).scale(kBoardScale);
-    board.add<EdgeAnchor>();
+    board.add<EdgeAnchor>([](EdgeAnchor& a) { a.side = -1; });  // the top left corner
     std::vector<ObjectRef> rows;
     for (int i = 0; i < 10; ++i) rows.push_back(rankRow(board, i, rowText));
     board.add<guiRankSystem>([&](guiRankSystem& g) {
