@@ -26,7 +26,8 @@ Look lookAt(vec2 screen) {
     f.step(3);
     vec3 hero = f.world.find("Hero")->position();
     float tall = std::abs(f.world.worldToScreen(hero).y - f.world.worldToScreen(hero + vec3(0, 1.8f, 0)).y);
-    Look l{tall / std::min(screen.x, screen.y), f.world.worldToScreen(f.world.find("rankBoard")->position()).x / screen.x,
+    Look l{tall / std::min(screen.x, screen.y),
+           f.world.worldToScreen(f.world.find("rankBoard")->position()).x / screen.x,
            f.world.worldToScreen(f.world.find("t_timer")->position()).x / screen.x};
     installProfile(nullptr);
     return l;
@@ -44,9 +45,9 @@ TEST_P(CameraLens, TheFieldOfViewFollowsTheScreensShape) {
     EXPECT_NEAR(CameraMovement::fieldOfViewFor({GetParam().w, GetParam().h}), GetParam().fov, 0.05f);
 }
 INSTANTIATE_TEST_SUITE_P(WideScreen, CameraLens,
-                         ::testing::Values(LensCase{720, 1280, 60}, LensCase{720, 1560, 60}, LensCase{1280, 720, 35.98f},
-                                           LensCase{2560, 720, 35.98f}, LensCase{768, 1024, 46.83f},
-                                           LensCase{0, 0, 60}),
+                         ::testing::Values(LensCase{720, 1280, 60}, LensCase{720, 1560, 60},
+                                           LensCase{1280, 720, 35.98f}, LensCase{2560, 720, 35.98f},
+                                           LensCase{768, 1024, 46.83f}, LensCase{0, 0, 60}),
                          test::CaseName());
 
 TEST(WideScreen, TheHeroKeepsItsPhoneSizeAndTheBarsReachTheCorners) {
