@@ -55,7 +55,8 @@ pawparade_stand_in(Threads::Threads)
 
 # Sources of one build only: a browser/ folder holds the browser's back ends and entry point, and these
 # files (under src/ or app/) are their native counterparts.
-set(PAWPARADE_NATIVE_ONLY platform/HttpClient.cpp platform/OpenInBrowser.cpp platform/window/GlfwWindow.cpp
+set(PAWPARADE_NATIVE_ONLY platform/HttpClient.cpp platform/OpenInBrowser.cpp platform/PageOffer.cpp
+                          platform/window/GlfwWindow.cpp
                           profile/SqliteProfile.cpp profile/WatchedFiles.cpp profile/DeviceStore.cpp
                           services/analytics/JsonlSink.cpp
                           services/analytics/DeviceSink.cpp main.cpp)

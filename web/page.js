@@ -365,6 +365,29 @@
     tabs.postMessage("opened");
   }
 
+  // What the info page offers (platform/browser/PageOffer.cpp reads it): the browser's install
+  // prompt, kept from the moment it is offered; on an iPhone or iPad, whose browsers have none,
+  // the steps to add the game by hand; and whether the browser keeps the game's storage.
+  var offer = window.pawparade.offer = {installPrompt: null, homeScreenHint: false, storageKept: undefined};
+  var standalone = (window.matchMedia && matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches) ||
+                   navigator.standalone === true;
+  offer.homeScreenHint = !standalone && /iPhone|iPad|iPod/.test(navigator.userAgent) ||
+                         (!standalone && navigator.platform === "MacIntel" && navigator.maxTouchPoints > 1);
+  window.addEventListener("beforeinstallprompt", function (e) {
+    e.preventDefault();  // offered from the info page instead of the browser's own bar
+    offer.installPrompt = e;
+  });
+  window.addEventListener("appinstalled", function () { offer.installPrompt = null; });
+  window.pawparade.install = function () {
+    var prompt = offer.installPrompt;
+    if (!prompt) return;
+    offer.installPrompt = null;  // a prompt opens once
+    prompt.prompt();
+  };
+  if (navigator.storage && navigator.storage.persisted) {
+    navigator.storage.persisted().then(function (kept) { if (kept) offer.storageKept = true; }).catch(function () {});
+  }
+
   // The browser is asked to keep the profile (not to clear it when short of space) once the
   // player has played a match; the info page says whether it agreed.
   var persistAsked = false;
@@ -374,9 +397,7 @@
     try { played = JSON.parse(localStorage.getItem("pawparade.profile")).numLvlPlayer; } catch (e) {}
     if (!(played > 0) || sceneNow() !== "menu") return;
     persistAsked = true;
-    navigator.storage.persist().then(function (granted) {
-      window.pawparade.storageKept = granted;
-    }).catch(function () {});
+    navigator.storage.persist().then(function (granted) { offer.storageKept = granted; }).catch(function () {});
   }
   setInterval(askToKeep, 2000);
 

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "menu/MenuObjects.h"
+#include "platform/PageOffer.h"
 #include "profile/ProfileKeys.h"
 #include "scene/AudioSource.h"
 #include "services/ButtonClickEffect.h"
@@ -80,6 +81,7 @@ const std::vector<MainMenu::Command>& MainMenu::commands() {
             {"b_closePrivacy", [](MainMenu&, ObjectRef, int) { setLocal("privacyPage", kHidden); }},
             {"b_inst", [](MainMenu& m, ObjectRef, int) { openLink(m.socialUrl, "social"); }},
             {"b_vk", [](MainMenu& m, ObjectRef, int) { openLink(m.videoUrl, "video"); }},
+            {"b_install", [](MainMenu&, ObjectRef, int) { platform::askToInstall(); }},
             {"b_instagram", [](MainMenu& m, ObjectRef p, int) { m.socialOffer(p); }},
             {"b_rate", [](MainMenu&, ObjectRef, int) { sendToRatePrompt("RateAction"); }},
             {"b_norate", [](MainMenu&, ObjectRef, int) { sendToRatePrompt("CancelAction"); }},

@@ -1,9 +1,11 @@
 #include "scene/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "platform/input/Utf8.h"
+#include "platform/render/text/TextLayout.h"
 #include "scene/SceneObject.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/World.h"
@@ -48,8 +50,48 @@ void InputField::press() {
     if (!focused) selected = false;
 }
 
+namespace {
+
+// The typed text without the letters no font of the game can draw; `refused` tells if any went.
+std::string drawable(std::string_view typed, bool& refused) {
+    std::string kept;
+    render::TextEngine& fonts = *render::gameTextEngine();
+    for (size_t i = 0; i < typed.size();) {
+        char32_t cp;
+        size_t k = utf8::decode(typed, i, cp);
+        if (k == 0) {
+            kept += typed[i++];  // broken bytes: the field's own rule drops them
+            continue;
+        }
+        if (cp < 0x20 || fonts.draws(cp))
+            kept.append(typed.substr(i, k));
+        else
+            refused = true;
+        i += k;
+    }
+    return kept;
+}
+
+}  // namespace
+
+// A short side-to-side shake that dies away, back at the field's own place.
+void InputField::shakeStep() {
+    if (shake <= 0) return;
+    shake -= world().time().unscaledDeltaTime;
+    vec3 p = gameObject().localPosition();
+    float left = std::max(shake, 0.0f) / kShake;
+    p.x = restX_ + 0.08f * left * std::sin(left * 40.0f);
+    gameObject().setLocalPosition(p);
+}
+
 void InputField::type(const Input& in) {
-    const bool typing = !in.typedText.empty();
+    bool refused = false;
+    std::string typedText = drawable(in.typedText, refused);
+    if (refused && shake <= 0) {
+        restX_ = gameObject().localPosition().x;
+        shake = kShake;
+    }
+    const bool typing = !typedText.empty();
     if (selected && (typing || in.erased > 0)) {
         text.clear();
         selected = false;
@@ -58,12 +100,13 @@ void InputField::type(const Input& in) {
     }
     // a limit of 0 or less sets no limit
     const size_t limit = characterLimit > 0 ? size_t(characterLimit) : SIZE_MAX;
-    utf8::appendLimited(text, in.typedText, limit);
+    utf8::appendLimited(text, typedText, limit);
     for (int i = 0; i < in.erased && !text.empty(); ++i) utf8::popBack(text);
     atLimit = utf8::length(text) >= limit;
 }
 
 void InputField::onUpdate() {
+    shakeStep();
     Input& in = world().input();
     if (in.pointerDown) press();
     if (!focused) return;

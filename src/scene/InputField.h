@@ -3,8 +3,8 @@
 // typed first replaces it (a second press on it drops the selection and types on; a press
 // elsewhere ends editing); while focused, typed text is appended up to `characterLimit` code
 // points, Backspace removes one whole code point (or the selection), Enter or Escape ends
-// editing, and a caret blinks. `atLimit` tells while the text is full. The text is kept
-// exactly as typed, whether or not the fonts can draw it.
+// editing, and a caret blinks. `atLimit` tells while the text is full. A letter no font of the
+// game can draw is refused (the field shakes once), so a stored name never shows boxes.
 #include "scene/Component.h"
 #include "scene/Types.h"
 
@@ -21,13 +21,15 @@ public:
     bool selected = false;  // the whole text is selected: typing replaces it
     bool atLimit = false;   // while editing: the text holds `characterLimit` code points, no more fit
     vec2 size{3.2f, 0.6f};  // the pressable area in local units when no sprite gives one
+    float shake = 0;        // seconds of the shake left after a refused letter
     void fields(FieldVisitor& v) override {
         v("text", text)("characterLimit", characterLimit)("focused", focused)("selected", selected)("atLimit", atLimit)(
-            "size", size);
+            "size", size)("shake", shake);
     }
     void onUpdate() override;
 
     static constexpr float kBlink = 0.53f;  // seconds the caret is shown, then hidden
+    static constexpr float kShake = 0.35f;  // seconds a refused letter shakes the field
     bool caretShown() const;
     // What is drawn: the text, with the caret while focused.
     std::string shownText() const { return caretShown() ? text + "|" : text; }
@@ -39,7 +41,9 @@ public:
 private:
     void press();
     void type(const Input& in);
+    void shakeStep();
     double focusedAt_ = 0;  // unscaled time of the press that focused it
+    float restX_ = 0;       // the field's own x while it shakes
 };
 
 }  // namespace pp

@@ -7,11 +7,13 @@
 // everything, with a backdrop collider that keeps presses from reaching what lies behind.
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "match/CoinsEffect.h"
 #include "menu/AchiveItem.h"
 #include "menu/DailyRewardDestroy.h"
+#include "menu/InstallOffer.h"
 #include "menu/MainMenu.h"
 #include "menu/UpgradePrice.h"
 #include "menu/WeekReward.h"
@@ -472,6 +474,14 @@ void infoPage(SceneBuilder& b) {
     textButton(inf, "b_policy", {0, 6.4f, 0}, {3.6f, 0.9f}, phrase::privacy());
     textButton(inf, "b_inst", {0, 5.1f, 0}, {3.6f, 0.9f}, phrase::followUs());
     textButton(inf, "b_vk", {0, 3.8f, 0}, {3.6f, 0.9f}, phrase::videos());
+    // what the browser offers: its install prompt, the steps where it has none, and whether it keeps the
+    // progress (InstallOffer shows each when the platform has it)
+    textButton(inf, "b_install", InstallOffer::kInstallAt, {3.6f, 0.9f}, phrase::install()).at(kHidden);
+    for (auto [name, at, p] : {std::tuple{"installHint", 2.5f, &phrase::homeScreenHint()},
+                               std::tuple{"storageKept", 1.45f, &phrase::storageKept()},
+                               std::tuple{"storageMayGo", 1.45f, &phrase::storageMayGo()}})
+        text(inf, name, {0, at, -0.01f}, *p, 0.2f, kInk, {5.6f, 0.8f}).obj().get<TextMesh>()->enabled = false;
+    inf.add<InstallOffer>();
     text(inf, "version", {0, 0.6f, -0.01f}, "Paw Parade 1.0", 0.18f, kInk);
 
     // the privacy page, in front of everything while shown: what the game keeps, read in the game

@@ -66,6 +66,18 @@ PHRASE(privacyText,
        "tích các trận đấu.**Trò chơi không gửi gì*đi đâu cả: không tài khoản,*không theo dõi. Nó chỉ thỉnh thoảng*kiểm "
        "tra xem mạng*có phản hồi không.")
 PHRASE(close, "Close", "Закрыть", "إغلاق", "Fermer", "Fechar", "Đóng")
+PHRASE(install, "Install", "Установить", "تثبيت", "Installer", "Instalar", "Cài đặt")
+PHRASE(homeScreenHint, "To install: Share, then\nAdd to Home Screen",
+       "Установить: «Поделиться»,*затем «На экран Домой»", "للتثبيت: مشاركة، ثم*إضافة إلى الشاشة الرئيسية",
+       "Pour installer : Partager,*puis Sur l'écran d'accueil", "Para instalar: Compartilhar,*depois Tela de Início",
+       "Để cài đặt: Chia sẻ, rồi*Thêm vào MH chính")
+PHRASE(storageKept, "Your progress is kept by this browser", "Браузер сохранит ваш прогресс",
+       "يحتفظ هذا المتصفح بتقدّمك", "Ce navigateur garde ta progression", "Este navegador guarda seu progresso",
+       "Trình duyệt giữ tiến trình của bạn")
+PHRASE(storageMayGo, "This browser may clear your\nprogress when short of space",
+       "Браузер может стереть прогресс,*если не хватит места", "قد يمسح هذا المتصفح تقدّمك*عند نقص المساحة",
+       "Ce navigateur peut effacer ta*progression s'il manque de place",
+       "Este navegador pode apagar seu*progresso se faltar espaço", "Trình duyệt có thể xoá tiến trình*khi thiếu chỗ")
 PHRASE(followUs, "Follow us", "Мы в соцсетях", "تابعنا", "Suivez-nous", "Siga-nos", "Theo dõi chúng tôi")
 PHRASE(videos, "Videos", "Видео", "فيديوهات", "Vidéos", "Vídeos", "Video")
 PHRASE(rateQuestion, "Enjoying the game?\nRate it!", "Нравится игра?*Оцени её!", "هل تحب اللعبة؟*قيّمها!",

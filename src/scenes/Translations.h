@@ -41,6 +41,10 @@ const Phrase& privacyText();  // the privacy page: what the game keeps and that 
 const Phrase& close();
 const Phrase& followUs();
 const Phrase& videos();
+const Phrase& install();         // the info page: the browser's install prompt
+const Phrase& homeScreenHint();  // ... where the browser has none
+const Phrase& storageKept();     // the browser keeps the game's storage for good
+const Phrase& storageMayGo();    // ... or may clear it when short of space
 const Phrase& rateQuestion();
 const Phrase& rate();
 const Phrase& later();

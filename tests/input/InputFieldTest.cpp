@@ -109,3 +109,21 @@ TEST(NicknameField, TheFirstPressSelectsTheNameAndAFullFieldSaysSo) {
     EXPECT_FALSE(m.field().focused);
     EXPECT_NE(m.stored(), before);
 }
+
+TEST(NicknameField, ALetterNoFontDrawsIsRefusedAndTheFieldShakesOnce) {
+    Menu m;
+    ObjectRef field = m.world.find("InputField");
+    const float restX = field->localPosition().x;
+    m.press(m.world.worldToScreen(field->position()));
+    ASSERT_TRUE(m.field().focused);
+    m.type("Zo\xF0\x9F\x98\x80\xC3\xAB");  // Zo, an emoji, ë
+    EXPECT_EQ(m.field().text, "Zo\xC3\xAB");
+    EXPECT_GT(m.field().shake, 0);
+    m.step(3);
+    EXPECT_NE(field->localPosition().x, restX) << "it shakes";
+    m.stepSeconds(InputField::kShake + 0.1f);
+    EXPECT_EQ(field->localPosition().x, restX) << "and comes back to its place";
+    m.type("!");
+    EXPECT_EQ(m.field().text, "Zo\xC3\xAB!");
+    EXPECT_LE(m.field().shake, 0) << "only a refused letter shakes it";
+}

@@ -434,3 +434,28 @@ test("the analytics kept in local storage stay capped, the oldest dropped first"
   assert.deepEqual(kept.slice(-fresh.length), fresh, "the new events come last");
   await context.close();
 });
+
+test("the info page offers the browser's install prompt and says whether the progress is kept", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=3&nosw=1");
+  await cmd(page, "until b_play 20");
+  const shown = async (name) => JSON.parse((await cmd(page, `dump ${name}`))[0]);
+  assert.equal((await shown("b_install")).localPosition[1], 999, "no prompt offered yet: no button");
+  await page.evaluate(() => {
+    const e = new Event("beforeinstallprompt", {cancelable: true});
+    e.prompt = () => { window.prompted = (window.prompted || 0) + 1; };
+    window.dispatchEvent(e);
+  });
+  await cmd(page, "profile set numLvlPlayer 1");  // a match played: the page asks to keep its storage
+  await page.waitForFunction(() => window.pawparade.offer.storageKept !== undefined, null, {timeout: 5000});
+  await cmd(page, "press b_info");
+  await cmd(page, "frames 40");
+  assert.notEqual((await shown("b_install")).localPosition[1], 999, "the prompt is offered on the info page");
+  const kept = await page.evaluate(() => window.pawparade.offer.storageKept);
+  const note = kept ? "storageKept" : "storageMayGo";
+  assert.equal((await shown(note)).components.TextMesh.enabled, true, `${note} says it`);
+  await cmd(page, "press b_install");
+  await cmd(page, "frames 30");
+  assert.equal(await page.evaluate(() => window.prompted), 1);
+  await context.close();
+});

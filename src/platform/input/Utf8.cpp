@@ -8,7 +8,8 @@ namespace {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Decodes one code point at i; returns its byte count, or 0 when the bytes there are broken.
+}  // namespace
+
 size_t decode(std::string_view s, size_t i, char32_t& cp) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
@@ -24,8 +25,6 @@ size_t decode(std::string_view s, size_t i, char32_t& cp) {
     if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
 }
-
-}  // namespace
 
 size_t length(std::string_view text) {
     size_t n = 0;

@@ -6,6 +6,8 @@
 
 namespace pp::utf8 {
 
+// Decodes one code point at byte i; returns its byte count, or 0 when the bytes there are broken.
+size_t decode(std::string_view s, size_t i, char32_t& cp);
 // Code points in valid text; a broken byte counts as one.
 size_t length(std::string_view text);
 // Removes the last code point (nothing when empty).

@@ -400,6 +400,13 @@ TextBlock ShapingTextEngine::layout(const std::string& utf8, TextAlign align) {
 
 std::unique_ptr<TextEngine> createTextEngine(std::string* error) { return ShapingTextEngine::createDefault(error); }
 
+bool ShapingTextEngine::draws(char32_t cp) const {
+    if (fonts_.empty()) return true;  // no font at all: every letter is the same placeholder
+    for (const auto& f : fonts_)
+        if (f->glyphFor(uint32_t(cp))) return true;
+    return false;
+}
+
 std::shared_ptr<TextEngine> gameTextEngine(std::string* error) {
     static std::string problem;
     static std::shared_ptr<TextEngine> engine = createTextEngine(&problem);

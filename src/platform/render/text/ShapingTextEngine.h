@@ -27,6 +27,7 @@ public:
     TextBlock layout(const std::string& utf8, TextAlign align = TextAlign::Center) override;
     TextExtent measure(const std::string& utf8) override;
     const GlyphAtlasImage& atlas() const override { return atlas_->image(); }
+    bool draws(char32_t cp) const override;
 
     // One shaped glyph of a line, in visual order (left to right on screen).
     struct ShapedGlyph {

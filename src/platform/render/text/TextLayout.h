@@ -51,6 +51,9 @@ public:
     // What `layout` would take, found without drawing (no glyph is rasterised).
     virtual TextExtent measure(const std::string& utf8) = 0;
     virtual const GlyphAtlasImage& atlas() const = 0;
+    // True when one of the engine's fonts has a letter for the code point (an engine without
+    // fonts draws everything as the same blocks).
+    virtual bool draws(char32_t) const { return true; }
 };
 
 // The game's engine with the fonts shipped beside the executable; when a font file is missing
