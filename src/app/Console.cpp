@@ -553,11 +553,22 @@ bool Console::dispatch(const std::string& line) {
 
 namespace {
 
-// One line of at most kMaxLine bytes (its end dropped); false at the end of the stream, and
-// `tooLong` when the line went on past the limit.
-constexpr size_t kMaxLine = 16 * 1024 * 1024;
+const char* signalName(int sig) {
+    switch (sig) {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "a signal";
+    }
+}
 
-bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+}  // namespace
+
+bool Console::readLine(std::istream& in, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
     std::streambuf* buf = in.rdbuf();
@@ -577,20 +588,16 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
     }
 }
 
-const char* signalName(int sig) {
-    switch (sig) {
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        default:
-            return "a signal";
-    }
+bool Console::lineTooLong(int lineNo) {
+    line_ = lineNo;
+    return error("line longer than " + std::to_string(kMaxLine) + " bytes; the rest of the script is not run");
 }
 
-}  // namespace
+int Console::cutShort(int lineNo) {
+    err_ << "script:" << lineNo << ": stopped by " << signalName(closeSignal()) << " before the end of the script"
+         << std::endl;
+    return 128 + closeSignal();
+}
 
 int Console::run(std::istream& in) {
     std::string line;
@@ -598,19 +605,14 @@ int Console::run(std::istream& in) {
     int n = 1;
     for (; !quit_ && !closeRequested() && readLine(in, line, tooLong); ++n) {
         if (tooLong) {
-            line_ = n;
-            error("line longer than " + std::to_string(kMaxLine) + " bytes; the rest of the script is not run");
+            lineTooLong(n);
             return exitStatus();
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         execute(line, n);
     }
     // A script cut short by a signal did not do what it says: the run fails as a shell reports it.
-    if (closeRequested() && !quit_) {
-        err_ << "script:" << n << ": stopped by " << signalName(closeSignal()) << " before the end of the script"
-             << std::endl;
-        return 128 + closeSignal();
-    }
+    if (closeRequested() && !quit_) return cutShort(n);
     return exitStatus();
 }
 

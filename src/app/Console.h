@@ -37,8 +37,18 @@ public:
 
     // Runs one line (lineNo is what errors name). Returns false when the line failed.
     bool execute(const std::string& line, int lineNo);
-    // Runs lines until the stream ends or `quit`; the exit status: 0, or 1 after a failed line.
+    // Runs lines until the stream ends or `quit`; the exit status: 0, or 1 after a failed line,
+    // 128 + the signal when a close signal cut the script short.
     int run(std::istream& in);
+
+    // One script line of at most kMaxLine bytes (its line end dropped); false at the end of the
+    // stream; `tooLong` when the line went on past the limit (an endless line is never held).
+    static constexpr size_t kMaxLine = 16 * 1024 * 1024;
+    static bool readLine(std::istream& in, std::string& line, bool& tooLong);
+    // Says so, marks the run failed; false.
+    bool lineTooLong(int lineNo);
+    // A close signal stopped the script before its end: says so; the exit status for it.
+    int cutShort(int lineNo);
 
     // The seed and scene the app started the world from, so that a script's `restart` line
     // naming them has nothing left to do.

@@ -22,6 +22,7 @@ struct LineQueue {
     std::mutex mutex;
     std::deque<std::string> lines;
     bool ended = false;
+    bool tooLong = false;  // the script ended at a line past the limit
 };
 
 // The script's lines, queued as they are read.
@@ -29,7 +30,9 @@ std::shared_ptr<LineQueue> readScript(std::istream& script) {
     auto queue = std::make_shared<LineQueue>();
     if (&script != &std::cin) {
         // a file is read at once: the reader must not outlive the stream its caller owns
-        for (std::string line; std::getline(script, line);) queue->lines.push_back(line);
+        bool tooLong = false;
+        for (std::string line; Console::readLine(script, line, tooLong) && !tooLong;) queue->lines.push_back(line);
+        queue->tooLong = tooLong;
         queue->ended = true;
         return queue;
     }
@@ -38,11 +41,13 @@ std::shared_ptr<LineQueue> readScript(std::istream& script) {
     std::istream* in = &script;
     std::thread([queue, in] {
         std::string line;
-        while (std::getline(*in, line)) {
+        bool tooLong = false;
+        while (Console::readLine(*in, line, tooLong) && !tooLong) {
             std::lock_guard<std::mutex> lock(queue->mutex);
             queue->lines.push_back(line);
         }
         std::lock_guard<std::mutex> lock(queue->mutex);
+        queue->tooLong = tooLong;
         queue->ended = true;
     }).detach();
     return queue;
@@ -62,6 +67,7 @@ bool runReadLines(LineQueue& queue, Console& console, FrameDriver& driver, int& 
         console.execute(line, ++lineNo);
         if (console.quitRequested()) break;
     }
+    if (ended && ready.empty() && queue.tooLong) console.lineTooLong(lineNo + 1);
     return !console.quitRequested() && !(ended && ready.empty());
 }
 
@@ -113,6 +119,7 @@ int DesktopLoop::run(Runner& runner, const Limits& limits, Console* console, std
             std::this_thread::sleep_for(std::chrono::microseconds(16000) - spent);
     }
     int status = console ? console->exitStatus() : (runner.faults() > 0 ? 1 : 0);
+    if (queue && console && closeRequested()) status = console->cutShort(lineNo + 1);  // a script still going
     return withScreenshot(limits, status);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Device.h"
@@ -145,6 +146,9 @@ void Recorder::consoleLine(const std::string& line) {
 }
 
 bool Recorder::readStart(const std::string& scriptPath, uint64_t& seed, std::string& scene) {
+    // only a file can be looked into twice: a pipe's first line would be gone for the script
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(scriptPath, ec)) return false;
     std::ifstream in(scriptPath);
     std::string line;
     if (!in || !std::getline(in, line)) return false;

@@ -48,6 +48,18 @@ TEST_F(RunOutcome, AnEndlessLineFailsTheScript) {
     EXPECT_NE(r.err.find("script:1: line longer than 16777216 bytes"), std::string::npos) << r.err;
 }
 
+// A script read from a pipe loses no line to the look for a recorded session's first line.
+TEST_F(RunOutcome, AScriptThroughAPipeKeepsItsFirstLine) {
+    std::string cmd = "printf 'profile set gold 5\\nprofile get gold\\n' | '" + std::string(PAWPARADE_EXE) +
+                      "' --headless --probe-address http://127.0.0.1:9/ --data-dir '" + (dir / "data").string() +
+                      "' --scene sandbox --script /dev/stdin >'" + (dir / "out.txt").string() + "' 2>'" +
+                      (dir / "err.txt").string() + "'";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << test::readAll(dir / "err.txt");
+    EXPECT_EQ(test::readAll(dir / "out.txt"), "gold=5\n") << test::readAll(dir / "err.txt");
+}
+
 // A close button drawn in screen pixels, as the video ad's is: `where` answers where it is drawn
 // and `press` puts the pointer there.
 TEST(ConsoleAim, WhereAndPressAimAtWhatIsDrawnInScreenPixels) {

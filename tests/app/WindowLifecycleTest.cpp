@@ -119,16 +119,19 @@ double matchClock(const std::string& dump) {
 
 }  // namespace
 
-TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSessionAndExitsZero) {
+// The window's close button ends the run well (0); a signal that cuts the script short fails it
+// as a shell reports a signal (128 + its number). Either way the session is stored.
+TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSession) {
     struct Way {
         const char* name;
         std::function<void()> close;
+        int status;
     };
     const Way ways[] = {
-        {"close request", [this] { requestClose(); }},
-        {"SIGTERM", [this] { kill(pid, SIGTERM); }},
-        {"SIGINT", [this] { kill(pid, SIGINT); }},
-        {"SIGHUP", [this] { kill(pid, SIGHUP); }},
+        {"close request", [this] { requestClose(); }, 0},
+        {"SIGTERM", [this] { kill(pid, SIGTERM); }, 128 + SIGTERM},
+        {"SIGINT", [this] { kill(pid, SIGINT); }, 128 + SIGINT},
+        {"SIGHUP", [this] { kill(pid, SIGHUP); }, 128 + SIGHUP},
     };
     int n = 0;
     for (const Way& way : ways) {
@@ -147,8 +150,8 @@ TEST_F(WindowLifecycle, EveryWayOfClosingKeepsTheSessionAndExitsZero) {
         ASSERT_EQ(ask("profile get sessionProbe"), "sessionProbe=4242");
         way.close();
         int status = exitStatus();
-        EXPECT_EQ(status, 0) << readFile(dir / "err.txt");
-        if (status != 0) stopGame();
+        EXPECT_EQ(status, way.status) << readFile(dir / "err.txt");
+        if (status < 0) stopGame();
         EXPECT_EQ(storedAfterwards(data, "profile get giftDay\nprofile get sessionProbe\n"),
                   gift + "\nsessionProbe=4242");
         EXPECT_NE(readFile(data / "analytics.jsonl").find("firstScene"), std::string::npos)

@@ -75,7 +75,7 @@ TEST(RewardPaths, HalfTimeCrowdVideoBringsTwentyPets) {
     EXPECT_TRUE(m.shown("adVideo")) << "the video plays";
     m.run("seconds 7");
     EXPECT_FALSE(m.shown("adVideo"));
-    EXPECT_EQ(m.ms().stepGame, 1) << "the second half runs";
+    EXPECT_EQ(m.ms().stepGame, MainSystem::kSecondHalf) << "the second half runs";
     EXPECT_FALSE(m.shown("rewardCrowdGame"));
     EXPECT_GE(m.hero().countPet, before + 20);
     EXPECT_EQ(m.world.time().timeScale, 1);
@@ -94,7 +94,7 @@ TEST(RewardPaths, ExtraTimeVideoBringsSixtySecondsAndACountedContinue) {
     m.run("seconds 7");
     EXPECT_FALSE(m.shown("adVideo"));
     EXPECT_EQ(m.ms().continues, 1);
-    EXPECT_EQ(m.ms().stepGame, 2);
+    EXPECT_EQ(m.ms().stepGame, MainSystem::kInExtraTime);
     // a minute more, counting since the video ended
     EXPECT_LE(m.ms().gameTimer, m.ms().halfTime);
     EXPECT_GT(m.ms().gameTimer, m.ms().halfTime - 7);
