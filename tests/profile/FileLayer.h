@@ -2,7 +2,8 @@
 // disk or a kill brings: it stops the process at the K-th change it makes to a file (a write, a
 // truncation, a sync, or a rename or removal the store makes itself), as a kill would: what came
 // before is on disk, the rest never happens. It can also refuse one release of a shared-memory
-// lock, as a failing fcntl does, and it adds up the time SQLite asks to sleep.
+// lock, as a failing fcntl does, or one write, as a failing disk does, and it adds up the time
+// SQLite asks to sleep.
 #pragma once
 
 #include <sqlite3.h>
@@ -27,6 +28,8 @@ inline long killAt = 0;        // 0: never
 inline long unlocks = 0;       // shared-memory lock releases so far
 inline long refuseUnlock = 0;  // the release to refuse (0: none)
 inline long long sleptUs = 0;  // what SQLite asked to sleep, in microseconds
+inline long writes = 0;        // writes so far
+inline long refuseWrite = 0;   // the write to fail as a failing disk does (EIO; 0: none)
 
 inline void change() {
     if (++changes == killAt) raise(SIGKILL);
@@ -62,6 +65,10 @@ inline void install() {
     };
     io.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
         change();
+        if (++writes == refuseWrite) {
+            errno = EIO;
+            return SQLITE_IOERR_WRITE;
+        }
         return real(f)->pMethods->xWrite(real(f), b, n, at);
     };
     io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {

@@ -59,3 +59,27 @@ TEST(ProfileLockFailure, ARefusedShmUnlockLosesNoSaveAndHoldsNoFrame) {
         }
     }
 }
+
+// A disk that fails a write (EIO) is named for what it is, not taken for a full one, and the
+// change waits in memory and is stored once the file opens again.
+TEST(ProfileLockFailure, AnIoErrorIsNamedAsOneAndTheChangeIsKept) {
+    TempDir tmp;
+    fs::path file = tmp.path() / "profile.db";
+    fs::path err = tmp.path() / "err.txt";
+    int rc = inChild(err, [&] {
+        namespace k = pp::test::killer;
+        k::install();
+        auto s = SqliteProfile::open(file);
+        s->setInt("gold", 1);
+        k::refuseWrite = k::writes + 1;
+        s->setInt("gold", 2);
+        if (s->unsavedCount() != 1) return 5;
+        return s->flush() && s->getInt("gold") == 2 ? 0 : 6;
+    });
+    std::string said = readAll(err);
+    ASSERT_EQ(rc, 0) << said;
+    EXPECT_EQ(pp::test::storeRows(file)["gold"], "2");
+    EXPECT_NE(said.find("(Input/output error)"), std::string::npos) << said;
+    EXPECT_NE(said.find("reported an I/O error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("free some space"), std::string::npos) << said;
+}
