@@ -270,15 +270,15 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     forgetStale(f.now);
 }
 
-// Inside a packed crowd only the pets at its edge keep their bubbles, a rim, and one pale wash over
-// the pets inside shows them shielded; they share one soft shadow, as dark as their own overlapping ones.
+// Inside a packed crowd only the pets at its edge keep their bubbles: a rim that shows the whole
+// crowd shielded, where a bubble a pet blended each pixel two or three times over. The pets inside
+// share one soft shadow, as dark as their own overlapping ones.
 void DrawGather::thinCrowds(Frame& f) {
     static const render::CrowdThinning kPacked{2.0f, 5, 0, 1.0f, 1.0f};
-    static const render::ClusterLook kWash{6, 0.6f, 55, 0.45f, true};
-    static const render::ClusterLook kShadow{6, 0.6f, 70, 0, false};
+    static const render::ClusterLook kShadow{6, 0.6f, 70};
     dropped_.assign(f.out.quads.size(), false);
-    render::clusterMembers(f.out.quads, bubbles_, kPacked, kWash, f.camPos, dropped_);
-    render::clusterMembers(f.out.quads, shadows_, kPacked, kShadow, f.camPos, dropped_);
+    render::thinCrowd(f.out.quads, bubbles_, kPacked, dropped_);
+    render::clusterShadows(f.out.quads, shadows_, kPacked, kShadow, dropped_);
     render::eraseMarked(f.out.quads, dropped_);
     bubbles_.clear();
     shadows_.clear();

@@ -123,13 +123,13 @@ TEST(CrowdThinning, LargerMembersAreNotCoveredBySmallerOnes) {
 
 TEST(CrowdThinning, APackedClusterSharesOneSoftEllipseAndARingKeepsItsOwn) {
     const render::CrowdThinning rule{2.0f, 5, 0, 1, 1};
-    const render::ClusterLook look{6, 0.6f, 70, 0, false};
+    const render::ClusterLook look{6, 0.6f, 70};
     {  // a packed block: its inside makes way for one ellipse about as large
         std::vector<Quad> quads;
         std::vector<CrowdMember> members;
         crowd(quads, members, 12, 12, 0.65f, {0, 0, 0});
         std::vector<bool> drop;
-        render::clusterMembers(quads, members, rule, look, {0, 20, -15}, drop);
+        render::clusterShadows(quads, members, rule, look, drop);
         ASSERT_EQ(quads.size(), 145u);
         ASSERT_EQ(drop.size(), 145u);
         // the front and back rows, one side of each row between (the other side's neighbours stand
@@ -145,17 +145,6 @@ TEST(CrowdThinning, APackedClusterSharesOneSoftEllipseAndARingKeepsItsOwn) {
         EXPECT_EQ(e.color.a, 70);
         EXPECT_GT(e.param0, 0.35f);  // a dark core, a soft edge
     }
-    {  // lifted toward the eye: over the members' tops where it covers their middle
-        std::vector<Quad> quads;
-        std::vector<CrowdMember> members;
-        crowd(quads, members, 12, 12, 0.65f, {0, 0, 0});
-        std::vector<bool> drop;
-        render::ClusterLook over = look;
-        over.lifted = true;
-        render::clusterMembers(quads, members, rule, over, {3.7f, 20.0f, -15.0f}, drop);
-        EXPECT_NEAR(quads.back().center.y, 0.4f, 1e-4);
-        EXPECT_LT(quads.back().center.z, 0.65f * 0.866f * 5.5f - 0.2f);
-    }
     {  // a ring three deep around an empty middle fills little of its ellipse: each keeps its own
         std::vector<Quad> quads;
         std::vector<CrowdMember> members;
@@ -170,7 +159,7 @@ TEST(CrowdThinning, APackedClusterSharesOneSoftEllipseAndARingKeepsItsOwn) {
         }
         const size_t n = quads.size();
         std::vector<bool> drop;
-        render::clusterMembers(quads, members, rule, look, {0, 20, -15}, drop);
+        render::clusterShadows(quads, members, rule, look, drop);
         EXPECT_EQ(quads.size(), n);
         EXPECT_EQ(kept(drop), n);
     }
@@ -228,29 +217,24 @@ struct CrowdFixture : test::WorldFixture {
 
 }  // namespace
 
-TEST(CrowdThinning, APackedShieldedCrowdDrawsBubblesAtItsEdgeAndOneWashAndOneShadowInside) {
+TEST(CrowdThinning, APackedShieldedCrowdDrawsBubblesAtItsEdgeAndOneShadowInside) {
     CrowdFixture f;
     for (int i = 0; i < 150; ++i) f.pet(packed(i, 15, 0.64f) - vec3(4.5f, 0, 0), true);
     f.gather.gather(f.world, f.list);
     // 46 stand at the edge; of the sides of the rows set in by half a gap, neighbours stand all round
     EXPECT_LT(f.count(QuadKind::Bubble), 50u);
     EXPECT_GT(f.count(QuadKind::Bubble), 30u);
-    size_t ground = 0, wide = 0, lifted = 0;
-    for (const Quad& q : f.list.quads) {
-        if (q.kind != QuadKind::Shadow) continue;
-        (q.center.y > 0.3f ? lifted : ground) += 1;
-        wide += glm::length(q.axisX) > 1.5f;
-    }
-    EXPECT_EQ(ground, f.count(QuadKind::Bubble) + 1);  // the edge's own, and one under the inside
-    EXPECT_EQ(lifted, 1u);                             // the shield's wash over the inside
-    EXPECT_EQ(wide, 2u);
+    size_t wide = 0;
+    for (const Quad& q : f.list.quads) wide += q.kind == QuadKind::Shadow && glm::length(q.axisX) > 1.5f;
+    EXPECT_EQ(f.count(QuadKind::Shadow), f.count(QuadKind::Bubble) + 1);  // the edge's own, one under the inside
+    EXPECT_EQ(wide, 1u);
     EXPECT_EQ(f.list.meshes.size(), 150u);  // every pet itself is drawn
 }
 
 TEST(CrowdThinning, CrowdsSideBySideAreEachTheirOwn) {
     struct Case {
         bool twoParents;
-        size_t washes;
+        size_t insides;
     } cases[] = {{true, 2}, {false, 1}};
     size_t bubbles[2] = {0, 0};
     for (size_t k = 0; k < 2; ++k) {
@@ -261,10 +245,10 @@ TEST(CrowdThinning, CrowdsSideBySideAreEachTheirOwn) {
                 f.pet(packed(i, 8, 0.64f) + vec3(c ? 0.64f * 8 : 0, 0, 0) - vec3(5, 0, 0), true,
                       parents[cases[k].twoParents ? c : 0]);
         f.gather.gather(f.world, f.list);
-        size_t washes = size_t(std::count_if(f.list.quads.begin(), f.list.quads.end(), [](const Quad& q) {
-            return q.kind == QuadKind::Shadow && q.center.y > 0.3f;
+        size_t insides = size_t(std::count_if(f.list.quads.begin(), f.list.quads.end(), [](const Quad& q) {
+            return q.kind == QuadKind::Shadow && glm::length(q.axisX) > 1.0f;
         }));
-        EXPECT_EQ(washes, cases[k].washes) << "two parents: " << cases[k].twoParents;
+        EXPECT_EQ(insides, cases[k].insides) << "two parents: " << cases[k].twoParents;
         bubbles[k] = f.count(QuadKind::Bubble);
     }
     EXPECT_GE(bubbles[0], bubbles[1] + 6);  // the seam between two crowds keeps bubbles, on each row one side

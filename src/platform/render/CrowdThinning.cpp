@@ -30,14 +30,18 @@ struct Crowd {
 
     Crowd(const std::vector<Quad>& quads, const std::vector<CrowdMember>& members, float reach) {
         radius.resize(members.size());
-        float smallest = 1e30f;
+        std::vector<float> sized;
+        sized.reserve(members.size());
         for (size_t i = 0; i < members.size(); ++i) {
             radius[i] = glm::length(quads[members[i].quad].axisX);
-            if (radius[i] > 1e-4f) smallest = std::min(smallest, radius[i]);
+            if (radius[i] > 1e-4f && radius[i] < 1e29f) sized.push_back(radius[i]);
         }
-        if (smallest > 1e29f) return;
+        if (sized.empty()) return;
         valid = true;
-        grid.cell = reach * smallest;
+        // squares as wide as a typical member's reach: one just appearing (tiny) would otherwise
+        // cut the ground so fine that every search walks thousands of empty squares
+        std::nth_element(sized.begin(), sized.begin() + long(sized.size() / 2), sized.end());
+        grid.cell = reach * sized[sized.size() / 2];
         grid.byCell.reserve(members.size());
         for (size_t i = 0; i < members.size(); ++i) {
             const glm::vec3& c = quads[members[i].quad].center;
@@ -97,14 +101,9 @@ std::vector<bool> covered(const std::vector<Quad>& quads, const std::vector<Crow
     return out;
 }
 
-uint32_t root(std::vector<uint32_t>& parent, uint32_t i) {
-    while (parent[i] != i) i = parent[i] = parent[parent[i]];
-    return i;
-}
-
 // One soft ellipse over the centres given, each member `r` across: its axes follow the centres'
 // spread (two standard deviations reach the edge of an evenly filled disc).
-Quad clusterQuad(const Quad& like, const std::vector<glm::vec3>& at, float r, const ClusterLook& look, glm::vec3 eye) {
+Quad clusterQuad(const Quad& like, const std::vector<glm::vec3>& at, float r, const ClusterLook& look) {
     glm::vec3 mean(0);
     for (glm::vec3 p : at) mean += p;
     mean /= float(at.size());
@@ -120,14 +119,9 @@ Quad clusterQuad(const Quad& like, const std::vector<glm::vec3>& at, float r, co
     Quad q = like;
     q.kind = QuadKind::Shadow;
     q.center = mean;
-    if (look.lifted && eye.y > mean.y + r) {  // over the tops, where the eye sees it in front of the middle
-        const float t = r / (eye.y - mean.y);
-        q.center = mean + (eye - mean) * t;
-    }
     q.axisX = glm::vec3(std::cos(angle), 0, std::sin(angle)) * a;
     q.axisY = glm::vec3(-std::sin(angle), 0, std::cos(angle)) * b;
-    auto toWhite = [&](uint8_t c) { return uint8_t(std::lround(float(c) + (255.0f - float(c)) * look.whiten)); };
-    q.color = Rgba8{toWhite(like.color.r), toWhite(like.color.g), toWhite(like.color.b), look.alpha};
+    q.color.a = look.alpha;
     q.param0 = std::clamp(1 - r / std::max(b, 1e-4f), 0.35f, 0.95f);  // where its soft edge begins
     return q;
 }
@@ -161,25 +155,16 @@ void thinCrowd(std::vector<Quad>& quads, const std::vector<CrowdMember>& members
     }
 }
 
-void clusterMembers(std::vector<Quad>& quads, const std::vector<CrowdMember>& members, const CrowdThinning& rule,
-                    const ClusterLook& look, glm::vec3 eye, std::vector<bool>& drop) {
+void clusterShadows(std::vector<Quad>& quads, const std::vector<CrowdMember>& members, const CrowdThinning& rule,
+                    const ClusterLook& look, std::vector<bool>& drop) {
     drop.resize(quads.size(), false);
     const Crowd crowd(quads, members, rule.reach);
     const std::vector<bool> inside = covered(quads, members, rule, crowd);
-    // covered members whose shadows touch are one cluster
-    std::vector<uint32_t> parent(members.size());
-    for (uint32_t i = 0; i < parent.size(); ++i) parent[i] = i;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (!inside[i]) continue;
-        crowd.neighbours(quads, members, i, 2 * crowd.radius[i], [&](size_t j) {
-            if (inside[j] && members[j].group == members[i].group)
-                parent[root(parent, uint32_t(i))] = root(parent, uint32_t(j));
-            return true;
-        });
-    }
-    std::vector<std::pair<uint32_t, uint32_t>> byCluster;  // (cluster, member), in member order
+    // a group's covered members are its cluster: one that is not a packed whole (a crowd split in
+    // two, a ring) fills too little of its ellipse and keeps its members' own
+    std::vector<std::pair<uint32_t, uint32_t>> byCluster;  // (group, member), in member order
     for (uint32_t i = 0; i < members.size(); ++i)
-        if (inside[i]) byCluster.emplace_back(root(parent, i), i);
+        if (inside[i]) byCluster.emplace_back(members[i].group, i);
     std::stable_sort(byCluster.begin(), byCluster.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<glm::vec3> at;
@@ -195,7 +180,7 @@ void clusterMembers(std::vector<Quad>& quads, const std::vector<CrowdMember>& me
                 r = std::max(r, crowd.radius[byCluster[m].second]);
                 drop[members[byCluster[m].second].quad] = true;
             }
-            Quad q = clusterQuad(quads[members[byCluster[k].second].quad], at, r, look, eye);
+            Quad q = clusterQuad(quads[members[byCluster[k].second].quad], at, r, look);
             // each member stands on about 1.9 r^2 of ground, packed as pets pack
             const float area = 3.14159265f * glm::length(q.axisX) * glm::length(q.axisY);
             if (1.9f * r * r * float(end - k) >= look.filled * area) {

@@ -3,8 +3,7 @@
 // pixel under it is blended two or three times over for a look that fewer layers give. Of the
 // members a crowd covers on all sides, one in a few (always the same ones, chosen by their owners)
 // stands for its neighbours, or none does; members at a crowd's edge and lone ones keep their own.
-// The covered members of a cluster may instead make way for one soft ellipse: shadows for one under
-// the cluster, bubbles for one shield's wash over it.
+// The shadows of a cluster's covered members may instead make way for one soft shadow under it.
 #include <cstdint>
 #include <vector>
 
@@ -38,20 +37,18 @@ void thinCrowd(std::vector<Quad>& quads, const std::vector<CrowdMember>& members
 std::vector<bool> coveredMembers(const std::vector<Quad>& quads, const std::vector<CrowdMember>& members,
                                  const CrowdThinning& rule);
 
-// One soft ellipse in place of a packed cluster's members.
+// One soft shadow in place of a packed cluster's own.
 struct ClusterLook {
-    int least = 6;        // covered members that touch, at least so many, make a cluster
+    int least = 6;        // covered members of one group, at least so many, make a cluster
     float filled = 0.6f;  // a cluster filling less of its ellipse than this (a ring, a bent line) keeps its own
-    uint8_t alpha = 70;
-    float whiten = 0;     // the members' colour mixed so far toward white
-    bool lifted = false;  // laid over the members' tops, toward `eye`, instead of on the ground under them
+    uint8_t alpha = 70;   // as dark as the members' own shadows overlapping between them
 };
 
-// Marks in `drop` the covered members of each cluster (covered members that touch) of at least
-// `look.least`, and appends one quad for each: an ellipse fitted to its members, its edge as soft
-// as a member is wide. Shadows on the ground, a shield's wash over a crowd.
-void clusterMembers(std::vector<Quad>& quads, const std::vector<CrowdMember>& members, const CrowdThinning& rule,
-                    const ClusterLook& look, glm::vec3 eye, std::vector<bool>& drop);
+// Marks in `drop` the covered members of each cluster (a group's covered members) of at least
+// `look.least`, and appends one shadow for each: an ellipse fitted to its members, its edge as
+// soft as a member is wide.
+void clusterShadows(std::vector<Quad>& quads, const std::vector<CrowdMember>& members, const CrowdThinning& rule,
+                    const ClusterLook& look, std::vector<bool>& drop);
 
 // Removes the marked quads, keeping the others' order.
 void eraseMarked(std::vector<Quad>& quads, const std::vector<bool>& drop);
