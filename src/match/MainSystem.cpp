@@ -8,6 +8,7 @@
 #include "base/Saturate.h"
 #include "match/Controll.h"
 #include "match/GoldPayout.h"
+#include "match/MatchTape.h"
 #include "match/Minion.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
@@ -273,6 +274,7 @@ void MainSystem::endOfTimeStep() {
 
     // The ads bridge grants extra time by putting us at this one.
     if (gameObject().position().y == reward::kExtraTimeHeight) {
+        if (auto* tape = world().findComponent<MatchTape>("matchTape")) tape->paid(MatchTape::Paid::extraTime);
         continues = 1;
         time.timeScale = 1;
         stepGame = kInExtraTime;
@@ -349,6 +351,7 @@ void MainSystem::GameFinished() {
 
     stepGame = kFinished;
     timer = kTimerIdle;
+    if (auto* tape = world().findComponent<MatchTape>("matchTape")) tape->matchOver();
 }
 
 void MainSystem::Reward2x() {
@@ -372,6 +375,7 @@ void MainSystem::settleCrowdOffer() {
 }
 
 void MainSystem::GetRewardCrowd() {
+    if (auto* tape = world().findComponent<MatchTape>("matchTape")) tape->paid(MatchTape::Paid::crowd);
     settleCrowdOffer();
     if (Controll* hero = controllOf(Hero)) {
         hero->countPet += 20;

@@ -15,6 +15,12 @@ void installProfile(std::unique_ptr<ProfileStore> store) {
     activeStore() = store ? std::move(store) : std::make_unique<MemoryProfile>();
 }
 
+std::unique_ptr<ProfileStore> swapProfile(std::unique_ptr<ProfileStore> store) {
+    std::unique_ptr<ProfileStore> old = std::move(activeStore());
+    activeStore() = store ? std::move(store) : std::make_unique<MemoryProfile>();
+    return old;
+}
+
 int MemoryProfile::getInt(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return 0;

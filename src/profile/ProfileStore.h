@@ -68,6 +68,8 @@ private:
 ProfileStore& profile();
 // Replaces the active store; nullptr installs a fresh MemoryProfile.
 void installProfile(std::unique_ptr<ProfileStore> store);
+// As installProfile, handing back the store that was active (for a run that must leave it alone).
+std::unique_ptr<ProfileStore> swapProfile(std::unique_ptr<ProfileStore> store);
 
 // A store that lives only as long as the process: for tests and as the fallback.
 // A key holds one type: writing an int over a string key replaces it, and vice versa.

@@ -5,6 +5,7 @@
 
 #include "match/GoAwayCoordinate999.h"
 #include "match/MainSystem.h"
+#include "match/MatchTape.h"
 #include "match/Names.h"
 #include "match/OnTextLayer.h"
 #include "match/ParticlesBase.h"
@@ -106,6 +107,10 @@ void registerMatchScene() {
     World::registerScene("game", [](SceneBuilder& b) {
         using namespace match;
         World& w = b.world();
+        // the match's tape first: it keeps the random source as the build begins, and reads each
+        // frame's input before anything else does
+        const Random atLoad = w.random();
+        b.object("matchTape").add<MatchTape>([&](MatchTape& t) { t.recorded.atLoad = atLoad; });
         ReadingDepth reading(2);  // the interface plane and the panels shown on it
         Names::setNameList(botNameList());
         guiRankSystem::setTextWidth([](const std::string& text) { return measureText(text).width; });

@@ -13,6 +13,7 @@ struct State {
     std::function<void(const Event&)> observer;
     bool started2 = false;
     bool logging2 = false;
+    int muted = 0;
 };
 State& state() {
     static State s;
@@ -20,6 +21,7 @@ State& state() {
 }
 void emit(Event e) {
     auto& s = state();
+    if (s.muted > 0) return;
     if (s.sink) s.sink->write(e);
     if (s.observer) s.observer(e);
     s.tapped.push_back(std::move(e));
@@ -32,6 +34,9 @@ void installSink(std::unique_ptr<Sink> sink) {
     s.sink = std::move(sink);
 }
 Sink* sink() { return state().sink.get(); }
+
+Muted::Muted() { ++state().muted; }
+Muted::~Muted() { --state().muted; }
 
 void report(const std::string& name, Params params) { emit(Event{1, name, std::move(params)}); }
 

@@ -30,6 +30,16 @@ public:
 void installSink(std::unique_ptr<Sink> sink);  // nullptr: events are only tapped
 Sink* sink();
 
+// While one lives, nothing reported goes anywhere (not tapped or observed either): a replay of a
+// played match reports nothing a second time.
+class Muted {
+public:
+    Muted();
+    ~Muted();
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+};
+
 // First service.
 void report(const std::string& name, Params params = {});
 void sendBuffered();

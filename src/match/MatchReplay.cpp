@@ -1,0 +1,87 @@
+#include "match/MatchReplay.h"
+
+#include "match/Controll.h"
+#include "match/MainSystem.h"
+#include "profile/ProfileStore.h"
+#include "services/Rewards.h"
+#include "services/analytics/Analytics.h"
+
+namespace pp {
+
+// For as long as it lives: the replay's world is the current one, its profile copy is the
+// profile, and nothing is reported; then all is as it was.
+class MatchReplay::Inside {
+public:
+    explicit Inside(MatchReplay& r) : r_(r), before_(r.outer_) {
+        r_.world_->makeCurrent();
+        real_ = swapProfile(std::move(r_.profile_));
+    }
+    ~Inside() {
+        r_.profile_ = swapProfile(std::move(real_));
+        before_.makeCurrent();
+    }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+private:
+    MatchReplay& r_;
+    World& before_;
+    std::unique_ptr<ProfileStore> real_;
+    analytics::Muted muted_;
+};
+
+MatchReplay::MatchReplay(const MatchTape::Recording& tape)
+    : tape_(tape), outer_(World::current()), world_(std::make_unique<World>()) {
+    auto copy = std::make_unique<MemoryProfile>();
+    for (const auto& [k, v] : tape_.ints) copy->setInt(k, v);
+    for (const auto& [k, v] : tape_.strings) copy->setString(k, v);
+    profile_ = std::move(copy);
+    Inside in(*this);
+    world_->setScreenSize(tape_.screen);
+    world_->random() = tape_.atLoad;
+    world_->loadSceneNow("game");
+    if (auto* own = world_->findComponent<MatchTape>("matchTape")) own->recording = false;  // no tape of a tape
+}
+
+MatchReplay::~MatchReplay() {
+    Inside in(*this);  // what the world's objects do as they go happens inside it too
+    world_.reset();
+}
+
+void MatchReplay::playTo(size_t frame) {
+    Inside in(*this);
+    size_t paid = 0;
+    while (paid < tape_.payments.size() && tape_.payments[paid].frame < next_) ++paid;
+    for (; next_ < frame && next_ < tape_.frames.size(); ++next_) {
+        // what the ads bridge paid in this frame of the match (it pays before the controller's step)
+        for (; paid < tape_.payments.size() && tape_.payments[paid].frame == next_; ++paid) {
+            auto* ms = world_->findComponent<MainSystem>("_MainSystem");
+            if (!ms) continue;
+            if (tape_.payments[paid].what == MatchTape::Paid::crowd)
+                ms->GetRewardCrowd();
+            else
+                ms->gameObject().setPosition(vec3(0, reward::kExtraTimeHeight, 0));  // the continue mailbox
+        }
+        const MatchTape::Frame& f = tape_.frames[next_];
+        world_->input() = f.input;
+        world_->frame(f.dt);
+    }
+}
+
+MatchReplay::State MatchReplay::state() {
+    Inside in(*this);
+    State s;
+    if (auto* hero = world_->findComponent<Controll>("Hero")) {
+        s.heroInPlay = true;
+        s.heroAt = hero->gameObject().position();
+        s.heroCrowd = hero->countPet;
+    }
+    if (auto* ms = world_->findComponent<MainSystem>("_MainSystem")) {
+        s.over = ms->stepGame == 3;
+        s.ending = ms->ending;
+        s.eatenBy = ms->eatenBy;
+    }
+    return s;
+}
+
+}  // namespace pp
