@@ -804,6 +804,15 @@ bool SqliteProfile::reopen() {
     std::error_code ec;
     if (!file_.parent_path().empty()) fs::create_directories(file_.parent_path(), ec);
     if (ec) return false;
+    // a store that could not even make its folder at open holds no lock yet
+    if (lockFd_ < 0 && !holdLock()) {
+        readOnly_ = true;
+        failCode_ = SQLITE_BUSY;
+        lastError_ = "it is in use by another copy of the game";
+        std::fprintf(stderr, "profile: %s is in use by another copy of the game; this copy stores none of its changes\n",
+                     file_.string().c_str());
+        return false;
+    }
     MemoryProfile kept = cache_;
     std::string error;
     if (tryOpen(error) != Outcome::Ok) {
