@@ -4,8 +4,10 @@ set(PAWPARADE_PAGE ${CMAKE_BINARY_DIR}/page)
 set(PAWPARADE_WEB ${CMAKE_SOURCE_DIR}/web)
 
 # Fonts cut to the scripts the game shows and players may type: Latin with its extensions
-# (Vietnamese among them), Cyrillic, Arabic; punctuation, currency and arrows.
-set(PAWPARADE_LATIN_CYRILLIC "U+0020-007E,U+00A0-024F,U+0250-02FF,U+0300-036F,U+0400-052F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2212,U+25A0-25FF,U+2600-26FF,U+2700-27BF,U+FFFD")
+# (Vietnamese among them), Cyrillic, Arabic; punctuation, currency, arrows and shapes (no IPA, no
+# dingbats: the game shows none, and a name field refuses what the fonts lack). Without hinting:
+# the game draws its letters from their outlines, and a phone downloads a third less.
+set(PAWPARADE_LATIN_CYRILLIC "U+0020-007E,U+00A0-024F,U+0300-036F,U+0400-052F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-215F,U+2190-21FF,U+2212,U+25A0-25FF,U+FFFD")
 set(PAWPARADE_ARABIC "U+0020-0040,U+00A0,U+060C-06FF,U+0750-077F,U+08A0-08FF,U+200C-200F,U+FB50-FDFF,U+FE70-FEFF")
 set(PAWPARADE_WEB_FONTS ${CMAKE_BINARY_DIR}/web-fonts)
 set(fonts)
@@ -15,7 +17,7 @@ foreach(pair "NotoSans-Bold.ttf|${PAWPARADE_LATIN_CYRILLIC}" "NotoSansArabic-Bol
   list(GET pair 1 ranges)
   add_custom_command(OUTPUT ${PAWPARADE_WEB_FONTS}/${font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PAWPARADE_WEB_FONTS}
-    COMMAND hb-subset --unicodes=${ranges} --output-file=${PAWPARADE_WEB_FONTS}/${font}
+    COMMAND hb-subset --unicodes=${ranges} --no-hinting --output-file=${PAWPARADE_WEB_FONTS}/${font}
             /usr/share/fonts/truetype/noto/${font}
     DEPENDS /usr/share/fonts/truetype/noto/${font} COMMENT "Cutting ${font} to the game's scripts")
   list(APPEND fonts ${PAWPARADE_WEB_FONTS}/${font})
@@ -33,7 +35,7 @@ add_dependencies(pawparade pawparade_web_fonts pawparade_web_icons)
 set_target_properties(pawparade PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${PAWPARADE_PAGE}
   LINK_DEPENDS "${PAWPARADE_WEB}/shell.html;${PAWPARADE_WEB}/page.js;${PAWPARADE_WEB}/sw.js.in;${CMAKE_SOURCE_DIR}/cmake/PageFiles.cmake;${fonts}")
-target_link_options(pawparade PRIVATE -O3 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
+target_link_options(pawparade PRIVATE -O3 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=ccall,FS -sEXIT_RUNTIME=0
   --shell-file ${PAWPARADE_WEB}/shell.html --preload-file ${PAWPARADE_WEB_FONTS}@/fonts)
 

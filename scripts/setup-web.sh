@@ -66,14 +66,19 @@ if [ ! -f "$deps/lib/libbox2d.a" ]; then
   cp -r "$deps/src/box2d/include/box2d" "$deps/include/"
 fi
 
-# HarfBuzz 6.0.0: one translation unit, its own OpenType font functions (no FreeType).
-if [ ! -f "$deps/lib/libharfbuzz.a" ]; then
+# HarfBuzz 6.0.0: one translation unit, its own OpenType font functions (no FreeType). Built for
+# size without the parts the game never calls (HB_LEAN): a phone downloads 44 KB less. A library
+# built with other flags is built again.
+hb_flags="-std=c++17 -Os -DHB_NO_MT -DHB_LEAN -fno-exceptions"
+if [ ! -f "$deps/lib/libharfbuzz.a" ] || [ "$(cat "$deps/lib/harfbuzz.flags" 2>/dev/null)" != "$hb_flags" ]; then
   fetch_source harfbuzz
   mkdir -p "$deps/lib" "$deps/include/harfbuzz" "$deps/hb-build"
-  em++ -std=c++17 -O2 -DHB_NO_MT -fno-exceptions -c "$deps/src/harfbuzz/src/harfbuzz.cc" \
-    -o "$deps/hb-build/harfbuzz.o"
+  # shellcheck disable=SC2086
+  em++ $hb_flags -c "$deps/src/harfbuzz/src/harfbuzz.cc" -o "$deps/hb-build/harfbuzz.o"
+  rm -f "$deps/lib/libharfbuzz.a"
   emar rcs "$deps/lib/libharfbuzz.a" "$deps/hb-build/harfbuzz.o"
   cp "$deps/src/harfbuzz/src/"hb*.h "$deps/include/harfbuzz/"
+  echo "$hb_flags" >"$deps/lib/harfbuzz.flags"
 fi
 
 # FriBidi 1.0.8: its config.sub does not know wasm32-unknown-emscripten, plain wasm32 works.

@@ -190,13 +190,9 @@
   var script = document.getElementById("game-script").content.querySelector("script");
   var base = script.getAttribute("src").replace(/\.js$/, "");
 
-  // Everything at once: the sizes for the bar, the wasm (compiling as it comes), the fonts, and
-  // the runtime's script, which runs once the fonts are here.
-  var preload = document.createElement("link");
-  preload.rel = "preload";
-  preload.as = "script";
-  preload.href = script.getAttribute("src");
-  document.head.appendChild(preload);
+  // Everything at once (index.html preloads the three files, so they come with the page): the
+  // wasm (compiling as it comes), the fonts, and the runtime's script, which runs once the fonts
+  // are here.
   // The loading text only goes forward: the share of the download (its total known from the
   // start), then "Starting…" once every file is here.
   var total = (build.files[base + ".wasm"] || 0) + (build.files[base + ".data"] || 0);

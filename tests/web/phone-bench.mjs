@@ -23,7 +23,8 @@ async function startTimes(page) {
   await page.waitForFunction(() => window.pawparade && window.Module && Module.calledRun &&
                                    Module.ccall("pawparade_scene", "string", [], []) === "menu",
                              null, {timeout: 60000, polling: 50});
-  return page.evaluate(() => ({menu: performance.now(), firstFrame: window.pawparade.firstFrameMs}));
+  return page.evaluate(() => ({menu: performance.now(), firstFrame: window.pawparade.firstFrameMs,
+                               marks: window.pawparade.marks}));
 }
 
 function brotliSize() {
@@ -50,6 +51,7 @@ for (let i = 0; i < runs; ++i) {
   const t = await startTimes(page);
   first.menu.push(t.menu);
   first.firstFrame.push(t.firstFrame);
+  if (i === 0) console.log("first visit's stages (ms):", JSON.stringify(t.marks, (k, v) => typeof v === "number" ? Math.round(v) : v));
   await page.waitForTimeout(3000);  // the offline copy completes
   first.wire.push(served.log.reduce((n, r) => n + r.bytes, 0));
   await page.reload();
