@@ -36,7 +36,8 @@ struct Crowds {
                 def.type = BodyType::Dynamic;
                 def.mass = 0.1f;
                 def.user = static_cast<uint64_t>(bodies.size());
-                def.position = centre + glm::vec2(static_cast<float>(i % 15) - 7.0f, static_cast<float>(i / 15) - 7.0f);
+                const int column = i % 15, row = i / 15;  // a 15-wide block
+                def.position = centre + glm::vec2(static_cast<float>(column) - 7.0f, static_cast<float>(row) - 7.0f);
                 BodyId id = world.createBody(def);
                 world.addCircle(id, 0.5f, {});
                 bodies.push_back(id);

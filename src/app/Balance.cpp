@@ -147,6 +147,7 @@ pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, st
         exe,          "--headless",           "--scene", "game", "--autoplay", "--seed", std::to_string(seed),
         "--data-dir", (dir / "data").string()};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -341,7 +342,7 @@ std::string padLeft(const std::string& s, size_t width) {
 }
 
 void printHeading(const BalanceRun& run, const std::string& profileNote, std::ostream& out) {
-    const long long played = (long long)(run.matches.size() + run.failures.size());
+    const long long played = (long long)run.matches.size() + (long long)run.failures.size();
     long long last = run.lastSeed >= 0 ? run.lastSeed : run.firstSeed + played - 1;
     out << "balance: " << run.matches.size() << " matches, seeds " << run.firstSeed << ".." << last;
     if (last - run.firstSeed + 1 > played) out << " (" << last - run.firstSeed + 1 - played << " missing)";

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -133,9 +134,16 @@ std::unique_ptr<ProfileStore> SqliteProfile::open(const fs::path& file) {
 SqliteProfile::SqliteProfile(fs::path file) : file_(std::move(file)) {}
 
 SqliteProfile::~SqliteProfile() {
-    if (!flush())
-        std::fprintf(stderr, "profile: %d changed key(s) could not be stored in %s (%s) and are lost; %s\n",
-                     unsavedCount(), file_.string().c_str(), lastError_.c_str(), remedy().c_str());
+    // Nothing may escape a destructor: a last store that fails even to be tried says why and lets go.
+    try {
+        if (!flush())
+            std::fprintf(stderr, "profile: %d changed key(s) could not be stored in %s (%s) and are lost; %s\n",
+                         unsavedCount(), file_.string().c_str(), lastError_.c_str(), remedy().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "profile: the last changes could not be stored: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "profile: the last changes could not be stored\n");
+    }
     closeDb();
     if (lockFd_ >= 0) ::close(lockFd_);  // the lock goes with it
 }

@@ -18,7 +18,7 @@ PlaceholderText::PlaceholderText() {
             float px = (float(x) + 0.5f) / kSide * 2 - 1, py = (float(y) + 0.5f) / kSide * 2 - 1;
             float qx = std::fabs(px) - 0.5f, qy = std::fabs(py) - 0.5f;
             float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 0.15f;
-            atlas_.pixels[size_t(y * kSide + x)] = uint8_t(std::clamp(128.0f - d * 160.0f, 0.0f, 255.0f));
+            atlas_.pixels[size_t(y) * kSide + size_t(x)] = uint8_t(std::clamp(128.0f - d * 160.0f, 0.0f, 255.0f));
         }
     atlas_.revision = 1;
 }

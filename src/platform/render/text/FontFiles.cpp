@@ -27,7 +27,9 @@ std::vector<std::string> fontFolders() {
 
 std::string findFontFile(const std::string& file) {
     for (const std::string& dir : fontFolders()) {
-        std::string path = dir + "/" + file;
+        std::string path = dir;
+        path += '/';
+        path += file;
         if (std::ifstream(path)) return path;
     }
     return "";
