@@ -57,7 +57,6 @@ public:
     render::GlRenderer& renderer() { return renderer_; }
     double firstFrameMs() const { return firstFrameMs_; }  // from open() to the first frame shown
     double gatherMs() const { return gatherMs_; }          // the last draw list's gathering
-    double simMs() const { return simMs_; }                // the last frame's simulation
 
     bool showStats = false;  // F3
     // Draws every pixel of a screen larger than the pixel budget (a screen size asked for).

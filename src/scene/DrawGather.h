@@ -54,7 +54,6 @@ public:
         layouts_.clear();
         fits_.clear();
     }
-    render::TextEngine* textEngine() const { return text_; }
     // Laid-out text, cached by string (layouts are costly; labels change rarely).
     const render::TextBlock* layout(const std::string& text);
     // The labels the last gather drew, each with the gather order (`Quad::seq`) its glyphs carry.

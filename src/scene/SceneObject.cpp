@@ -272,12 +272,6 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
-Component* SceneObject::componentByName(std::string_view className) const {
-    for (auto& c : components_)
-        if (!c->destroyed() && className == c->className()) return c.get();
-    return nullptr;
-}
-
 bool SceneObject::send(std::string_view message, MsgArg arg) { return world_->send(self_, message, std::move(arg)); }
 
 }  // namespace pp

@@ -42,7 +42,6 @@ public:
     void setLocalRotation(quat q);
     vec3 localScale() const { return localScale_; }
     void setLocalScale(vec3 s);
-    vec3 localEulerAngles() const { return toEulerDegrees(localRot_); }
     void setLocalEulerAngles(vec3 d) { setLocalRotation(eulerDegrees(d)); }
 
     vec3 position() const { return !parent_.gen ? localPos_ : posDirty_ ? positionUnderParent() : worldPos_; }
@@ -109,13 +108,11 @@ public:
     }
     Component* attach(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    Component* componentByName(std::string_view className) const;
 
     // Named message to this object's components. Returns whether any component accepted it.
     bool send(std::string_view message, MsgArg arg = {});
 
     bool kept() const { return kept_; }
-    uint64_t creationSeq() const { return seq_; }
     // In the main camera's view (kept for objects with a component that listens for it).
     bool visible() const { return visible_; }
     int32_t bodyIndex() const { return bodyIndex_; }

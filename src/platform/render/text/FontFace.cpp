@@ -43,15 +43,6 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string* e
     f->hb_ = hb_font_create(face);
     hb_face_destroy(face);
     hb_ot_font_set_funcs(f->hb_);  // HarfBuzz's own OpenType functions: no FreeType needed
-
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(info.get(), &asc, &desc, &gap);
-    float em = static_cast<float>(stbtt_ScaleForMappingEmToPixels(info.get(), 1.0f));
-    if (asc > 0) {
-        f->ascent_ = asc * em;
-        f->descent_ = desc * em;
-        f->lineGap_ = gap * em;
-    }
     return f;
 }
 

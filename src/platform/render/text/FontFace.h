@@ -21,10 +21,6 @@ public:
     hb_font_t* hb() const { return hb_; }
     uint32_t glyphFor(uint32_t codepoint) const;  // 0 when the font lacks it
     float unitsPerEm() const { return upem_; }
-    // Line metrics in em units (ascent up, descent negative).
-    float ascent() const { return ascent_; }
-    float descent() const { return descent_; }
-    float lineGap() const { return lineGap_; }
     const std::string& path() const { return path_; }
 
     // A signed-distance bitmap of one glyph at `emPixels` pixels per em: `padding` pixels of
@@ -43,7 +39,7 @@ private:
     std::vector<unsigned char> bytes_;
     std::shared_ptr<void> info_;  // stbtt_fontinfo, kept opaque so callers need not include stb
     hb_font_t* hb_ = nullptr;
-    float upem_ = 1000, ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
+    float upem_ = 1000;
 };
 
 }  // namespace pp::render

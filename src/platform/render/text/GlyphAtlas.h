@@ -38,7 +38,6 @@ public:
     const GlyphAtlasImage& image() const { return image_; }
     // Changes whenever uv coordinates handed out earlier stop being valid (growth or reset).
     uint32_t generation() const { return image_.generation; }
-    size_t glyphCount() const { return glyphs_.size(); }
     // Every glyph's rectangle, for checks.
     std::vector<AtlasGlyph> entries() const;
 
