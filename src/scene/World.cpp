@@ -2,7 +2,16 @@
 // lookups, messages and scene loads. The frame, physics and the camera have files of their own.
 #include "scene/World.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_set>
 
 #include "base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,10 +21,63 @@
 #include "scene/Rigidbody.h"
 #include "scene/SceneBuilder.h"
 
+// Stops a debug build where the fault is; the sanitizers print the stack with files and lines.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 namespace pp {
 
 namespace {
 World* g_current = nullptr;
+
+// Live worlds by the low bits of their id; the high bits count worlds made, so a handle of a
+// world that is gone never reaches the one that took its place in the table.
+constexpr uint32_t kWorldSlots = 256;
+World* g_worlds[kWorldSlots] = {};
+uint32_t g_worldsMade = 0;
+
+uint32_t registerWorld(World* w) {
+    for (uint32_t i = 0; i < kWorldSlots; ++i)
+        if (!g_worlds[i]) {
+            g_worlds[i] = w;
+            return (++g_worldsMade << 8) | i;
+        }
+    throw std::runtime_error("more than 256 worlds at once");
+}
+
+// Where in the program a call came from: the function when the executable names it, and the
+// address `addr2line -f -e EXECUTABLE ADDRESS` turns into a file and a line.
+std::string callSite(const void* at) {
+    char where[512];
+#ifndef __EMSCRIPTEN__
+    Dl_info info{};
+    if (dladdr(at, &info) && info.dli_fname) {
+        auto offset = reinterpret_cast<uintptr_t>(at) - reinterpret_cast<uintptr_t>(info.dli_fbase);
+        std::snprintf(where, sizeof where, "%s%s%s+0x%zx", info.dli_sname ? info.dli_sname : "",
+                      info.dli_sname ? " in " : "", info.dli_fname, size_t(offset));
+        return where;
+    }
+#endif
+    std::snprintf(where, sizeof where, "%p", at);
+    return where;
+}
+
+// The caller's place in the code (a page's WebAssembly has no return addresses to read).
+#ifdef __EMSCRIPTEN__
+#define PP_CALL_SITE() static_cast<const void*>(nullptr)
+#else
+#define PP_CALL_SITE() __builtin_return_address(0)
+#endif
+
+// What a handle that resolved to nothing was.
+std::string whatWasMissing(ObjectRef r) {
+    if (r.isNone()) return "an empty handle";
+    World* own = World::withId(r.world);
+    if (!own) return "a handle of a world that is gone";
+    std::string name = own->lastName(r);
+    std::string what = name.empty() ? "an object" : "\"" + name + "\"";
+    return own == (World::hasCurrent() ? &World::current() : nullptr) ? what + ", destroyed"
+                                                                      : what + " of another world, destroyed";
+}
 
 std::map<std::string, SceneBuildFn>& sceneRegistry() {
     static std::map<std::string, SceneBuildFn> r;
@@ -24,16 +86,43 @@ std::map<std::string, SceneBuildFn>& sceneRegistry() {
 
 }  // namespace
 
-SceneObject* ObjectRef::get() const { return gen && g_current ? g_current->resolve(*this) : nullptr; }
+World* World::withId(uint32_t id) {
+    World* w = g_worlds[id % kWorldSlots];
+    return w && w->id_ == id ? w : nullptr;
+}
+
+SceneObject* ObjectRef::get() const {
+    if (!gen) return nullptr;
+    World* w = g_worlds[world % kWorldSlots];
+    return w ? w->resolve(*this) : nullptr;  // resolve checks the whole id
+}
 
 SceneObject* ObjectRef::operator->() const {
     if (auto* o = get()) return o;
-    static int reported = 0;
-    if (reported < 20) {
-        ++reported;
-        logError("a missing object was used; the step goes on");
+    const void* at = PP_CALL_SITE();
+    std::string what = whatWasMissing(*this);
+#ifndef NDEBUG
+    std::fprintf(stderr, "a missing object was used: %s, at %s\n", what.c_str(), callSite(at).c_str());
+    if (__sanitizer_print_stack_trace) __sanitizer_print_stack_trace();
+    std::abort();
+#else
+    static std::mutex mutex;
+    static std::unordered_set<const void*> reported;  // call sites told of already
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(at).second)
+            logError("a missing object was used: " + what + ", at " + callSite(at) + "; the step goes on");
     }
-    return g_current->inertObject();
+    World* w = World::withId(world);
+    return (w ? w : g_current)->inertObject();
+#endif
+}
+
+std::string World::lastName(ObjectRef r) const {
+    if (r.world != id_ || r.slot >= slots_.size()) return "";
+    const Slot& s = slots_[r.slot];
+    if (s.gen == r.gen) return s.obj ? s.obj->name() : "";
+    return s.gen == r.gen + 1 ? s.lastName : "";  // older generations are not kept
 }
 
 SceneObject* World::inertObject() {
@@ -46,12 +135,14 @@ SceneObject* World::inertObject() {
 }
 
 World::World() : physics_(std::make_unique<physics::PhysicsWorld>()) {
+    id_ = registerWorld(this);
     g_current = this;
     slots_.reserve(4096);
     slots_.emplace_back();  // slot 0 is never used, so {0, 0} is "none"
 }
 
 World::~World() {
+    g_worlds[id_ % kWorldSlots] = nullptr;
     if (g_current == this) g_current = nullptr;
 }
 
@@ -74,7 +165,7 @@ SceneObject* World::newObject(std::string name) {
     s.obj.reset(new SceneObject());
     SceneObject* o = s.obj.get();
     o->world_ = this;
-    o->self_ = ObjectRef{slot, s.gen};
+    o->self_ = ObjectRef{slot, s.gen, id_};
     o->seq_ = nextSeq_++;
     o->name_ = std::move(name);
     indexAdd(byName_, o->name_, slot, o->nameSlotPos_);
@@ -326,6 +417,7 @@ void World::destroyNow(SceneObject& o) {
     indexRemove(byTag_, o.tag_, o.tagSlotPos_);
     uint32_t slot = o.self_.slot;
     Slot& s = slots_[slot];
+    s.lastName = o.name_;
     s.obj.reset();
     ++s.gen;
     if (s.gen == 0) s.gen = 1;

@@ -78,6 +78,11 @@ public:
     static World& current();
     static bool hasCurrent();
     void makeCurrent();
+    uint32_t id() const { return id_; }  // what its handles carry; never the id of another world
+    // The live world with that id, or nullptr.
+    static World* withId(uint32_t id);
+    // The name the handle's object had, alive or destroyed since ("" when the slot never held it).
+    std::string lastName(ObjectRef r) const;
 
     // ----- objects
     ObjectRef create(std::string name, ObjectRef parent = {});
@@ -185,6 +190,7 @@ private:
     struct Slot {
         std::unique_ptr<SceneObject> obj;
         uint32_t gen = 1;
+        std::string lastName;  // of the object the generation before this one held
     };
     struct Delayed {
         ObjectRef obj;
@@ -271,11 +277,12 @@ private:
     int sceneLoads_ = 0;
     long loadedAtFrame_ = -1;
     ObjectRef inert_;
+    uint32_t id_ = 0;
 };
 
 // Inline: every handle dereference in the game goes through here.
 inline SceneObject* World::resolve(ObjectRef r) const {
-    if (r.gen == 0 || r.slot >= slots_.size()) return nullptr;
+    if (r.gen == 0 || r.world != id_ || r.slot >= slots_.size()) return nullptr;
     const Slot& s = slots_[r.slot];
     return (s.gen == r.gen && s.obj) ? s.obj.get() : nullptr;
 }

@@ -13,7 +13,9 @@ namespace pp {
 
 namespace {
 uint64_t packRef(ObjectRef r) { return (uint64_t(r.gen) << 32) | r.slot; }
-ObjectRef unpackRef(uint64_t v) { return ObjectRef{uint32_t(v & 0xffffffffu), uint32_t(v >> 32)}; }
+ObjectRef unpackRef(uint64_t v, uint32_t world) {
+    return ObjectRef{uint32_t(v & 0xffffffffu), uint32_t(v >> 32), world};
+}
 }  // namespace
 
 // ---------------------------------------------------------------- physics
@@ -139,11 +141,11 @@ void World::syncBodiesAfter() {
 
 void World::deliverPhysicsEvents() {
     auto deliver = [this](uint64_t self, uint64_t other, uint64_t otherCollider, unsigned hook) {
-        SceneObject* o = resolve(unpackRef(self));
+        SceneObject* o = resolve(unpackRef(self, id_));
         if (!o || !o->activeInHierarchy_ || !(o->listens_ & hook)) return;
-        Contact c{unpackRef(other), unpackRef(otherCollider)};
+        Contact c{unpackRef(other, id_), unpackRef(otherCollider, id_)};
         callEach(
-            unpackRef(self),
+            unpackRef(self, id_),
             [&](Component& comp) {
                 if (!(comp.hooks() & hook)) return false;
                 if (hook == kHookTriggerEnter)
@@ -186,7 +188,7 @@ RaycastHit World::raycastPlanar(vec3 origin, vec3 direction, float maxDistance, 
     auto h = physics_->rayCast(vec2(origin.x, origin.z), d, maxDistance, hitTriggers);
     if (!h.hit) return out;
     out.hit = true;
-    out.object = unpackRef(h.user);
+    out.object = unpackRef(h.user, id_);
     out.distance = h.distance;
     out.point = vec3(h.point.x, origin.y, h.point.y);
     return out;

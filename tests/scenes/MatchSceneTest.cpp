@@ -147,7 +147,9 @@ TEST(MatchSceneContent, StoredNumbersAtTheEndsOfTheRangePlayAMatch) {
         for (int k = 1; k <= 3; ++k)  // the levels a match start reads ("skill4" counts at a win)
             EXPECT_EQ(log.count("\"skill" + std::to_string(k) + "\" " + std::to_string(c.stored)), 1) << k;
         EXPECT_EQ(profile().getInt(keys::numLvlPlayer), INT_MAX);
-        EXPECT_LT(glm::length(hostile.world.find("Hero")->position()), 200.0f) << "the hero stays on the field";
+        if (ObjectRef hero = hostile.world.find("Hero"); hero.exists()) {  // a beaten hero is off the field
+            EXPECT_LT(glm::length(hero->position()), 200.0f) << "the hero stays on the field";
+        }
     }
 }
 
