@@ -9,6 +9,7 @@
 #include "match/Gradka.h"
 #include "match/MainSystem.h"
 #include "match/OnBoost.h"
+#include "match/SeeHow.h"
 #include "menu/MainMenu.h"
 #include "scene/TextMesh.h"
 #include "services/analytics/Analytics.h"
@@ -130,6 +131,7 @@ bool AutoPlayer::pressIfReady(World& w, const char* name) {
 }
 
 void AutoPlayer::operator()(World& w, Runner& runner) {
+    if (SeeHow::shown()) return;  // it watches a replay to its end, as a player would
     Input& in = w.input();
     if (releasePending_) {
         in.pointerHeld = false;

@@ -173,7 +173,7 @@ bool FrameDriver::gather(bool evenUnsettled) {
     if (!hasWindow() || !runner_) return false;
     if (!evenUnsettled && !runner_->world().sceneSettled()) return false;  // the last frame shown stays
     double t0 = nowMs();
-    gather_->gather(runner_->world(), list_);
+    gather_->gather(runner_->shownWorld(), list_);
     gatherMs_ = nowMs() - t0;
     if (showStats) addStatsOverlay();
     return true;

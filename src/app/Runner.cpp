@@ -6,6 +6,7 @@
 
 #include "app/CloseSignals.h"
 #include "base/Log.h"
+#include "match/SeeHow.h"
 
 namespace pp::app {
 
@@ -14,6 +15,11 @@ void Runner::step(float dt) {
         if (autopilot) autopilot(world_);
         // a field being edited says so during the frame; it holds until the next one
         world_.input().editing = false;
+        // while "See how" shows, the match behind it goes on without the player's presses
+        if (SeeHow::shown()) {
+            SeeHow::step(world_);
+            world_.input().pointerDown = world_.input().pointerHeld = false;
+        }
         world_.frame(dt);
     } catch (const std::exception& e) {
         ++faults_;
@@ -29,6 +35,11 @@ void Runner::step(float dt) {
     in.typedText.clear();
     in.erased = 0;
     in.submitted = in.cancelled = in.pauseKey = false;
+}
+
+World& Runner::shownWorld() {
+    World* replay = SeeHow::shown();
+    return replay ? *replay : world_;
 }
 
 void Runner::stepFrames(long n) {

@@ -23,6 +23,8 @@ public:
     long framesFor(double seconds) const;  // whole frames nearest to that many seconds
 
     World& world() { return world_; }
+    // The world drawn: the match's, or its replay while "See how" shows one.
+    World& shownWorld();
     float frameTime() const { return frameTime_; }
 
     Autopilot autopilot;

@@ -27,6 +27,11 @@ void CameraMovement::fitLens() {
     gameObject().setLocalScale(vec3(across, across, 1));
 }
 
+void CameraMovement::lookFromAfar(float times) {
+    distance = times;
+    if (SceneObject* h = hero.get()) gameObject().setPosition(h->position() + kOffset * distance);
+}
+
 void CameraMovement::onStart() {
     hero = world().find("Hero");
     if (!hero.exists()) logError("CameraMovement: no \"Hero\" to follow");
@@ -39,7 +44,7 @@ void CameraMovement::onLateUpdate() {
     SceneObject& cam = gameObject();
     // clamped so a long frame cannot overshoot the target
     float f = std::clamp(world().time().deltaTime * speed, 0.0f, 1.0f);
-    cam.setPosition(glm::mix(cam.position(), hero->position() + kOffset, f));
+    cam.setPosition(glm::mix(cam.position(), hero->position() + kOffset * distance, f));
 }
 
 }  // namespace pp

@@ -10,10 +10,11 @@ namespace pp {
 class CameraMovement : public ComponentOf<CameraMovement> {
 public:
     static constexpr const char* kName = "CameraMovement";
-    void fields(FieldVisitor& v) override { v("speed", speed)("hero", hero); }
+    void fields(FieldVisitor& v) override { v("speed", speed)("hero", hero)("distance", distance); }
 
-    float speed = 0;  // follow rate
-    ObjectRef hero;   // "Hero", looked up when first enabled
+    float speed = 0;     // follow rate
+    ObjectRef hero;      // "Hero", looked up when first enabled
+    float distance = 1;  // times the offset it keeps from the hero (a replay looks from higher up)
 
     static constexpr vec3 kOffset{0, 18, -15.5f};
     static constexpr float kDesignFov = 60;  // vertical, on a 9:16 phone held upright
@@ -24,6 +25,8 @@ public:
     // The vertical field of view for a screen: the design one up to 9:16, narrower beyond, so
     // that a world unit takes as many pixels as on a 9:16 phone as wide as the screen's short side.
     static float fieldOfViewFor(vec2 screen);
+    // Stands back at `times` the offset at once, and follows from there.
+    void lookFromAfar(float times);
 
 private:
     void fitLens();

@@ -186,6 +186,7 @@ void Farmer::catchLeader(SceneObject& leader) {
     bool isHero = leader.name() == "Hero";
     if (isHero) {
         ObjectRef ms = world().find("_MainSystem");
+        if (auto* m = world().findComponent<MainSystem>("_MainSystem")) m->caughtBy = startPos;  // for "See how"
         world().send(ms, "CaughtByFarmer");
         world().send(ms, "GameFinished");
         if (auto* s = namedSound("DefeatSound")) s->play();

@@ -10,6 +10,7 @@
 #include "match/GoldPayout.h"
 #include "match/MatchTape.h"
 #include "match/Minion.h"
+#include "match/SeeHow.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/AudioSource.h"
@@ -154,6 +155,7 @@ void MainSystem::pointerPress() {
             Pause();
         }
         if (name == "b_resume") Resume();
+        if (name == "b_seeHow") SeeHow::start(world());
         if (name == "b_nocrowd" && ht2 == kOfferShown) {
             ads_go::requestInterstitial("half_time");
             settleCrowdOffer();
@@ -503,6 +505,9 @@ void MainSystem::EatenBy(std::string rival) {
 
 // The result panel says how the match ended, above the place and the gold.
 void MainSystem::showEnding(ObjectRef panel) {
+    // a lost match offers to show how it was lost
+    if (ObjectRef seeHow = findBelow(panel, "b_seeHow"); seeHow.exists() && ending == kTime)
+        seeHow->setLocalPosition(kParkedUp);
     ObjectRef label = findBelow(panel, "t_ending");
     if (!label.exists()) return;
     std::string text = ending >= 0 && ending < int(endingTexts.size()) ? endingTexts[size_t(ending)] : "";

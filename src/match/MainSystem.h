@@ -67,6 +67,7 @@ public:
     std::vector<std::string> endingTexts;
     int ending = kTime;
     std::string eatenBy;
+    vec3 caughtBy{0};  // the post of the farmer that caught the hero
 
     // Pause: its button "b_pause", Escape or P, or the window losing focus hold the match under
     // the panel "pausePanel" ("b_resume", "b_toMainMenu"); resuming counts three seconds down on

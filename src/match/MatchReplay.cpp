@@ -68,6 +68,11 @@ void MatchReplay::playTo(size_t frame) {
     }
 }
 
+void MatchReplay::inside(const std::function<void(World&)>& f) {
+    Inside in(*this);
+    f(*world_);
+}
+
 MatchReplay::State MatchReplay::state() {
     Inside in(*this);
     State s;

@@ -2,6 +2,7 @@
 // Plays a taped match again, exactly, in a world of its own: from the tape's random source,
 // screen and profile values, frame by frame on its input. The player's profile and the analytics
 // services are left alone: the replay reads a copy of the profile and reports nothing.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
 
     // The replay's own world (the one the taped frames play in).
     World& world() { return *world_; }
+    // Runs f on the replay's world as the current one, with its profile copy and nothing reported.
+    void inside(const std::function<void(World&)>& f);
 
     // How the replayed match stands: the hero (if still in play), its crowd, how it ended.
     struct State {

@@ -152,8 +152,10 @@ ObjectRef resultPanel(SceneBuilder& b, ObjectRef templates) {
             s.boundsSize = vec3(0.14f, 0.14f, 0.01f);
         });
     });
-    matchButton(root, "b_receivex2", {0, -0.2f, -0.02f}, {0.7f, 0.18f}, phrase::doubleGold());
-    matchButton(root, "b_toMainMenu", {0, -0.5f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
+    matchButton(root, "b_receivex2", {0, -0.17f, -0.02f}, {0.7f, 0.18f}, phrase::doubleGold());
+    // after a loss: how it happened (hidden after a match that ran out of time)
+    matchButton(root, "b_seeHow", {0, -0.4f, -0.02f}, {0.5f, 0.14f}, phrase::seeHow());
+    matchButton(root, "b_toMainMenu", {0, -0.62f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
     return p.root;
 }
 

@@ -113,6 +113,7 @@ PHRASE(endedByRival, "Eaten by {name}!", "Тебя съел {name}!", "الته�
        "Devorado por {name}!", "Bị {name} ăn mất!")
 PHRASE(you, "You", "Ты", "أنت", "Toi", "Você", "Bạn")
 PHRASE(paused, "Paused", "Пауза", "إيقاف مؤقت", "Pause", "Pausado", "Tạm dừng")
+PHRASE(seeHow, "See how", "Как это было", "شاهد كيف", "Voir comment", "Ver como", "Xem lại")
 PHRASE(best, "Best", "Рекорд", "الأفضل", "Record", "Recorde", "Kỷ lục")
 PHRASE(sound, "Sound", "Звук", "الصوت", "Son", "Som", "Âm thanh")
 PHRASE(awards, "Awards", "Награды", "الجوائز", "Trophées", "Prêmios", "Thành tích")

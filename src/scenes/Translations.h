@@ -77,6 +77,7 @@ const Phrase& you();
 // the match's pause panel
 const Phrase& paused();
 const Phrase& resume();
+const Phrase& seeHow();  // the result panel of a lost match
 // "Day 3" and its translations.
 Phrase day(int n);
 // "25 pets" and its translations, each in the plural form its language gives the count.

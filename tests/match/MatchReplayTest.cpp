@@ -12,6 +12,7 @@
 #include "match/MainSystem.h"
 #include "match/MatchReplay.h"
 #include "match/MatchTape.h"
+#include "match/SeeHow.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scenes/Scenes.h"
@@ -102,3 +103,44 @@ INSTANTIATE_TEST_SUITE_P(MatchReplay, MatchReplayLoss,
                          [](const ::testing::TestParamInfo<LossCase>& i) {
                              return "seed" + std::to_string(i.param.seed);
                          });
+
+// "See how" shows the lost match's last six seconds at half speed in a world of its own, with
+// the rival marked, then gives the screen back; the match behind it is left as it was. After a
+// match that ran out of time there is nothing to show.
+TEST(SeeHow, ShowsTheEndAtHalfSpeedThenGivesTheScreenBack) {
+    PlayedMatch m(18);
+    m.play();
+    ASSERT_TRUE(m.lost);
+    m.runner.autopilot = nullptr;  // the player watches
+    m.runner.step();               // the result panel settles (it reports the place once)
+    const long gold = profile().getInt(keys::gold);
+    analytics::clearTapped();
+    ASSERT_TRUE(SeeHow::start(m.world));
+    World* replay = SeeHow::shown();
+    ASSERT_NE(replay, nullptr);
+    // (a handle resolves in the world that is current: the replay's objects are looked at in it)
+    EXPECT_NE(replay->resolve(replay->find("seeHowMark")), nullptr) << "the rival is marked";
+    EXPECT_NE(replay->resolve(replay->find("Hero")), nullptr) << "six seconds before the loss";
+    int frames = 0;
+    while (SeeHow::shown() && frames < 2000) {
+        m.runner.step();
+        ++frames;
+    }
+    EXPECT_FALSE(SeeHow::shown());
+    const int shown = int(SeeHow::kSeconds * 60) * SeeHow::kSlowdown + SeeHow::kHoldFrames;
+    EXPECT_NEAR(frames, shown, 4);
+    EXPECT_TRUE(m.world.find("EndLevel").exists()) << "back to the result panel";
+    EXPECT_EQ(profile().getInt(keys::gold), gold);
+    for (const auto& e : analytics::takeTapped()) ADD_FAILURE() << "reported " << e.name;
+
+    ASSERT_TRUE(SeeHow::start(m.world));
+    m.world.input().pointerDown = true;  // a press ends it at once
+    m.runner.step();
+    EXPECT_FALSE(SeeHow::shown());
+
+    PlayedMatch won(1);
+    won.play();
+    ASSERT_FALSE(won.lost);
+    EXPECT_FALSE(SeeHow::start(won.world));
+    EXPECT_EQ(SeeHow::shown(), nullptr);
+}
