@@ -224,7 +224,7 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     state.counters["draw_ms"] = draw / f;         // wall time until the GPU (llvmpipe) is done
     state.counters["render_call_ms"] = call / f;  // wall time in the render call, with any wait for the GPU
     state.counters["render_cpu_ms"] = cpu / f;    // the renderer's own CPU time (its thread's), without waits
-    state.counters["gather_ms"] = gather / f;   // the draw list from the world
+    state.counters["gather_ms"] = gather / f;     // the draw list from the world
     state.counters["render_cpu_over_sim"] = (cpu + gather) / std::max(1e-9, sim);
     state.counters["reference_ms"] = refMs / f;
     // medians: a burst of load from elsewhere on the machine moves a pair's ratio little
