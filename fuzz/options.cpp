@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "base/ParseInt.h"
 #include "platform/Device.h"
 
 namespace {
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& w : args) {
         long long n;
         double d;
-        if (parseInt(w, n)) check(!w.empty());
+        if (pp::parseInt(w, n)) check(!w.empty());
         if (parseFloat(w, d)) check(std::isfinite(d));
         pp::device::Date date;
         if (pp::device::parseDate(w, date))
