@@ -82,6 +82,14 @@ test("gold and the nickname survive a reload", async () => {
 test("a first visit downloads each file once, compressed, and the next start needs no server", async () => {
   const own = await servePage();
   const context = await phone(browser);
+  await context.addInitScript(() => {  // every text the loading screen shows, in order
+    window.__statuses = [];
+    const seen = setInterval(() => {
+      const t = document.getElementById("status")?.textContent;
+      if (t && t !== window.__statuses.at(-1)) window.__statuses.push(t);
+      if (window.pawparade?.startMs) clearInterval(seen);
+    }, 5);
+  });
   const page = await openGame(context, own.url, "?seed=4");
   const files = await page.evaluate(() => Object.keys(JSON.parse(document.getElementById("page-files").textContent).files));
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -95,6 +103,11 @@ test("a first visit downloads each file once, compressed, and the next start nee
     assert.ok(i < 100, `the offline copy is not whole: ${files} ${await kept()}`);
     await page.waitForTimeout(100);
   }
+  const statuses = await page.evaluate(() => window.__statuses);
+  const shares = statuses.filter((t) => /^Loading… \d+%$/.test(t)).map((t) => Number(t.match(/\d+/)[0]));
+  assert.ok(shares.length > 0 && shares.every((n, i) => i === 0 || n >= shares[i - 1]), statuses.join(" | "));
+  assert.ok(!statuses.includes("Loading…"), `the total is known from the start: ${statuses.join(" | ")}`);
+  assert.equal(statuses.at(-1), "Starting…", `the text never goes back: ${statuses.join(" | ")}`);
   const sent = {};
   for (const r of own.log.filter((r) => r.status === 200)) (sent[r.path] ||= []).push(r.encoding);
   for (const f of files) assert.equal(sent["/" + f]?.length, 1, `${f}: ${JSON.stringify(own.log)}`);
@@ -108,6 +121,8 @@ test("a first visit downloads each file once, compressed, and the next start nee
   own.server.closeAllConnections?.();
   await page.reload();
   await page.evaluate(() => window.pawparade.ready);
+  assert.ok((await page.evaluate(() => window.__statuses)).includes("Starting offline…"),
+            (await page.evaluate(() => window.__statuses)).join(" | "));
   await cmd(page, "frames 30");
   await page.waitForTimeout(500);
   await cmd(page, "frames 1");
