@@ -120,7 +120,11 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
         const double now = nowMs();
         if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
         lastFrameAt_ = now;
-        sound_->resume();
+        // a window without the focus pauses a match and is silent too, until the focus comes back
+        if (in.focused)
+            sound_->resume();
+        else
+            sound_->pause();
         if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
             runner_->world().setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
         feedInput(in);

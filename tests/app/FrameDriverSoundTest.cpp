@@ -1,6 +1,6 @@
-// The frame driver holds the sound while its window is hidden and lets it play again when the
-// window shows, and the game reads the way back as a lost focus: stand-ins for the window and the device, frames
-// stepped by hand.
+// The frame driver holds the sound while its window is hidden or without the focus and lets it play
+// again when the window shows with the focus, and the game reads the way back as a lost focus: stand-ins
+// for the window and the device, frames stepped by hand.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -54,16 +54,18 @@ TEST(FrameDriverSound, PausedWhileTheWindowIsHiddenAndResumedWhenItShows) {
 
     struct Frame {
         bool visible;
+        bool focused;  // the window has the focus
         bool pausedAfter;
         bool focusSeen;  // what the game reads: the way back is a focus had and lost, so a match pauses
     };
-    // shown without the focus, minimised for a while, shown again, minimised once more
-    const Frame frames[] = {{true, false, false}, {false, true, false}, {false, true, false}, {true, false, true},
-                            {true, false, false}, {true, false, false}, {false, true, false}};
+    // shown with the focus, then without it, minimised for a while, shown again, focused, minimised once more
+    const Frame frames[] = {{true, true, false, true},   {true, false, true, false}, {false, false, true, false},
+                            {false, false, true, false}, {true, true, false, true},  {true, true, false, false},
+                            {true, false, true, false},  {true, true, false, true},  {false, true, true, false}};
     for (size_t i = 0; i < std::size(frames); ++i) {
         platform::InputSnapshot in;
         in.visible = frames[i].visible;
-        in.focused = false;
+        in.focused = frames[i].focused;
         driver.frame(in, 1.0f / 60.0f);
         EXPECT_EQ(paused, frames[i].pausedAfter)
             << "after frame " << i << (frames[i].visible ? " (shown)" : " (hidden)");
