@@ -143,7 +143,7 @@ void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
     if (recorder) recorder->afterFrame(runner_->world());
     simMs_ = nowMs() - t0;
     if (!windowed) return;
-    window_->textEntry(runner_->world().input().editing, runner_->world().input().editingText);
+    window_->textEntry(runner_->world().output().editing, runner_->world().output().editingText);
     soundGather_->gather(runner_->world());
     if (gather()) show(render::GlRenderer::Output::Window, true);
 }

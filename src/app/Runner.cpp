@@ -14,7 +14,7 @@ void Runner::step(float dt) {
     try {
         if (autopilot) autopilot(world_);
         // a field being edited says so during the frame; it holds until the next one
-        world_.input().editing = false;
+        world_.output().editing = false;
         // while "See how" shows, the match behind it goes on without the player's presses
         if (SeeHow::shown()) {
             SeeHow::step(world_);

@@ -116,8 +116,9 @@ void InputField::onUpdate() {
         selected = atLimit = false;
         return;
     }
-    in.editing = true;
-    in.editingText = text;
+    Output& out = world().output();
+    out.editing = true;
+    out.editingText = text;
 }
 
 }  // namespace pp

@@ -48,9 +48,15 @@ struct Input {
     bool pauseKey = false;   // P pressed this frame: pauses (or resumes) a match, as Escape does
     bool focused = true;     // the game's window has the keyboard
     bool visible = true;     // the game can be seen (not minimised, not a hidden tab)
-    // Left by the frame for the window: a field is being edited (a phone's keyboard stays up), and its text.
-    bool editing = false;
-    std::string editingText;
+
+    // A press something drawn over the game takes (the video overlay): nothing after it sees it.
+    void consumePress() { pointerDown = false; }
+};
+
+// What the frame asks of the window, the other way from `Input`: read once the frame has run.
+struct Output {
+    bool editing = false;     // a field is being edited (a phone's keyboard stays up)
+    std::string editingText;  // and its text
 };
 
 struct Ray {
@@ -121,6 +127,8 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
+    Output& output() { return output_; }
+    const Output& output() const { return output_; }
     Random& random() { return random_; }
     vec2 screenSize() const { return screen_; }
     void setScreenSize(vec2 s) { screen_ = s; }
@@ -256,6 +264,7 @@ private:
 
     Time time_;
     Input input_;
+    Output output_;
     Random random_;
     vec2 screen_{720, 1280};
     float fixedAccumulator_ = 0;

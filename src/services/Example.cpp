@@ -101,7 +101,7 @@ void Example::updateOverlay() {
     }
     if (world().input().pointerDown) {
         if (onCloseButton(world().input().pointer)) ads::network().closeShowing();
-        world().input().pointerDown = false;
+        world().input().consumePress();
     }
     if (!showVideoOverlay) return;
     if (!overlay_.exists()) buildOverlay();
