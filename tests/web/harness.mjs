@@ -60,11 +60,15 @@ export function cmd(page, line) {
   return page.evaluate((l) => window.pawparade.console(l), line);
 }
 
-// "NAME=X Y" of the console's `where`, in CSS pixels of the page (the game's are device pixels).
+// "NAME=X Y" of the console's `where`, in CSS pixels of the page (the game's are its drawing
+// buffer's: device pixels, or fewer past the pixel budget).
 export async function whereOnPage(page, name) {
   const [answer] = await cmd(page, `where ${name}`);
   const [x, y] = answer.slice(answer.indexOf("=") + 1).split(" ").map(Number);
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  const ratio = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return c.width / c.getBoundingClientRect().width;
+  });
   return {x: x / ratio, y: y / ratio};
 }
 
