@@ -100,7 +100,8 @@ protected:
             // Under the leak checker: Mesa's software GL keeps allocations it never frees (its
             // JIT code has no module to name for a suppression); the game's own code is
             // checked for leaks by the headless runs.
-            std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+            const char* given = std::getenv("ASAN_OPTIONS");
+            std::string asan = given ? given : "";
             setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());

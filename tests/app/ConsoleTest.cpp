@@ -309,11 +309,11 @@ TEST_F(ConsoleFixture, ConsoleDumpListsTransformHierarchyAndFields) {
                                               "rotation", "localScale", "parent", "children", "components", "text"}));
     EXPECT_EQ(b["tag"], "Button");
     EXPECT_EQ(b["layer"], 5);
-    EXPECT_EQ(b["position"], nlohmann::json::parse("[0,1,0]"));
+    EXPECT_EQ(b["position"], nlohmann::ordered_json::parse("[0,1,0]"));
     EXPECT_EQ(b["parent"], nullptr);
-    EXPECT_EQ(b["children"], nlohmann::json::parse("[\"knob\"]"));
+    EXPECT_EQ(b["children"], nlohmann::ordered_json::parse("[\"knob\"]"));
     EXPECT_EQ(b["components"]["SandboxButton"]["presses"], 1);
-    EXPECT_EQ(b["components"]["BoxCollider"]["size"], nlohmann::json::parse("[3,1,0.2]"));
+    EXPECT_EQ(b["components"]["BoxCollider"]["size"], nlohmann::ordered_json::parse("[3,1,0.2]"));
     EXPECT_EQ(b["components"]["Joystick"]["knob"], "knob");
     EXPECT_EQ(b["components"]["Joystick"]["enabled"], false);
     EXPECT_EQ(b["text"], "1");
@@ -457,7 +457,8 @@ TEST_F(ConsoleEndToEnd, HeadlessRunOpensNoBrowser) {
     fs::create_directories(bin);
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch '" << (dir / "opened").string() << "'\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* given = std::getenv("PATH");
+    std::string path = given ? given : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     Outcome o = play("load menu\nuntil b_info\nseconds 1\npress b_info\nseconds 1\npress b_inst\nseconds 1\n");
     setenv("PATH", path.c_str(), 1);

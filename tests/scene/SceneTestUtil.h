@@ -1,5 +1,6 @@
 #pragma once
 // A small world that steps frames by hand, for tests of any layer.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct WorldFixture {
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.frame(dt);
     }
-    void stepSeconds(float s) { step(int(s / dt + 0.5f)); }
+    void stepSeconds(float s) { step(int(std::lround(s / dt))); }
     SceneObject& obj(ObjectRef r) { return *world.resolve(r); }
     // The "Main Camera" rays and visibility go through, at `at` turned by `eulerDeg`.
     ObjectRef addMainCamera(vec3 at = {0, 0, -10}, vec3 eulerDeg = {0, 0, 0}) {
