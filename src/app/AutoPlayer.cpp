@@ -1,3 +1,11 @@
+// Index of this file (search for "[SECTION]"):
+//   helpers
+//   taps and presses
+//   menu and match
+//   what a match is reported as
+//   looking
+//   deciding
+
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
@@ -15,6 +23,8 @@
 #include "services/analytics/Analytics.h"
 
 namespace pp::app {
+
+// ----- [SECTION] helpers
 
 namespace {
 
@@ -97,6 +107,8 @@ uint64_t mixed(uint64_t x) {
 
 }  // namespace
 
+// ----- [SECTION] taps and presses
+
 AutoPlayer::AutoPlayer(std::ostream& out) : out_(out) {
     analytics::setObserver([this](const analytics::Event& e) {
         if (e.name == "gp_farmerKill") farmerCaught_ = true;
@@ -150,6 +162,8 @@ void AutoPlayer::operator()(World& w, Runner& runner) {
             giveUp(runner, "no menu and no match came up within " + std::to_string(int(kMenuPatience)) + " s");
     }
 }
+
+// ----- [SECTION] menu and match
 
 void AutoPlayer::useMenu(World& w, Runner& runner) {
     Input& in = w.input();
@@ -244,6 +258,8 @@ void AutoPlayer::playMatch(World& w, Runner& runner) {
     }
 }
 
+// ----- [SECTION] what a match is reported as
+
 void AutoPlayer::seedOnce(World& w) {
     if (seeded_) return;
     seeded_ = true;
@@ -284,6 +300,8 @@ void AutoPlayer::report(World& w) {
     }
     out_ << " frames=" << frames_ << std::endl;
 }
+
+// ----- [SECTION] looking
 
 // How near the player lets a thing come before it runs (0: it does not fear it). Crowds about as
 // big as its own are feared too: a person plays safe with a close call.
@@ -444,6 +462,8 @@ AutoPlayer::Pick AutoPlayer::bestInView(const Look& s) const {
     }
     return pick;
 }
+
+// ----- [SECTION] deciding
 
 // nothing worth taking in view: some garden bed not just passed, away from the farmers' posts
 vec2 AutoPlayer::towardBed(World& w, vec2 p) {

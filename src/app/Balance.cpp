@@ -1,3 +1,10 @@
+// Index of this file (search for "[SECTION]"):
+//   numbers, files and match processes
+//   match lines
+//   the table and the summary
+//   a balancing run
+//   summing match files up
+
 #include "app/Balance.h"
 
 #include <fcntl.h>
@@ -27,6 +34,8 @@ extern char** environ;
 namespace pp::app {
 
 namespace fs = std::filesystem;
+
+// ----- [SECTION] numbers, files and match processes
 
 namespace {
 
@@ -168,6 +177,8 @@ pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, st
 
 }  // namespace
 
+// ----- [SECTION] match lines
+
 bool parseMatchOutput(const std::string& text, MatchOutcome& m, std::string& error) {
     std::string result = firstLine(text, "result "), match = firstLine(text, "match ");
     if (result.empty() || match.empty()) {
@@ -298,6 +309,8 @@ bool readMatchLine(const std::string& line, MatchOutcome& m, std::string& failed
     return true;
 }
 
+// ----- [SECTION] the table and the summary
+
 namespace {
 
 // What the summary shows, counted once from the matches.
@@ -422,6 +435,9 @@ void printSummary(const BalanceRun& run, const std::string& profileNote, std::os
 }
 
 #ifndef __EMSCRIPTEN__
+
+// ----- [SECTION] a balancing run
+
 namespace {
 
 bool balanceOptionsFit(const Options& o, long long n, long long first, std::ostream& err) {
@@ -600,6 +616,8 @@ int runBalance(const Options& o, const std::string& exe, std::ostream& out, std:
     return run.failures.empty() && written ? 0 : 1;
 #endif
 }
+
+// ----- [SECTION] summing match files up
 
 namespace {
 

@@ -1,3 +1,10 @@
+// Index of this file (search for "[SECTION]"):
+//   words and answers
+//   the pointer
+//   the command table
+//   commands that need more than a row
+//   running lines
+
 #include "app/Console.h"
 
 #include <algorithm>
@@ -21,6 +28,8 @@
 #include "services/analytics/Analytics.h"
 
 namespace pp::app {
+
+// ----- [SECTION] words and answers
 
 namespace {
 
@@ -151,6 +160,8 @@ bool Console::pointAt(const std::string& cmd, const std::string& name, vec2& scr
     return true;
 }
 
+// ----- [SECTION] the pointer
+
 void Console::pointerDown(vec2 p) {
     Input& in = runner_.world().input();
     in.pointer = p;
@@ -165,6 +176,8 @@ void Console::pointerUp() {
     in.pointerHeld = false;
     in.pointerUp = true;
 }
+
+// ----- [SECTION] the command table
 
 // The command table: add a command with one row. A handler runs after the row's arity check.
 const std::vector<Console::Command>& Console::commands() {
@@ -468,6 +481,8 @@ const std::vector<Console::Command>& Console::commands() {
     return table;
 }
 
+// ----- [SECTION] commands that need more than a row
+
 // A message to the match controller, then one frame.
 bool Console::matchCommand(const char* cmd, const char* message) {
     ObjectRef ms = runner_.world().find("_MainSystem");
@@ -511,6 +526,8 @@ bool Console::press(const std::string& name, long frames) {
     runner_.step();
     return true;
 }
+
+// ----- [SECTION] running lines
 
 bool Console::execute(const std::string& rawLine, int lineNo) {
     line_ = lineNo;

@@ -1,3 +1,11 @@
+// Index of this file (search for "[SECTION]"):
+//   creation and start
+//   pool
+//   score
+//   per frame
+//   steering
+//   contacts
+
 #include "match/Controll.h"
 
 #include <algorithm>
@@ -69,7 +77,7 @@ bool ignoredByProbe(const SceneObject& o) {
 
 }  // namespace
 
-// ----- creation and start
+// ----- [SECTION] creation and start
 
 void Controll::onCreate() {
     if (clonned) return;
@@ -193,7 +201,7 @@ int Controll::botSkin(int count) {
     return idx;
 }
 
-// ----- pool
+// ----- [SECTION] pool
 
 void Controll::CreateStartedMinion() {
     SceneObject* templ = minionPrabaf.get();
@@ -292,7 +300,7 @@ void Controll::CreateMinion() {
     if (numMinion > last) numMinion = 0;
 }
 
-// ----- score
+// ----- [SECTION] score
 
 void Controll::showCount() {
     shownCount_ = countPet;
@@ -342,7 +350,7 @@ void Controll::SetColorPets(Color c) {
             if (auto* s = o->get<SpriteRenderer>()) s->color = c;
 }
 
-// ----- per frame
+// ----- [SECTION] per frame
 
 void Controll::onUpdate() {
     float dt = world().time().deltaTime;
@@ -398,7 +406,7 @@ void Controll::onLateUpdate() {
     if (countPet != shownCount_) showCount();
 }
 
-// ----- steering
+// ----- [SECTION] steering
 
 void Controll::Movement() {
     SceneObject* base = JoystickBase.get();
@@ -521,7 +529,7 @@ void Controll::BotCountSetting() {
     showCount();
 }
 
-// ----- contacts
+// ----- [SECTION] contacts
 
 void Controll::onContactBegin(const Contact& c) {
     if (beaten_) return;  // already out of play, removed at the end of this frame

@@ -1,3 +1,9 @@
+// Index of this file (search for "[SECTION]"):
+//   start and the per-frame step
+//   operations
+//   pause
+//   helpers
+
 #include "match/MainSystem.h"
 
 #include <algorithm>
@@ -62,7 +68,7 @@ Controll* controllOf(ObjectRef obj) {
 
 }  // namespace
 
-// ----- start and the per-frame step
+// ----- [SECTION] start and the per-frame step
 
 void MainSystem::onStart() {
     ProfileBatch batch(profile());  // both match counters
@@ -287,7 +293,7 @@ void MainSystem::endOfTimeStep() {
     }
 }
 
-// ----- operations
+// ----- [SECTION] operations
 
 void MainSystem::TimeConvert() {
     std::string text = "0:00";
@@ -389,7 +395,7 @@ void MainSystem::GetRewardCrowd() {
 
 void MainSystem::GetFood(ObjectRef food) { world().destroy(food); }
 
-// ----- pause
+// ----- [SECTION] pause
 
 // A pause only where nothing else holds the match: not at half-time or its offer, not at the
 // end of time or its offer, not over the result panel, not while a video plays.
@@ -518,7 +524,7 @@ void MainSystem::showEnding(ObjectRef panel) {
     setText(label, text);
 }
 
-// ----- helpers
+// ----- [SECTION] helpers
 
 ObjectRef MainSystem::cloneOnGui(ObjectRef templ, const char* name) {
     ObjectRef gui = world().find("GUI");

@@ -1,3 +1,13 @@
+// Index of this file (search for "[SECTION]"):
+//   file steps and SQLite's answers
+//   opening
+//   failures and their remedy
+//   loading
+//   repair
+//   the lock and the connection
+//   writing
+//   the data folder
+
 #include "profile/SqliteProfile.h"
 
 #include "profile/ProfileKeys.h"
@@ -26,6 +36,8 @@
 namespace pp {
 
 namespace fs = std::filesystem;
+
+// ----- [SECTION] file steps and SQLite's answers
 
 namespace {
 
@@ -124,6 +136,8 @@ std::string shown(std::string_view text) {
 }
 
 }  // namespace
+
+// ----- [SECTION] opening
 
 std::unique_ptr<ProfileStore> SqliteProfile::open(const fs::path& file) {
     std::unique_ptr<SqliteProfile> store(new SqliteProfile(file));
@@ -312,6 +326,8 @@ bool SqliteProfile::probeWrite(sqlite3* db, std::string& error) {
     return false;
 }
 
+// ----- [SECTION] failures and their remedy
+
 void SqliteProfile::noteFailure(sqlite3* db, int rc) {
     failCode_ = rc;
     failErrno_ = watched::lastErrno();
@@ -352,6 +368,8 @@ std::string SqliteProfile::remedy() const {
                "by itself)";
     return "free some space or fix the permissions of " + dir.string();
 }
+
+// ----- [SECTION] loading
 
 // Numbers go to the cache as ints held to the 32-bit range, everything else as strings, except a
 // number stored as text under one of the game's integer keys. Every value read as something
@@ -460,6 +478,8 @@ void SqliteProfile::loadReadOnly() {
         }
     }
 }
+
+// ----- [SECTION] repair
 
 bool SqliteProfile::moveAside(std::string& asideName, std::string& error) {
     closeDb();
@@ -678,6 +698,8 @@ bool SqliteProfile::buildStore(const MemoryProfile& rows, const std::string& asi
     return true;
 }
 
+// ----- [SECTION] the lock and the connection
+
 // The lock file beside the store names the process that writes it. Held with flock, it goes when
 // the holder does, however it ends; a file left by a dead holder is simply taken over.
 bool SqliteProfile::holdLock() {
@@ -736,6 +758,8 @@ bool SqliteProfile::persistent() const { return db_ != nullptr && pending_.empty
 int SqliteProfile::getInt(std::string_view key) { return cache_.getInt(key); }
 
 std::string SqliteProfile::getString(std::string_view key) { return cache_.getString(key); }
+
+// ----- [SECTION] writing
 
 void SqliteProfile::setInt(std::string_view key, int value) {
     auto it = cache_.values().find(key);
@@ -880,6 +904,8 @@ void SqliteProfile::warnOnce(const std::string& message) {
     warned_ = true;
     std::fprintf(stderr, "%s\n", message.c_str());
 }
+
+// ----- [SECTION] the data folder
 
 fs::path defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

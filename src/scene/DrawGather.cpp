@@ -1,3 +1,11 @@
+// Index of this file (search for "[SECTION]"):
+//   colours and room
+//   figures and lookups
+//   the frame and the camera
+//   objects
+//   screen text, images and particles
+//   forgetting
+
 #include "scene/DrawGather.h"
 
 #include <algorithm>
@@ -28,6 +36,8 @@ namespace pp {
 using render::Quad;
 using render::QuadKind;
 using render::Rgba8;
+
+// ----- [SECTION] colours and room
 
 namespace {
 
@@ -82,6 +92,8 @@ struct DrawFigure {
     const SceneObject* root = nullptr;   // the figure: its walking body, else its topmost animated object
     bool hasBody = false;                // the root is a body (Rigidbody) that walks the field
 };
+
+// ----- [SECTION] figures and lookups
 
 namespace {
 
@@ -245,6 +257,8 @@ struct DrawGather::Frame {
     }
 };
 
+// ----- [SECTION] the frame and the camera
+
 void DrawGather::gather(const World& world, render::DrawList& out) {
     out.clear();
     drawnLabels_.clear();
@@ -307,6 +321,8 @@ void DrawGather::gatherCamera(const World& world, render::DrawList& out) {
     out.camera.sunDir = glm::normalize(glm::mix(sun, shoulder, across));
     out.camera.showcase = across;
 }
+
+// ----- [SECTION] objects
 
 namespace {
 
@@ -558,6 +574,8 @@ void DrawGather::gatherWorldText(Frame& f, const SceneObject& o, const glm::mat4
     render::appendText(*block, origin, right, up, rgba(color), order, f.depthOf(origin) - 0.002f, f.seq++, f.out.quads);
 }
 
+// ----- [SECTION] screen text, images and particles
+
 // Flat text on the screen, `fontSize` pixels high: at its object's screen point or where it is put.
 void DrawGather::gatherScreenText(Frame& f, const glm::mat4& m, const UIText& ui) {
     const auto* block = layout(ui.text);
@@ -620,6 +638,8 @@ void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4
         f.out.quads.push_back(q);
     }
 }
+
+// ----- [SECTION] forgetting
 
 // Forgets bursts and strides of objects that are gone (or were not drawn for a while, which
 // `seen` treats alike).

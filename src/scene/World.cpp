@@ -1,5 +1,12 @@
 // The world's objects: creating, cloning and destroying them, their indexes by name and tag,
 // lookups, messages and scene loads. The frame, physics and the camera have files of their own.
+//
+// Index of this file (search for "[SECTION]"):
+//   objects
+//   lookups
+//   messages
+//   scenes
+
 #include "scene/World.h"
 
 #ifndef __EMSCRIPTEN__
@@ -150,7 +157,7 @@ World& World::current() { return *g_current; }
 bool World::hasCurrent() { return g_current != nullptr; }
 void World::makeCurrent() { g_current = this; }
 
-// ---------------------------------------------------------------- objects
+// ---------------------------------------------------------------- [SECTION] objects
 
 SceneObject* World::newObject(std::string name) {
     uint32_t slot;
@@ -425,7 +432,7 @@ void World::destroyNow(SceneObject& o) {
     --liveObjects_;
 }
 
-// ---------------------------------------------------------------- lookups
+// ---------------------------------------------------------------- [SECTION] lookups
 
 ObjectRef World::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
@@ -466,7 +473,7 @@ void World::appendActive(const std::unordered_map<std::string, std::vector<uint3
               [this](ObjectRef a, ObjectRef b) { return slots_[a.slot].obj->seq_ < slots_[b.slot].obj->seq_; });
 }
 
-// ---------------------------------------------------------------- messages
+// ---------------------------------------------------------------- [SECTION] messages
 
 bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
     SceneObject* o = resolve(target);
@@ -492,7 +499,7 @@ bool World::send(ObjectRef target, std::string_view message, MsgArg arg) {
     return accepted;
 }
 
-// ---------------------------------------------------------------- scenes
+// ---------------------------------------------------------------- [SECTION] scenes
 
 void World::registerScene(const std::string& name, SceneBuildFn build) { sceneRegistry()[name] = std::move(build); }
 bool World::sceneExists(const std::string& name) { return sceneRegistry().count(name) > 0; }

@@ -5,6 +5,11 @@
 // Visible page plane (z = 0): about 6.5 wide and 11.5 tall, y from -1.9 to 9.6. The bars take
 // its top and bottom edge; page content stays within y 0..8.5. Pop-up panels sit in front of
 // everything, with a backdrop collider that keeps presses from reaching what lies behind.
+//
+// Index of this file (search for "[SECTION]"):
+//   effect templates
+//   camera bars
+//   pages
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -149,7 +154,7 @@ ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phra
     return p;
 }
 
-// ---------------------------------------------------------------- effect templates
+// ---------------------------------------------------------------- [SECTION] effect templates
 
 ObjectRef goldBurst(SceneBuilder& b, ObjectRef templates) {
     ObjectBuilder burst = b.object("goldBurst", templates);
@@ -190,7 +195,7 @@ ObjectRef skinBurst(SceneBuilder& b, ObjectRef templates) {
     return burst.ref();
 }
 
-// ---------------------------------------------------------------- camera bars
+// ---------------------------------------------------------------- [SECTION] camera bars
 
 void bars(ObjectBuilder cam) {
     // tab bar at the bottom: upgrades, home, skins; home lit at start
@@ -244,7 +249,7 @@ ObjectBuilder captionedIcon(ObjectBuilder parent, const std::string& name, vec3 
     return b;
 }
 
-// ---------------------------------------------------------------- pages
+// ---------------------------------------------------------------- [SECTION] pages
 
 void homePage(SceneBuilder& b) {
     ObjectBuilder home = page(b, "homePage", 0, nullptr, rgb(0x9ccc65));

@@ -1,3 +1,10 @@
+// Index of this file (search for "[SECTION]"):
+//   shader and buffer helpers
+//   set-up
+//   quads
+//   meshes and the atlas
+//   the finished frame
+
 #include "platform/render/GlRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -16,6 +23,8 @@
 namespace pp::render {
 
 static_assert(sizeof(MeshVertex) == 28, "mesh vertices are uploaded as they are");
+
+// ----- [SECTION] shader and buffer helpers
 
 namespace {
 
@@ -111,6 +120,8 @@ bool simpleKind(QuadKind k) {
 }
 
 }  // namespace
+
+// ----- [SECTION] set-up
 
 MeshData fallbackBox() {
     MeshData m;
@@ -331,6 +342,8 @@ void GlRenderer::chooseSamples() {
     g.samples = std::min(want, int(maxSamples));
 }
 
+// ----- [SECTION] quads
+
 // Binds what the frame is drawn into: the multisampled target, the picture, or the window's own
 // framebuffer when the frame needs neither.
 void GlRenderer::bindTarget(int drawW, int drawH, bool offscreen) {
@@ -435,6 +448,8 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     if (depthTest) stats_.worldQuads += long(quads.size());
 }
 
+// ----- [SECTION] meshes and the atlas
+
 void GlRenderer::uploadAtlas(const GlyphAtlasImage* atlas) {
     Impl& g = *gl_;
     if (atlas && atlas->revision != atlasRevision_ && atlas->width > 0 && atlas->height > 0 &&
@@ -526,6 +541,8 @@ void GlRenderer::drawWorld(const DrawList& list) {
     glDisable(GL_CULL_FACE);  // quads show from both sides
     drawQuads(list.quads, vp, true);
 }
+
+// ----- [SECTION] the finished frame
 
 void GlRenderer::finishFrame(int width, int height, int drawW, int drawH, Output out, bool offscreen) {
     Impl& g = *gl_;
