@@ -841,7 +841,8 @@ bool SqliteProfile::reopen() {
         readOnly_ = true;
         failCode_ = SQLITE_BUSY;
         lastError_ = "it is in use by another copy of the game";
-        std::fprintf(stderr, "profile: %s is in use by another copy of the game; this copy stores none of its changes\n",
+        std::fprintf(stderr,
+                     "profile: %s is in use by another copy of the game; this copy stores none of its changes\n",
                      file_.string().c_str());
         return false;
     }
