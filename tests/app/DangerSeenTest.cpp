@@ -103,7 +103,7 @@ struct SeededMatch : test::WorldFixture {
             auto* hero = world.findComponent<Controll>("Hero");
             auto* ms = world.findComponent<MainSystem>("_MainSystem");
             float now = float(frame) * dt;
-            if (frame % 3 == 0) readArrows(now);
+            if (frame % 12 == 0) readArrows(now);  // five looks a second: the warning must last 2 s
             std::map<std::string, vec3> rivals, farmers;
             for (ObjectRef l : world.findWithTag("MainMinion"))
                 if (l->name() != "Hero") rivals[l->name()] = l->position();
