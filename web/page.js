@@ -334,7 +334,6 @@
     setInterval(function () {
       var show = updateReady && !updating && !stopped && sceneNow() === "menu";
       update.style.display = show ? "block" : "none";
-      if (updateReady && registration && !updating) registration.update().catch(function () {});
     }, 1000);
     setInterval(function () { if (registration) registration.update().catch(function () {}); }, 30 * 60 * 1000);
   }
@@ -388,7 +387,7 @@
   // player has played a match; the info page says whether it agreed.
   var persistAsked = false;
   function askToKeep() {
-    if (persistAsked || !navigator.storage || !navigator.storage.persist) return;
+    if (persistAsked || offer.storageKept === true || !navigator.storage || !navigator.storage.persist) return;
     var played = 0;
     try { played = JSON.parse(localStorage.getItem("pawparade.profile")).numLvlPlayer; } catch (e) {}
     if (!(played > 0) || sceneNow() !== "menu") return;
