@@ -29,7 +29,7 @@
 #include "scene/SceneBuilder.h"
 
 // Stops a debug build where the fault is; the sanitizers print the stack with files and lines.
-extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));  // NOLINT(bugprone-reserved-identifier)
 
 namespace pp {
 

@@ -170,6 +170,7 @@ void buildRankBoard(SceneBuilder& b, ObjectRef camera, const std::vector<ObjectR
         b.object("rankBoard", camera).layer(World::kLayerUI).at({-0.41f, 1.095f, 2}).scale(kBoardScale);
     board.add<EdgeAnchor>([](EdgeAnchor& a) { a.side = -1; });  // the top left corner
     std::vector<ObjectRef> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i) rows.push_back(rankRow(board, i, rowText));
     board.add<guiRankSystem>([&](guiRankSystem& g) {
         g.crown = crown;
