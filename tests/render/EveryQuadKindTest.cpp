@@ -44,7 +44,7 @@ std::string drawEveryKind() {
 #undef PP_QUAD_KIND_NAME
     const auto& custom = scenes::customShapes();
     for (const auto& s : custom) names.push_back(s.name);
-    if (names.size() > size_t(kColumns * 4)) return "more kinds than cells: " + std::to_string(names.size());
+    if (names.size() > size_t(kColumns) * 4) return "more kinds than cells: " + std::to_string(names.size());
 
     render::GlRenderer renderer;
     renderer.addShapes(custom);

@@ -30,7 +30,7 @@ TEST(DrivenBody, StaysInsideACornerItKeepsWalkingInto) {
             SceneBuilder b(f.world);
             for (auto [at, size] :
                  {std::pair{vec3(0, 0, -10), vec3(22, 1.2f, 1)}, std::pair{vec3(10, 0, 0), vec3(1, 1.2f, 20)}})
-                b.object("fence").at(at).add<BoxCollider>([&](BoxCollider& c) { c.size = size; });
+                b.object("fence").at(at).add<BoxCollider>([size = size](BoxCollider& c) { c.size = size; });
             walker = b.object("leader")
                          .at({7, 0, -7})
                          .add<CircleCollider>([](CircleCollider& c) { c.radius = 0.6f; })
