@@ -383,6 +383,13 @@
     navigator.storage.persisted().then(function (kept) { if (kept) offer.storageKept = true; }).catch(function () {});
   }
 
+  // Another tab stored the profile: this one reads it at once (it also reads before each write).
+  window.addEventListener("storage", function (e) {
+    if (e.key === "pawparade.profile" && window.Module && Module._pawparade_profile_changed) {
+      Module._pawparade_profile_changed();
+    }
+  });
+
   // The browser is asked to keep the profile (not to clear it when short of space) once the
   // player has played a match; the info page says whether it agreed.
   var persistAsked = false;

@@ -140,6 +140,12 @@ EMSCRIPTEN_KEEPALIVE void pawparade_leave() {
     if (auto* sink = analytics::sink()) sink->flush();
 }
 
+// Another tab stored the profile (the page's storage event): its values are read now, so that
+// what this tab shows and writes next starts from them.
+EMSCRIPTEN_KEEPALIVE void pawparade_profile_changed() {
+    if (auto* store = dynamic_cast<LocalStorageProfile*>(&profile())) store->reread();
+}
+
 // The scene that plays ("" before the game runs): the page offers an update only in the menu.
 EMSCRIPTEN_KEEPALIVE const char* pawparade_scene() {
     if (!page || !page->context) return "";

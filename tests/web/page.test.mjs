@@ -170,6 +170,10 @@ test("two tabs on one profile: the older one stops and says why, and no change i
   await cmd(newer, "until b_play 20");
   await cmd(newer, "profile set gold 70000");
   await cmd(newer, "profile set skin1 1");
+  for (let i = 0; (await cmd(older, "profile get skin1"))[0] !== "skin1=1"; ++i) {
+    assert.ok(i < 50, "the older tab reads the newer one's change at its storage event");
+    await older.waitForTimeout(20);
+  }
   await cmd(older, "profile set skill2 2");  // a change the older tab still makes is put on top of the newer one's
   const stored = await newer.evaluate(() => JSON.parse(localStorage.getItem("pawparade.profile")));
   assert.deepEqual([stored.gold, stored.skin1, stored.skill2], [70000, 1, 2], JSON.stringify(stored));
