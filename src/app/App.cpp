@@ -184,6 +184,7 @@ void AppContext::start(const std::filesystem::path& dataDir, const std::string& 
             std::to_string(seed));
     world_->loadSceneNow(scene);
     runner_ = std::make_unique<Runner>(*world_, options_.frameTime);
+    if (options_.gather && headless()) runner_->gatherHeadless();
     if (options_.autoplay) {
         if (auto& pilot = installedAutopilot()) {
             Runner* r = runner_.get();

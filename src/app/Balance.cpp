@@ -150,11 +150,13 @@ struct Child {
     fs::path dir;
 };
 
-// Starts one match process with its output going to files in `dir`.
-pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, std::string& error) {
+// Starts one match process with its output going to files in `dir` (`gather`: it gathers what
+// each frame would draw, as --gather asks).
+pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, bool gather, std::string& error) {
     std::vector<std::string> args = {
         exe,          "--headless",           "--scene", "game", "--autoplay", "--seed", std::to_string(seed),
         "--data-dir", (dir / "data").string()};
+    if (gather) args.push_back("--gather");
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
@@ -527,7 +529,7 @@ struct Sweep {
             long long seed = first + (long long)c.index;
             c.dir = scratch / std::to_string(seed);
             std::string error;
-            if (copyProfile(profile, c.dir / "data", error)) c.pid = spawnMatch(exe, seed, c.dir, error);
+            if (copyProfile(profile, c.dir / "data", error)) c.pid = spawnMatch(exe, seed, c.dir, o.gather, error);
             if (c.pid < 0) {
                 failed[c.index] = error;
                 fs::remove_all(c.dir, ec);

@@ -68,6 +68,11 @@ const std::vector<OptionSpec>& table() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--gather", nullptr, "a headless run gathers what each frame would draw (nothing is drawn)",
+         [](Options& o, const std::string&) {
+             o.gather = true;
+             return std::string();
+         }},
         {"--frame-time", "S", "game seconds a stepped frame lasts (default 1/60)",
          [](Options& o, const std::string& v) {
              double d;

@@ -12,6 +12,7 @@ namespace pp::app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool gather = false;  // a headless run gathers a draw list every frame (nothing is drawn)
     float frameTime = 1.0f / 60.0f;
     std::optional<uint64_t> seed;  // none: a fresh seed per run (logged so it can be replayed)
     int screenWidth = 720, screenHeight = 1280;

@@ -7,8 +7,28 @@
 #include "app/CloseSignals.h"
 #include "base/Log.h"
 #include "match/SeeHow.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/PlaceholderText.h"
+#include "scene/DrawGather.h"
+#include "scenes/SpriteShapes.h"
 
 namespace pp::app {
+
+// The gatherer as a window's frame driver sets it up, with no renderer behind it: every mesh is
+// unknown (a box stands in) and labels are placeholder blocks.
+struct Runner::HeadlessGather {
+    render::PlaceholderText text;
+    DrawGather gather{[](const std::string&, bool& known) {
+                          known = false;
+                          return uint32_t(0);
+                      },
+                      scenes::spriteShape, scenes::effectLook, &text, scenes::lighting()};
+    render::DrawList list;
+};
+
+void Runner::gatherHeadless() {
+    if (!gather_) gather_ = std::make_shared<HeadlessGather>();
+}
 
 void Runner::step(float dt) {
     try {
@@ -21,6 +41,10 @@ void Runner::step(float dt) {
             world_.input().pointerDown = world_.input().pointerHeld = false;
         }
         world_.frame(dt);
+        if (gather_) {
+            gather_->gather.gather(world_, gather_->list);
+            ++gathered_;
+        }
     } catch (const std::exception& e) {
         ++faults_;
         logError("frame " + std::to_string(world_.time().frameCount) + ": " + e.what());

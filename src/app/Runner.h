@@ -2,6 +2,7 @@
 // Steps the world with a fixed frame time and owns the per-frame input edges, so that the
 // console, the autopilot and a plain timed run all drive frames the same way.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "scene/World.h"
@@ -32,6 +33,10 @@ public:
     std::function<void()> afterFrame;
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     std::function<std::string()> renderStats;
+    // A run without a window gathers a draw list after every frame all the same (nothing is
+    // drawn): balancing and fuzzing then run the gatherer as a windowed run does.
+    void gatherHeadless();
+    long framesGathered() const { return gathered_; }
     // Lets an autopilot end a run that has no other limit.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
@@ -46,6 +51,9 @@ private:
     bool stop_ = false;
     bool gaveUp_ = false;
     int faults_ = 0;
+    struct HeadlessGather;
+    std::shared_ptr<HeadlessGather> gather_;
+    long gathered_ = 0;
 };
 
 // An autopilot the executable registers in main() before the run; the app takes it when

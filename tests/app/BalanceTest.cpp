@@ -222,7 +222,8 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
     ASSERT_FALSE(profile.empty());
 
     test::Outcome one = run("--balance 3 --jobs 1 --seed 21");
-    test::Outcome three = run("--balance 3 --jobs 3 --seed 21");
+    // its matches gather what each frame would draw: the gatherer must not change what is played
+    test::Outcome three = run("--balance 3 --jobs 3 --seed 21 --gather");
     std::filesystem::create_directories(dir / "empty");  // a folder without a profile: fresh ones
     test::Outcome fresh = run("--balance 3 --jobs 3 --seed 21 --data-dir '" + (dir / "empty").string() + "'");
     for (auto* o : {&one, &three, &fresh}) ASSERT_EQ(o->status, 0) << o->out << o->err;
