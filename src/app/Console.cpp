@@ -20,6 +20,7 @@
 #include "app/Dump.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "match/SeeHow.h"
 #include "platform/Device.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
@@ -442,6 +443,19 @@ const std::vector<Console::Command>& Console::commands() {
         {"count-tag", 1, kAny, "TAG", "answer TAG=COUNT of active objects with that tag",
          [](C& c, const Call& a) {
              c.answer(a.rest + "=" + std::to_string(c.runner_.world().findWithTag(a.rest).size()));
+             return true;
+         }},
+        {"replay", 0, 0, "",
+         "answer replay=PLAYED/END HELD while \"See how\" shows a replay (taped frames played of the tape's, end "
+         "frames held), else replay=none",
+         [](C& c, const Call&) {
+             SeeHow::Progress p;
+             if (!SeeHow::progress(p)) {
+                 c.answer("replay=none");
+                 return true;
+             }
+             c.answer("replay=" + std::to_string(p.played) + "/" + std::to_string(p.end) + " " +
+                      std::to_string(p.held));
              return true;
          }},
         {"events", 0, 0, "", "answer the analytics events reported since the last \"events\", one JSON line each",

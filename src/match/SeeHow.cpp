@@ -73,6 +73,13 @@ void SeeHow::step(World& match) {
 
 void SeeHow::stop() { showing().reset(); }
 
+bool SeeHow::progress(Progress& p) {
+    const Showing* s = showing().get();
+    if (!s) return false;
+    p = Progress{s->replay->played(), s->end, s->held};
+    return true;
+}
+
 // A red ring under the rival or the farmer that ended the match, riding with it.
 void SeeHow::markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost) {
     ObjectRef culprit;

@@ -25,6 +25,15 @@ public:
     static void step(World& match);
     static void stop();
 
+    // How far the replay shown has come: taped frames played of the tape's, and end frames held.
+    struct Progress {
+        size_t played = 0;
+        size_t end = 0;
+        int held = 0;
+    };
+    // False while no replay shows.
+    static bool progress(Progress& p);
+
 private:
     static void markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost);
 };

@@ -478,3 +478,42 @@ test("the info page offers the browser's install prompt and says whether the pro
   assert.equal(await page.evaluate(() => window.prompted), 1);
   await context.close();
 });
+
+test("after a loss, \"See how\" replays the end in the page, gives the result panel back and stores nothing", async () => {
+  const context = await phone(browser);
+  // frames only as the console steps them: the seeded match is the same each run (the hero eaten)
+  await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+  const page = await openGame(context, served.url, "?seed=18&scene=game&autoplay=1&nosw=1");
+  await cmd(page, "until EndLevel 60");
+  const match = JSON.parse((await cmd(page, "dump _MainSystem"))[0]).components.MainSystem;
+  assert.equal(match.eatenBy, "MegaDestroyer", JSON.stringify(match));
+  const stored = () => page.evaluate(() => localStorage.getItem("pawparade.profile"));
+  const before = await stored();
+  const panel = await screenStats(page);
+  await cmd(page, "press b_seeHow");
+  await cmd(page, "events");  // the result panel's own report of the place, in the press's first frame
+  const progress = async () => {
+    const [answer] = await cmd(page, "replay");
+    const m = answer.match(/^replay=(\d+)\/(\d+) (\d+)$/);
+    return m && {played: Number(m[1]), end: Number(m[2]), held: Number(m[3])};
+  };
+  const first = await progress();
+  assert.ok(first && first.end - first.played >= 355 && first.end - first.played <= 361, JSON.stringify(first));
+  const shown = await screenStats(page);
+  assert.ok(shown.colours > 40, `the replay looks drawn: ${JSON.stringify(shown)}`);
+  assert.notDeepEqual(shown, panel, "the replay, not the result panel, is on the screen");
+  await cmd(page, "frames 60");
+  assert.equal((await progress()).played, first.played + 30, "at half speed");
+  // to the end, held on the screen for 60 frames, then the panel back in the frame after the last
+  let now = await progress();
+  await cmd(page, `frames ${2 * (now.end - now.played) - 2}`);
+  while ((now = await progress()).held === 0) await cmd(page, "frames 1");
+  await cmd(page, `frames ${60 - now.held - 1}`);
+  assert.equal((await progress()).held, 59, "the end held for a second");
+  await cmd(page, "frames 1");
+  assert.deepEqual(await cmd(page, "replay"), ["replay=none"]);
+  assert.equal(JSON.parse((await cmd(page, "dump b_seeHow"))[0]).active, true, "the result panel is back");
+  assert.equal(await stored(), before, "nothing stored changed");
+  assert.deepEqual(await cmd(page, "events"), [], "nothing reported");
+  await context.close();
+});
