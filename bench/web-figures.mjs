@@ -3,9 +3,10 @@
 // browser profile each run), the frames a second of an autoplayed match at two screen sizes, and
 // (`frames`) a match's typical and busiest frames against the reference program (bench/reference,
 // reference-page/reference.html beside the page) in the same browser: a phone's 412 x 915 CSS pixels at pixel
-// ratios 1, 2 and 2.625, the CPU at full speed and slowed 4 times.
+// ratios 1, 2 and 2.625, the CPU at full speed and slowed 4 times; and (`seehow`) the time from a press
+// on "See how" to the replay's first frame after lost matches, and what it comes to for a 3-minute match.
 // Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--settle S] [--busiest-from S] [--page DIR]
-//                                   [size] [start] [fps] [frames]
+//                                   [--cpu N] [size] [start] [fps] [frames] [seehow]
 //        (after cmake --build --preset web, and --target pawparade_reference_page for `frames`;
 //        size, start and fps without a choice)
 import fs from "node:fs";
@@ -23,6 +24,7 @@ const runs = option("--runs", 5);
 const seconds = option("--seconds", 10);
 const busiestFrom = option("--busiest-from", 60);
 const settle = option("--settle", 8);
+const cpuSlowdown = option("--cpu", 1);  // `seehow` on a CPU slowed this many times
 // another build's page folder in place of this one's (`frames` of two builds, one after the other)
 const pageAt = (() => {
   const i = argv.indexOf("--page");
@@ -167,13 +169,55 @@ async function frames(browser, served) {
   reference.server.close();
 }
 
+// From the press on "See how" to its first frame drawn: the lost match played again in a world of
+// its own up to 6 s before its end, in the press's frames. Frames only as the console steps them,
+// so each seed loses as it does natively; the time is the page's own clock around the press.
+async function seeHow(browser, served) {
+  const seen = [];
+  for (const seed of [10, 11, 18, 19]) {
+    const rows = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await phone(browser);
+      await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+      const page = await context.newPage();
+      await page.goto(served.url + `?seed=${seed}&scene=game&autoplay=1&nosw=1`);
+      await page.evaluate(() => window.pawparade.ready);
+      await cmd(page, "until EndLevel 200");
+      if (cpuSlowdown !== 1) await slowed(context, page, cpuSlowdown);
+      const ms = await page.evaluate(async () => {
+        const begun = performance.now();
+        await window.pawparade.console("press b_seeHow");
+        await new Promise((resolve) => setTimeout(resolve, 0));  // the drawn frame handed to the compositor
+        return performance.now() - begun;
+      });
+      const [answer] = await cmd(page, "replay");
+      const played = Number((answer.match(/^replay=(\d+)\//) || [0, NaN])[1]);
+      rows.push({ms, played});
+      await context.close();
+    }
+    const ms = median(rows.map((r) => r.ms)), played = rows[0].played;
+    seen.push({ms, played});
+    console.log(`seed ${seed}: ${played} taped frames played again, press to first frame ${ms.toFixed(0)} ms ` +
+                `(median of ${runs}: ${rows.map((r) => r.ms.toFixed(0)).join(", ")})`);
+  }
+  // a 3-minute match plays 10 800 frames, less the 360 shown: on from the longest match at the rate
+  // its later frames took (later frames, bigger crowds, cost more than the average)
+  seen.sort((a, b) => a.played - b.played);
+  const [prev, last] = seen.slice(-2);
+  const rate = (last.ms - prev.ms) / (last.played - prev.played);
+  console.log(`cpu ${cpuSlowdown}x: a 3-minute match (10 440 frames played again): about ` +
+              `${(last.ms + (10440 - last.played) * rate).toFixed(0)} ms (${(rate * 1000).toFixed(0)} µs a frame past ` +
+              `frame ${prev.played})`);
+}
+
 if (chosen.includes("size")) sizes();
-if (chosen.includes("start") || chosen.includes("fps") || chosen.includes("frames")) {
+if (["start", "fps", "frames", "seehow"].some((c) => chosen.includes(c))) {
   const browser = await launch();
   const served = await serve(pageAt);
   if (chosen.includes("start")) await start(browser, served);
   if (chosen.includes("fps")) await fps(browser, served);
   if (chosen.includes("frames")) await frames(browser, served);
+  if (chosen.includes("seehow")) await seeHow(browser, served);
   await browser.close();
   served.server.close();
 }
