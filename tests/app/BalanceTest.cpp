@@ -222,8 +222,7 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
     ASSERT_FALSE(profile.empty());
 
     test::Outcome one = run("--balance 3 --jobs 1 --seed 21");
-    // its matches gather what each frame would draw: the gatherer must not change what is played
-    test::Outcome three = run("--balance 3 --jobs 3 --seed 21 --gather");
+    test::Outcome three = run("--balance 3 --jobs 3 --seed 21");
     std::filesystem::create_directories(dir / "empty");  // a folder without a profile: fresh ones
     test::Outcome fresh = run("--balance 3 --jobs 3 --seed 21 --data-dir '" + (dir / "empty").string() + "'");
     for (auto* o : {&one, &three, &fresh}) ASSERT_EQ(o->status, 0) << o->out << o->err;
@@ -238,6 +237,15 @@ TEST_F(BalanceRunEndToEnd, SameSeedsGiveTheSameSummaryOnAnyNumberOfJobsAndLeaveT
     c.erase("wall");
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c) << "the bought upgrade did not reach the matches";
+    // a match that gathers what each frame would draw plays the same (one match: gathering is slow
+    // under the sanitizers)
+    test::Outcome plain = run("--balance 1 --jobs 1 --seed 21"),
+                  gathered = run("--balance 1 --jobs 1 --seed 21 --gather");
+    nlohmann::json p = summaryOf(plain.out), g = summaryOf(gathered.out);
+    ASSERT_FALSE(g.is_null()) << gathered.out << gathered.err;
+    p.erase("wall");
+    g.erase("wall");
+    EXPECT_EQ(p, g) << "gathering changed the match";
     EXPECT_NE(one.out.find("seeds 21..23"), std::string::npos) << one.out;
     EXPECT_EQ(test::readAll(dir / "data" / "profile.db"), profile);
     EXPECT_FALSE(std::filesystem::exists(dir / "none"));
