@@ -4,6 +4,7 @@ import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import fs from "node:fs";
+import {createRequire} from "node:module";
 import os from "node:os";
 import path from "node:path";
 import {launch, phone, persistentPhone, servePage, openGame, cmd, whereOnPage, screenStats, tap, nativeExe, pageDir,
@@ -515,5 +516,28 @@ test("after a loss, \"See how\" replays the end in the page, gives the result pa
   assert.equal(JSON.parse((await cmd(page, "dump b_seeHow"))[0]).active, true, "the result panel is back");
   assert.equal(await stored(), before, "nothing stored changed");
   assert.deepEqual(await cmd(page, "events"), [], "nothing reported");
+  await context.close();
+});
+
+test("the page's own texts and buttons pass axe's WCAG AA checks in each state they show in", async () => {
+  const context = await phone(browser);
+  const page = await openGame(context, served.url, "?seed=3&nosw=1");
+  await page.addScriptTag({path: createRequire(import.meta.url).resolve("axe-core/axe.min.js")});
+  const states = {
+    "playing": () => {},
+    "the update button": () => { document.getElementById("update").style.display = "block"; },
+    "the other-tab notice": () => { document.getElementById("other-tab").style.display = "flex"; },
+    "a storage notice": () => {
+      const n = document.getElementById("notice");
+      n.textContent = "Progress cannot be kept";
+      n.style.display = "block";
+    },
+  };
+  for (const [name, show] of Object.entries(states)) {
+    await page.evaluate(show);
+    const found = await page.evaluate(() => axe.run(document, {runOnly: ["wcag2a", "wcag2aa", "wcag21aa", "best-practice"]}));
+    const faults = found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.failureSummary).join("; ")}`);
+    assert.deepEqual(faults, [], name);
+  }
   await context.close();
 });
