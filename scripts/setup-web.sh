@@ -93,8 +93,9 @@ if [ ! -f "$deps/lib/libfribidi.a" ]; then
   cp "$deps/src/fribidi/lib/"fribidi*.h "$deps/include/fribidi/"
 fi
 
-# The browser tests' driver: playwright-core only (the browser is Debian's chromium).
-if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
+# The browser tests' driver, playwright-core (the browser is Debian's chromium), and axe-core's
+# page checks; a folder that lacks either is brought up to the lock file.
+if [ ! -d "$root/tests/web/node_modules/playwright-core" ] || [ ! -d "$root/tests/web/node_modules/axe-core" ]; then
   (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
 fi
 echo "setup-web: ready ($deps)"
