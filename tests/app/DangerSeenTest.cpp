@@ -1,16 +1,20 @@
-// Over seeded matches played by the autoplayer: every rival that ate one of the hero's pets or
-// beat the hero was on the screen, or had its arrow beating red, in the two seconds before; and
-// every arrow, read from its dump as the console's "dump" shows it, tells its bot's crowd and
-// beats red exactly while that crowd could win against the hero's.
+// Over seeded matches played by the autoplayer, and over the match the screenshot script plays:
+// every rival that ate one of the hero's pets or beat the hero was on the screen, or had its
+// arrow beating red, in the two seconds before; and every arrow, read from its dump as the
+// console's "dump" shows it, tells its bot's crowd and beats red exactly while that crowd could
+// win against the hero's.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../scene/SceneTestUtil.h"
 #include "app/AutoPlayer.h"
+#include "app/Console.h"
 #include "app/Dump.h"
 #include "app/Runner.h"
 #include "match/Controll.h"
@@ -33,13 +37,17 @@ struct SeededMatch : test::WorldFixture {
     int losses = 0;
     std::vector<std::string> unwarned, wrongArrows;
 
-    explicit SeededMatch(int seed) {
+    int arrowsRead = 0;
+    bool over = false;  // the hero is gone or the result shows: nothing more to judge
+
+    // A fresh profile and `scene` started from `seed`, as the executable starts a run.
+    SeededMatch(int seed, const char* scene = "game") {
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         scenes::registerAll();
         world.setScreenSize({720, 1280});
         world.random().reseed(uint64_t(seed));
-        world.loadSceneNow("game");
+        world.loadSceneNow(scene);
         runner.autopilot = [this](World& w) { player(w, runner); };
     }
 
@@ -59,6 +67,7 @@ struct SeededMatch : test::WorldFixture {
                 const auto& a = d["components"]["ArrowGUI"];
                 if (!a["Bot"].is_string()) continue;
                 const std::string bot = a["Bot"].get<std::string>();
+                ++arrowsRead;
                 if (a["threat"].get<bool>()) warnedAt[bot] = now;
                 checkArrow(bot, a, now);
             }
@@ -98,36 +107,78 @@ struct SeededMatch : test::WorldFixture {
         return n;
     }
 
-    void play() {
-        for (long frame = 0; frame < 60L * 200 && !world.find("EndLevel").exists(); ++frame) {
-            auto* hero = world.findComponent<Controll>("Hero");
-            auto* ms = world.findComponent<MainSystem>("_MainSystem");
-            float now = float(frame) * dt;
-            if (frame % 12 == 0) readArrows(now);  // five looks a second: the warning must last 2 s
-            std::map<std::string, vec3> rivals, farmers;
-            for (ObjectRef l : world.findWithTag("MainMinion"))
-                if (l->name() != "Hero") rivals[l->name()] = l->position();
-            int n = 0;
-            for (ObjectRef f : world.findWithTag("Farmer")) farmers[std::to_string(n++)] = f->position();
-            std::vector<std::pair<ObjectRef, vec3>> pets;
-            if (hero)
-                for (ObjectRef p : hero->allMinions)
-                    if (p.exists() && p->activeSelf()) pets.push_back({p, p->position()});
+    // What a frame may lose: the hero's pets where they stand, and who stands near them.
+    struct Before {
+        Controll* hero = nullptr;
+        MainSystem* ms = nullptr;
+        std::map<std::string, vec3> rivals, farmers;
+        std::vector<std::pair<ObjectRef, vec3>> pets;
+    };
 
-            runner.step();
+    Before before(long frame) {
+        Before b;
+        b.hero = world.findComponent<Controll>("Hero");
+        b.ms = world.findComponent<MainSystem>("_MainSystem");
+        if (frame % 12 == 0) readArrows(float(frame) * dt);  // five looks a second: the warning must last 2 s
+        for (ObjectRef l : world.findWithTag("MainMinion"))
+            if (l->name() != "Hero") b.rivals[l->name()] = l->position();
+        int n = 0;
+        for (ObjectRef f : world.findWithTag("Farmer")) b.farmers[std::to_string(n++)] = f->position();
+        if (b.hero)
+            for (ObjectRef p : b.hero->allMinions)
+                if (p.exists() && p->activeSelf()) b.pets.push_back({p, p->position()});
+        return b;
+    }
 
-            if (!hero || !world.find("Hero").exists()) {
-                if (hero && ms && ms->ending == MainSystem::kRival)
-                    for (ObjectRef l : world.findWithTag("MainMinion"))
-                        if (auto* c = l->get<Controll>(); c && c->names == ms->eatenBy) judge(l->name(), now, "beaten");
-                break;
-            }
-            for (auto& [p, at] : pets) {
-                if (p.exists() && p->activeSelf()) continue;
-                Near r = nearest(rivals, at), f = nearest(farmers, at);
-                if (r.d < kReach && r.d < f.d) judge(r.name, now, "pet eaten");
-            }
+    // Judges every pet the frame took and the hero's own end.
+    void after(const Before& b, long frame) {
+        float now = float(frame) * dt;
+        if (!b.hero) return;  // no match yet
+        if (!world.find("Hero").exists()) {
+            if (b.ms && b.ms->ending == MainSystem::kRival)
+                for (ObjectRef l : world.findWithTag("MainMinion"))
+                    if (auto* c = l->get<Controll>(); c && c->names == b.ms->eatenBy) judge(l->name(), now, "beaten");
+            over = true;
+            return;
         }
+        for (auto& [p, at] : b.pets) {
+            if (p.exists() && p->activeSelf()) continue;
+            Near r = nearest(b.rivals, at), f = nearest(b.farmers, at);
+            if (r.d < kReach && r.d < f.d) judge(r.name, now, "pet eaten");
+        }
+        if (world.find("EndLevel").exists()) over = true;  // the match is decided; its scene goes next
+    }
+
+    void play() {
+        for (long frame = 0; frame < 60L * 200 && !over; ++frame) {
+            Before b = before(frame);
+            runner.step();
+            after(b, frame);
+        }
+    }
+
+    // Plays a console script's lines in this world, watching every frame it steps. The lines that
+    // only take pictures or read the drawing have nothing to draw here and are left out.
+    bool playScript(std::istream& script) {
+        long frame = 0;
+        std::optional<Before> last;
+        runner.autopilot = [&](World& w) {  // runs first in every frame: the last one has been played
+            if (last && !over) after(*last, frame++);
+            last = over ? std::nullopt : std::optional(before(frame));
+            player(w, runner);
+        };
+        std::ostringstream answers, errors;
+        Console console(runner, answers, errors);
+        int n = 0;
+        for (std::string line; std::getline(script, line) && !console.quitRequested();) {
+            ++n;
+            if (line.rfind("screenshot", 0) == 0 || line.rfind("render-stats", 0) == 0) continue;
+            console.execute(line, n);
+        }
+        if (last && !over) after(*last, frame);
+        runner.autopilot = nullptr;
+        EXPECT_EQ(errors.str(), "");
+        return !console.failed();
     }
 };
 
@@ -142,6 +193,19 @@ TEST(DangerSeen, EveryRivalThatWinsWasOnScreenOrRedJustBefore) {
         EXPECT_TRUE(m.wrongArrows.empty()) << m.wrongArrows.size() << " wrong, first: " << m.wrongArrows.front();
     }
     EXPECT_GT(losses, 0) << "no pet lost to a rival in ten matches: the check saw nothing";
+}
+
+// The match the screenshots are taken from: from the first screen, with the script's profile,
+// the autoplayer and the seed the script is run with.
+TEST(DangerSeen, TheScreenshotScriptsMatchWarnsToo) {
+    std::ifstream script(std::string(PAWPARADE_SOURCE_DIR) + "/tests/render/screens_match.txt");
+    ASSERT_TRUE(script) << "cannot read the screenshot script";
+    SeededMatch m(1, scenes::kStartup);
+    ASSERT_TRUE(m.playScript(script)) << "a line of the script failed";
+    EXPECT_TRUE(m.over) << "the script's match did not reach its end";
+    EXPECT_GT(m.arrowsRead, 0) << "no arrow was looked at";
+    EXPECT_TRUE(m.unwarned.empty()) << m.unwarned.size() << " unwarned, first: " << m.unwarned.front();
+    EXPECT_TRUE(m.wrongArrows.empty()) << m.wrongArrows.size() << " wrong, first: " << m.wrongArrows.front();
 }
 
 }  // namespace
