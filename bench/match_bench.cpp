@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "QuietGame.h"
 #include "app/AutoPlayer.h"
 #include "app/Runner.h"
 #include "base/Log.h"
@@ -51,14 +52,6 @@ constexpr float kPhysicsStep = 0.02f;
 constexpr double kStepsPerFrame = 50.0 / 60.0;
 
 using Clock = std::chrono::steady_clock;
-
-void quiet() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    scenes::registerAll();
-    setLogSink([](const std::string&) {});
-}
 
 // Mean wall time of one busiest frame, kept for the raw-step comparison that runs after it.
 double gBusiestFrameSeconds = 0;
@@ -104,7 +97,7 @@ struct BusyMatch {
     float heading = 0;
 
     BusyMatch() {
-        quiet();
+        bench::quietGame();
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         world->makeCurrent();
@@ -332,7 +325,7 @@ double threadCpuSeconds() {
 // One seeded match (the argument) from its first frame to the result line, driven as the runner
 // drives it, three times: the best run's simulated seconds per CPU second is the speed on one core.
 void BM_AutoplayMatch(benchmark::State& state) {
-    quiet();
+    bench::quietGame();
     const uint64_t seed = uint64_t(state.range(0));
     double simulated = 0, wall = 0, bestCpu = 1e30, box2dOfBest = 0;
     long long allocations = 0, frames = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "QuietGame.h"
 #include "app/Runner.h"
 #include "base/Log.h"
 #include "match/Controll.h"
@@ -20,17 +21,9 @@ using namespace pp;
 
 namespace {
 
-void quiet() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    scenes::registerAll();
-    setLogSink([](const std::string&) {});
-}
-
 // range(0): the name's length; range(1): 0 stored in the profile, 1 given to the board directly.
 void BM_TenSecondsOfMatch(benchmark::State& state) {
-    quiet();
+    bench::quietGame();
     const std::string name(size_t(state.range(0)), 'W');
     const bool direct = state.range(1) == 1;
     for (auto _ : state) {
