@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "scene/Camera.h"
+#include "scene/InterfaceScale.h"
 
 namespace pp {
 
@@ -20,10 +21,14 @@ float CameraMovement::fieldOfViewFor(vec2 screen) {
 void CameraMovement::fitLens() {
     auto* cam = gameObject().get<Camera>();
     if (!cam) return;
-    float fov = fieldOfViewFor(world().screenSize());
-    if (fov == cam->fieldOfView) return;
+    vec2 screen = world().screenSize();
+    float fov = fieldOfViewFor(screen);
+    float ui = interfaceScale(screen);
+    if (fov == cam->fieldOfView && ui == ui_) return;
     cam->fieldOfView = fov;
-    float across = std::tan(glm::radians(fov) / 2) / std::tan(glm::radians(kDesignFov) / 2);
+    ui_ = ui;
+    // what rides on the camera: as large as the interface is drawn on this screen, whatever the lens
+    float across = std::tan(glm::radians(fov) / 2) / std::tan(glm::radians(kDesignFov) / 2) * ui;
     gameObject().setLocalScale(vec3(across, across, 1));
 }
 

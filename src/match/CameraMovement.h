@@ -2,7 +2,7 @@
 // The main camera glides after the hero at a fixed offset; its orientation stays as placed.
 // On a screen wider than a 9:16 phone (landscape, a tablet) its field of view narrows so the
 // hero and its crowd are as large on the screen as on the phone held upright, and it scales what
-// rides on it (the interface) across by as much, so the interface keeps its phone size too.
+// rides on it (the interface) so that it is drawn at the screen's interface scale.
 #include "scene/World.h"
 
 namespace pp {
@@ -30,6 +30,7 @@ public:
 
 private:
     void fitLens();
+    float ui_ = 1;  // the interface scale the lens was fitted for
 };
 
 }  // namespace pp

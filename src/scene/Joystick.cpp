@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/InterfaceScale.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 
@@ -19,12 +20,18 @@ bool Joystick::pressOnButton(vec2 screen) const {
                             [o](const std::string& tag) { return o->compareTag(tag); });
 }
 
+// A screen turned on its side keeps the reach the same screen held upright gives.
+float Joystick::reachOnScreen() const {
+    vec2 screen = world().screenSize();
+    return screenRadius * screen.y * interfaceScale(screen);
+}
+
 // Puts the base on the press's ray, at the depth where the knob's reach along x looks
 // `screenRadius` of the screen high, so the knob's rim matches the thumb's reach sideways.
 void Joystick::placeBase() {
     World& w = world();
     Ray ray = w.screenRay(downAt_);
-    float wanted = screenRadius * w.screenSize().y;
+    float wanted = reachOnScreen();
     vec3 at = ray.origin + ray.direction * depth_;
     vec2 c = w.worldToScreen(at);
     float r = glm::length(w.worldToScreen(at + vec3(radius, 0, 0)) - c);
@@ -55,7 +62,7 @@ void Joystick::onUpdate() {
 
     vec2 stick(0);
     if (dragging_) {
-        float wanted = screenRadius * w.screenSize().y;
+        float wanted = reachOnScreen();
         reachPixels_ = wanted > 1 ? wanted : 1;
         vec2 off = finite(in.pointer) ? in.pointer - downAt_ : vec2(0);
         stick = vec2(off.x, -off.y) / reachPixels_;  // screen y grows downward

@@ -20,7 +20,7 @@ public:
     ObjectRef rim, knobFace;
     float radius = 0.5f;         // world units of the knob's reach
     float deadZone = 0.15f;      // fraction of the radius that still reads as centred
-    float screenRadius = 0.08f;  // the reach on the screen, as a fraction of its height
+    float screenRadius = 0.08f;  // the reach on the screen, as a fraction of its height (held upright)
     // A press on an object with one of these tags is that object's: no joystick appears.
     std::vector<std::string> blockingTags;
     void fields(FieldVisitor& v) override {
@@ -35,6 +35,7 @@ public:
 private:
     bool pressOnButton(vec2 screen) const;
     void placeBase();
+    float reachOnScreen() const;  // pixels
 
     bool dragging_ = false;  // the pointer went down off the buttons and is held
     bool driving_ = false;   // this drag (or held keys) owns the axes

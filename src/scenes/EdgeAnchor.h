@@ -3,7 +3,9 @@
 // to the top or bottom edge of the screen as it is on a 9:16 phone. A narrower phone sees more
 // above and below (the width stays in view), so bars laid out for 9:16 would float inside it.
 // With a `side`, it also keeps its distance from the left or right edge on a wider screen
-// (landscape, a tablet), which shows more to the sides: a corner's part stays in its corner.
+// (landscape, a tablet), which shows more to the sides: a corner's part stays in its corner. A
+// wide screen draws the interface larger (the camera scales what rides on it), and the edges
+// come nearer in its units: the object moves with them.
 #include "scene/World.h"
 
 namespace pp::scenes {
@@ -22,9 +24,11 @@ public:
     // How far toward its edge (camera-space units at depth `depth`) an object moves for a camera
     // of vertical field of view `fovDegrees` on a screen of `screen` pixels.
     static float shift(vec2 screen, float fovDegrees, float depth);
-    // How far toward its side an object moves on a screen wider than 9:16, in the units of an
-    // interface laid out for a 9:16 screen seen at the design field of view.
-    static float sideShift(vec2 screen, float depth);
+    // How far toward its side (x) and its edge (y) an object moves on a screen wider than 9:16
+    // (landscape, a tablet), in the units of what rides on a camera of field `fovDegrees` scaled
+    // by `scale`: it keeps the distance to them it has on a 9:16 screen at the design field, at
+    // the size the interface is drawn there.
+    static vec2 wideShift(vec2 screen, float fovDegrees, float depth, vec2 scale);
     static constexpr float kDesignFov = 60;
 
 private:

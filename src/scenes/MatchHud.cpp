@@ -16,6 +16,7 @@
 #include "scene/SpriteRenderer.h"
 #include "scenes/EdgeAnchor.h"
 #include "scenes/LabelFit.h"
+#include "scenes/PanelFit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/ReadingOrder.h"
 #include "scenes/Translations.h"
@@ -80,6 +81,10 @@ void buildTopBar(SceneBuilder& b, ObjectRef camera) {
     label(tut, phrase::tutorial().en, 0.06f);
     translated(tut, phrase::tutorial());
     fitLabel(tut, 1.15f, 0.3f);
+    tut.add<PanelFit>([](PanelFit& f) {  // its box, low on the screen
+        f.middle = -0.5f;
+        f.half = 0.15f;
+    });
     // the pause button in the top bar, between the rank board and the clock
     ObjectBuilder pauseButton = button(b.object("pauseHolder", camera).layer(World::kLayerUI).at({0, 1.06f, 2}),
                                        "b_pause", {0, 0, 0}, {0.13f, 0.13f}, "", "Button", false);

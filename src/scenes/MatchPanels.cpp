@@ -11,6 +11,7 @@
 #include "scene/Image.h"
 #include "scene/SpriteRenderer.h"
 #include "scenes/LabelFit.h"
+#include "scenes/PanelFit.h"
 #include "scenes/Prefabs.h"
 #include "scenes/Translations.h"
 #include "services/CoinCounter.h"
@@ -33,6 +34,7 @@ struct PanelShape {
     float y = 0;
     float titleY = 0.55f;
     vec2 titleBox{1.04f, 0.34f};
+    float lowestButton = 0;  // the height of its smallest button, kept on a wide screen
 };
 // The hero and its crowd stand in the screen's middle third (y within about +-0.38): what shows
 // while the match runs on, waits for a tap or is paused sits in the lower third, clear of them.
@@ -43,6 +45,11 @@ Panel panel(SceneBuilder& b, ObjectRef templates, const std::string& name, const
             float depth, const PanelShape& shape = {}) {
     ObjectBuilder p = b.object(name, templates);
     p.layer(World::kLayerUI);
+    p.add<PanelFit>([&](PanelFit& f) {
+        f.middle = shape.y;
+        f.half = shape.size.y / 2;
+        f.lowest = shape.lowestButton;
+    });
     ObjectBuilder face = p.child("face");
     face.layer(World::kLayerUI).at({0, shape.y, depth});
     face.add<SpriteRenderer>([&](SpriteRenderer& s) {
@@ -103,7 +110,7 @@ ObjectRef tapToContinuePanel(SceneBuilder& b, ObjectRef templates) {
 // The offer of a bigger crowd for the second half.
 ObjectRef secondHalfOfferPanel(SceneBuilder& b, ObjectRef templates) {
     Panel p = panel(b, templates, "rewardCrowdGame", &phrase::secondHalfOffer(), rgb(0x37474f), kAtCamera,
-                    PanelShape{{1.2f, 0.76f}, -0.74f, 0.2f, {1.04f, 0.24f}});
+                    PanelShape{{1.2f, 0.76f}, -0.74f, 0.2f, {1.04f, 0.24f}, 0.14f});
     matchButton(p.face, "b_crowd", {0, -0.05f, -0.02f}, {0.7f, 0.18f}, phrase::watchVideo());
     matchButton(p.face, "b_nocrowd", {0, -0.26f, -0.02f}, {0.5f, 0.14f}, phrase::noThanks());
     return p.root;
@@ -112,7 +119,7 @@ ObjectRef secondHalfOfferPanel(SceneBuilder& b, ObjectRef templates) {
 // The match's result. Top to bottom: the title, the place, the gold won (beside a coin), the two buttons.
 ObjectRef resultPanel(SceneBuilder& b, ObjectRef templates) {
     Panel p = panel(b, templates, "EndLevel", &phrase::matchOver(), rgb(0x37474f), 0,
-                    PanelShape{{1.2f, 1.6f}, 0, 0.64f, {1.04f, 0.2f}});
+                    PanelShape{{1.2f, 1.6f}, 0, 0.64f, {1.04f, 0.2f}, 0.14f});
     ObjectBuilder root(b.world(), p.root);
     root.add<EndLevel>();
     root.add<AudioSource>([](AudioSource& a) {
@@ -161,7 +168,9 @@ ObjectRef resultPanel(SceneBuilder& b, ObjectRef templates) {
 
 // The offer of extra time, its seconds running down in a ring.
 ObjectRef extraTimePanel(SceneBuilder& b, ObjectRef templates) {
-    Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f), 0);
+    PanelShape shape;
+    shape.lowestButton = 0.14f;
+    Panel p = panel(b, templates, "ExtraTime", &phrase::extraTimeOffer(), rgb(0x37474f), 0, shape);
     ObjectBuilder ring = p.face.child("circleGI");
     ring.layer(World::kLayerUI).at({0, 0.25f, -0.01f});
     ring.add<Image>([](Image& i) {
@@ -185,7 +194,7 @@ ObjectRef extraTimePanel(SceneBuilder& b, ObjectRef templates) {
 
 ObjectRef pausePanel(SceneBuilder& b, ObjectRef templates) {
     Panel p = panel(b, templates, "pausePanel", &phrase::paused(), rgb(0x37474f), 0,
-                    PanelShape{{1.2f, 0.7f}, -0.74f, 0.21f, {1.04f, 0.16f}});
+                    PanelShape{{1.2f, 0.7f}, -0.74f, 0.21f, {1.04f, 0.16f}, 0.14f});
     matchButton(p.face, "b_resume", {0, 0, -0.02f}, {0.7f, 0.18f}, phrase::resume());
     matchButton(p.face, "b_toMainMenu", {0, -0.22f, -0.02f}, {0.5f, 0.14f}, phrase::toMenu());
     return p.root;

@@ -19,8 +19,8 @@ constexpr vec3 kHome{0, -100, 0};
 
 struct Stick : test::WorldFixture {
     ObjectRef base, knob, button;
-    Stick() {
-        world.setScreenSize({720, 1280});
+    explicit Stick(vec2 screen = {720, 1280}) {
+        world.setScreenSize(screen);
         SceneBuilder b(world);
         addMainCamera({0, 18, -15.5f}, {49, 0, 0});
         auto j = b.object("JoystickBase").at(kHome);
@@ -56,6 +56,30 @@ struct Stick : test::WorldFixture {
 };
 
 }  // namespace
+
+// The thumb's reach is as long on a screen turned on its side as on the same screen held upright.
+TEST(Joystick, TheReachKeepsItsLengthWhenTheScreenTurns) {
+    struct Case {
+        vec2 screen;
+        float reach;  // pixels for a full deflection
+    };
+    const Case cases[] = {{{720, 1280}, 102.4f},
+                          {{1280, 720}, 102.4f},
+                          {{2560, 720}, 102.4f},
+                          {{768, 1024}, 81.92f},
+                          {{1024, 768}, 81.92f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        Stick f(c.screen);
+        vec2 press = c.screen * 0.6f;
+        f.down(press);
+        f.move(press + vec2(c.reach * 0.5f, 0));
+        EXPECT_NEAR(f.axes().x, 0.5f, 0.01f);
+        f.move(press + vec2(0, -c.reach * 0.98f));
+        EXPECT_NEAR(f.axes().y, 0.98f, 0.01f);
+        f.up();
+    }
+}
 
 TEST(Joystick, BaseAppearsUnderThePressAndTheKnobFollowsTheDrag) {
     Stick f;

@@ -21,10 +21,12 @@
 #include "profile/ProfileStore.h"
 #include "scene/BoxCollider.h"
 #include "scene/DrawGather.h"
+#include "scene/InterfaceScale.h"
 #include "scene/SpriteRenderer.h"
 #include "scene/TextFit.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
+#include "scenes/PanelFit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SpriteShapes.h"
 #include "services/RateUs.h"
@@ -138,13 +140,18 @@ struct Button {
 };
 using Picture = Button;  // an icon, plate or background without a collider
 
-// Checks what the camera sees of the objects below `roots`, for one view in one language.
-std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots) {
+// Checks what the camera sees of the objects below `roots`, for one view in one language. With
+// `floors`, text and buttons must be as large as the interface's scale makes them on this screen
+// (a screen turned on its side draws them as the same screen held upright does).
+std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots, bool floors) {
     const vec2 screen = w.screenSize();
     // the part of the screen the interface is laid out in: all of a portrait screen, the middle
-    // 9:16 of a landscape window (which shows the same interface, only smaller)
+    // 9:16 of a landscape window
     const bool portrait = screen.x <= screen.y;
     const vec2 ui = portrait ? screen : vec2(screen.y * 9 / 16, screen.y);
+    // how wide the interface's 9:16 column is drawn, in pixels: the short side of a phone
+    const float column = interfaceColumn(screen);
+    floors = floors && (portrait || interfaceScale(screen) > 1);
     std::vector<Label> labels;
     std::vector<Button> buttons;
     std::vector<Picture> pictures;
@@ -183,19 +190,19 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
         s << pathOf(*l.obj) << " \"" << shown << "\" " << l.rect << ": " << what;
         faults.push_back(s.str());
     };
-    const float minButton = std::min(screen.x, screen.y) / 13;
+    const float minButton = column * kMinButtonShare;
     for (const auto& b : buttons)
-        if (portrait && b.obj->compareTag("Button") && b.rect.h() < minButton - 0.5f) {
+        if (floors && b.obj->compareTag("Button") && b.rect.h() < minButton - 0.5f) {
             std::ostringstream s;
             s << pathOf(*b.obj) << " " << b.rect << ": button " << b.rect.h() << " px tall, below " << minButton;
             faults.push_back(s.str());
         }
     // below this a phone's text turns to smudges: capitals 2.2 % of the short side (16 px of 720)
-    const float minCapitals = kMinTextHeight * std::min(screen.x, screen.y);
+    const float minCapitals = kMinTextHeight * column;
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         const float capitals = l.emPixels * render::ShapingTextEngine::kCapHeight;
-        if (portrait && capitals < minCapitals - 0.05f) {
+        if (floors && capitals < minCapitals - 0.05f) {
             std::ostringstream s;
             s << "too small to read: capitals " << capitals << " px, below " << minCapitals;
             say(l, s.str());
@@ -252,8 +259,9 @@ struct Screens : test::WorldFixture {
         setLogSink(nullptr);
     }
     std::vector<std::string> faults;
+    bool floors = true;  // text and buttons at the interface's size on a wide screen too
     void check(const std::string& view, const std::string& lang, const std::vector<ObjectRef>& roots) {
-        for (auto& f : checkView(world, roots)) faults.push_back(lang + " " + view + ": " + f);
+        for (auto& f : checkView(world, roots, floors)) faults.push_back(lang + " " + view + ": " + f);
     }
     std::string report() const {
         std::string s;
@@ -327,11 +335,8 @@ void matchScreens(Screens& f, const std::vector<const char*>& languages) {
             const char* name;
             bool atGui;
         };
-        const PanelAt panels[] = {{"halfTimeGo", false},
-                                  {"tapToContinue", false},
-                                  {"rewardCrowdGame", false},
-                                  {"EndLevel", true},
-                                  {"ExtraTime", true}};
+        const PanelAt panels[] = {{"halfTimeGo", false}, {"tapToContinue", false}, {"rewardCrowdGame", false},
+                                  {"EndLevel", true},    {"ExtraTime", true},      {"pausePanel", true}};
         std::vector<ObjectRef> templates;
         for (const PanelAt& p : panels) {
             ObjectRef templ;
@@ -351,6 +356,7 @@ void matchScreens(Screens& f, const std::vector<const char*>& languages) {
             c->setActive(true);
             c->setLocalRotation(quat(1, 0, 0, 0));
             c->setLocalPosition(vec3(0));
+            if (auto* fit = c->get<scenes::PanelFit>()) fit->fit();  // as at its first frame
             setText(w, "t_yourCoins", "123456");
             setText(w, "t_timerHalf", "59 sec");
             f.check(p.name, lang, {c});
@@ -380,8 +386,22 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
 TEST(InterfaceLayout, TallPhonesAndLandscapeWindowsShowTheWholeInterface) {
     for (vec2 screen : {vec2(720, 1560), vec2(1080, 2400), vec2(1280, 720)}) {
         Screens f(screen);
+        f.floors = screen.x < screen.y;
         menuScreens(f, {"en", "fr", "vi"});
+        f.floors = true;
         matchScreens(f, {"en", "fr", "vi"});
+        EXPECT_TRUE(f.faults.empty()) << screen.x << "x" << screen.y << ": " << f.faults.size() << " layout faults:\n"
+                                      << f.report();
+    }
+}
+
+// Tablets and screens turned on their side draw the match's bar and panels at the size the same
+// screen held upright gives them (the text floor and the button height of a phone), in a language
+// read right to left and one of long words too, with nothing cut off or run into.
+TEST(InterfaceLayout, TheMatchOnTabletsAndLandscapeScreens) {
+    for (vec2 screen : {vec2(1280, 720), vec2(2560, 1080), vec2(768, 1024), vec2(1024, 768)}) {
+        Screens f(screen);
+        matchScreens(f, {"en", "ar", "ru"});
         EXPECT_TRUE(f.faults.empty()) << screen.x << "x" << screen.y << ": " << f.faults.size() << " layout faults:\n"
                                       << f.report();
     }
@@ -408,7 +428,7 @@ TEST(InterfaceLayout, BarsKeepToTheEdgesOfTallPhones) {
     for (vec2 screen : {vec2(720, 1280), vec2(720, 1560), vec2(1080, 2400), vec2(1280, 720)}) {
         Screens f(screen);
         World& w = f.world;
-        const float near = 0.04f * std::min(screen.x, screen.y * 9 / 16);  // 29 px of a 720 px wide phone
+        const float near = 0.04f * interfaceColumn(screen);  // 29 px of a 720 px wide phone
         auto top = [&](const Rect& r, const char* what) {
             EXPECT_GE(r.y0, -1) << screen.x << "x" << screen.y << " " << what << " " << r << " is cut off";
             EXPECT_LT(r.y0, near) << screen.x << "x" << screen.y << " " << what << " " << r << " floats below the top";
