@@ -29,19 +29,39 @@ vec2 EdgeAnchor::wideShift(vec2 screen, float fovDegrees, float depth, vec2 scal
     return vec2(wide - designHigh * kDesign, high - designHigh);
 }
 
+// The camera the object rides on (its nearest holder with one), or else the main camera.
+SceneObject* EdgeAnchor::viewer(bool& riding) const {
+    World& w = gameObject().world();
+    for (SceneObject* o = w.resolve(gameObject().parent()); o; o = w.resolve(o->parent()))
+        if (o->get<Camera>()) return riding = true, o;
+    riding = false;
+    SceneObject* cam = w.resolve(w.mainCamera());
+    return cam && cam->get<Camera>() ? cam : nullptr;
+}
+
 void EdgeAnchor::place() {
     SceneObject& o = gameObject();
     float fov = kDesignFov;
     vec2 scale(1);
-    if (SceneObject* cam = o.world().resolve(o.parent())) {
-        if (auto* c = cam->get<Camera>()) fov = c->fieldOfView;
-        scale = vec2(cam->localScale());
-    }
     vec3 p = o.localPosition();
+    float depth = p.z;
+    bool riding = false;
+    if (SceneObject* cam = viewer(riding)) {
+        fov = cam->get<Camera>()->fieldOfView;
+        if (riding) scale = vec2(cam->localScale());
+        // how far in front of the camera, along its view
+        if (!riding || cam->ref() != o.parent()) depth = glm::dot(o.position() - cam->position(), cam->forward());
+    }
     const vec2 screen = o.world().screenSize();
-    const vec2 wide = wideShift(screen, fov, p.z, scale);
-    float want = float(edge >= 0 ? 1 : -1) * (wide.y != 0 ? wide.y : shift(screen, fov, p.z));
+    const vec2 wide = wideShift(screen, fov, depth, scale);
+    float want = edge == 0 ? 0 : float(edge > 0 ? 1 : -1) * (wide.y != 0 ? wide.y : shift(screen, fov, depth));
     float wantSide = float(side) * wide.x;
+    float wantStretch = stretch && wide.x > 0 ? 1 + 2 * wide.x / stretch : 1;
+    if (wantStretch != stretched_) {
+        vec3 s = o.localScale();
+        o.setLocalScale(vec3(s.x * wantStretch / stretched_, s.y, s.z));
+        stretched_ = wantStretch;
+    }
     if (want == applied_ && wantSide == appliedSide_) return;
     p.y += want - applied_;
     applied_ = want;

@@ -1,5 +1,6 @@
 #pragma once
-// On an interface object that rides with the camera (a child of it): keeps the object as close
+// On an interface object that rides with the camera (below it), or on a page the main camera
+// looks at (then with `edge` 0, and a `side`): keeps the object as close
 // to the top or bottom edge of the screen as it is on a 9:16 phone. A narrower phone sees more
 // above and below (the width stays in view), so bars laid out for 9:16 would float inside it.
 // With a `side`, it also keeps its distance from the left or right edge on a wider screen
@@ -13,10 +14,13 @@ namespace pp::scenes {
 class EdgeAnchor : public ComponentOf<EdgeAnchor> {
 public:
     static constexpr const char* kName = "EdgeAnchor";
-    int edge = 1;  // +1 the top edge, -1 the bottom edge
+    int edge = 1;  // +1 the top edge, -1 the bottom edge, 0 keeps its height
     int side = 0;  // +1 the right edge, -1 the left edge, 0 stays in the middle (as laid out left to right)
+    // A bar this wide (its own units, laid out for 9:16) that reaches from edge to edge: on a
+    // wider screen it stretches across as far as the screen's sides (0: keeps its width).
+    float stretch = 0;
 
-    void fields(FieldVisitor& v) override { v("edge", edge)("side", side); }
+    void fields(FieldVisitor& v) override { v("edge", edge)("side", side)("stretch", stretch); }
     void onCreate() override { builtX_ = gameObject().localPosition().x; }
     void onStart() override { place(); }
     void onLateUpdate() override { place(); }
@@ -33,9 +37,11 @@ public:
 
 private:
     void place();
+    SceneObject* viewer(bool& riding) const;
     float applied_ = 0;  // the shift in the local position now; moves made by others are kept
     float appliedSide_ = 0;
     float builtX_ = 0;  // the place as laid out left to right (a mirrored layout mirrors what is written)
+    float stretched_ = 1;
 };
 
 }  // namespace pp::scenes

@@ -137,7 +137,8 @@ void claimedMark(ObjectBuilder tile, vec3 at) {
 void backdrop(ObjectBuilder panel, vec3 at, Color color, vec2 size = {5.2f, 6}) {
     ObjectBuilder d = panel.child("backdrop");
     d.layer(World::kLayerUI).at(at);
-    d.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(7, 12, 0.02f); });
+    // as wide as the pages' background: on a wide screen too, no press reaches the side columns
+    d.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(kPageBackgroundWidth, 12, 0.02f); });
     sprite(d, "panel", size, color);
 }
 
@@ -227,26 +228,51 @@ void bars(ObjectBuilder cam) {
     ObjectBuilder top = cam.child("topPanel");
     top.layer(World::kLayerUI).at({0, 4.75f, kBarDepth});
     top.add<EdgeAnchor>([](EdgeAnchor& a) { a.edge = 1; });
-    sprite(top.child("bar").layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
+    ObjectBuilder bar = top.child("bar");
+    sprite(bar.layer(World::kLayerUI).at({0, 0, 0.05f}), "top_bar", {6, 0.8f}, rgb(0x3e2723, 0.6f));
+    bar.add<EdgeAnchor>([](EdgeAnchor& a) {
+        a.edge = 0;
+        a.stretch = 6;  // edge to edge on a wide screen too
+    });
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count);
-    // the paw's number is the best crowd, and says so under the paw
-    sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.4f, 0.1f, 0}), "paw", {0.38f, 0.38f});
-    text(top, "bestCaption", {-2.4f, -0.25f, -0.01f}, phrase::best(), 0.09f, rgb(0xffffff), {0.62f, 0.17f});
-    text(top, "t_score", {-1.3f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
-    sprite(top.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
-    ObjectBuilder coins = text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+    // the paw's number is the best crowd, and says so under the paw. On a wide screen the best
+    // crowd keeps to the left corner and the gold to the right one.
+    ObjectBuilder best = top.child("bestCorner");
+    best.layer(World::kLayerUI).add<EdgeAnchor>([](EdgeAnchor& a) {
+        a.edge = 0;
+        a.side = -1;
+    });
+    sprite(best.child("petIcon").layer(World::kLayerUI).at({-2.4f, 0.1f, 0}), "paw", {0.38f, 0.38f});
+    text(best, "bestCaption", {-2.4f, -0.25f, -0.01f}, phrase::best(), 0.09f, rgb(0xffffff), {0.62f, 0.17f});
+    text(best, "t_score", {-1.3f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
+    ObjectBuilder gold = top.child("goldCorner");
+    gold.layer(World::kLayerUI).add<EdgeAnchor>([](EdgeAnchor& a) {
+        a.edge = 0;
+        a.side = 1;
+    });
+    sprite(gold.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
+    ObjectBuilder coins = text(gold, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
     coins.add<CoinCounter>();  // counts up as a gold burst's coins land
     coins.add<AudioSource>([](AudioSource& a) { a.clip = "coin"; });
     // what a reward gives, under the counter as its coins land ("+7000")
-    text(top, "t_goldGain", {1.75f, -0.62f, -0.01f}, "", 0.2f, rgb(0xffd54f)).obj().get<TextMesh>()->enabled = false;
+    text(gold, "t_goldGain", {1.75f, -0.62f, -0.01f}, "", 0.2f, rgb(0xffd54f)).obj().get<TextMesh>()->enabled = false;
+}
+
+// On a wide screen a side column of the home page keeps to its edge of the screen (-1 left, +1 right).
+ObjectBuilder toSide(ObjectBuilder o, int side) {
+    o.add<EdgeAnchor>([side](EdgeAnchor& a) {
+        a.edge = 0;
+        a.side = side;
+    });
+    return o;
 }
 
 // An icon button with its one-word caption under it.
 ObjectBuilder captionedIcon(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& icon,
                             const Phrase& caption) {
     ObjectBuilder b = iconButton(parent, name, at, {1.0f, 0.8f}, icon);
-    text(parent, name + "Caption", at + vec3(0, -0.56f, -0.01f), caption, 0.13f, kInk, {1.3f, 0.28f});
-    return b;
+    toSide(text(parent, name + "Caption", at + vec3(0, -0.56f, -0.01f), caption, 0.13f, kInk, {1.3f, 0.28f}), -1);
+    return toSide(b, -1);
 }
 
 // ---------------------------------------------------------------- [SECTION] pages
@@ -277,6 +303,7 @@ void homePage(SceneBuilder& b) {
     captionedIcon(home, "b_info", {-2.45f, 5.75f, 0}, "icon_info", phrase::info());
     captionedIcon(home, "b_achiv", {-2.45f, 4.55f, 0}, "icon_cup", phrase::awards());
     informer(home, "achMark", "i_ach", {-2.0f, 4.9f, -0.03f});
+    toSide(ObjectBuilder(b.world(), home.obj().findChild("achMark")), -1);
 
     // right column, as far in from the right edge as the left column is from the left one: the
     // daily gift on top, then the gold video and the social offer. Each keeps its place on every
@@ -284,11 +311,12 @@ void homePage(SceneBuilder& b) {
     // builds it that much lower, so no button moves when another appears.
     constexpr float kGiftY = 7.0f, kFirstVisitLift = 0.72f;
     const bool firstVisit = profile().getInt(keys::firstStart) == 0;
-    textButton(home, "b_daily", {2.15f, firstVisit ? kGiftY - kFirstVisitLift : kGiftY, 0}, {1.6f, 0.66f},
-               phrase::dailyGift())
+    toSide(textButton(home, "b_daily", {2.15f, firstVisit ? kGiftY - kFirstVisitLift : kGiftY, 0}, {1.6f, 0.66f},
+                      phrase::dailyGift()),
+           1)
         .add<DailyRewardDestroy>();
-    textButton(home, "b_video", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::freeGold());
-    textButton(home, "b_instagram", {2.15f, 5.35f, 0}, {1.6f, 0.9f}, phrase::followForGold());
+    toSide(textButton(home, "b_video", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::freeGold()), 1);
+    toSide(textButton(home, "b_instagram", {2.15f, 5.35f, 0}, {1.6f, 0.9f}, phrase::followForGold()), 1);
 
     // the worn skin on its stand, the skin shortcut and the play button
     ObjectBuilder stand = home.child("startSkin");

@@ -13,14 +13,12 @@ namespace pp::scenes {
 class PanelFit : public ComponentOf<PanelFit> {
 public:
     static constexpr const char* kName = "PanelFit";
-    float middle = 0;  // where its face's middle is, up (+) or down (-) from the screen's middle
+    float middle = 0;   // where its face's middle is, up (+) or down (-) from the screen's middle
     float half = 0.5f;  // half its face's height
-    float lowest = 0;  // the height of its smallest button (0: none)
-    float depth = 2;   // how far in front of the camera the face lies
+    float lowest = 0;   // the height of its smallest button (0: none)
+    float depth = 2;    // how far in front of the camera the face lies
 
-    void fields(FieldVisitor& v) override {
-        v("middle", middle)("half", half)("lowest", lowest)("depth", depth);
-    }
+    void fields(FieldVisitor& v) override { v("middle", middle)("half", half)("lowest", lowest)("depth", depth); }
     void onStart() override { fit(); }
     void onLateUpdate() override { fit(); }
     void fit();
