@@ -4,7 +4,6 @@
 //   the frame and the camera
 //   objects
 //   screen text, images and particles
-//   forgetting
 
 #include "scene/DrawGather.h"
 
@@ -90,7 +89,7 @@ struct DrawFigure {
     const Animation* anim = nullptr;
     const SceneObject* owner = nullptr;  // the object carrying `anim`
     const SceneObject* root = nullptr;   // the figure: its walking body, else its topmost animated object
-    bool hasBody = false;                // the root is a body (Rigidbody) that walks the field
+    const Rigidbody* body = nullptr;     // the root's body, when it walks the field
 };
 
 // ----- [SECTION] figures and lookups
@@ -108,9 +107,9 @@ DrawFigure figureOf(const SceneObject& o) {
     if (!f.anim) return f;
     f.root = f.owner;
     for (const SceneObject* p = f.owner; p; p = p->parent().get()) {
-        if (p->get<Rigidbody>()) {
+        if (const auto* body = p->get<Rigidbody>()) {
             f.root = p;
-            f.hasBody = true;
+            f.body = body;
             break;
         }
         if (p->get<Animation>()) f.root = p;
@@ -169,41 +168,11 @@ const FittedText& DrawGather::fitted(const std::string& text, float em, glm::vec
     return fits_.emplace(std::move(key), std::move(fit)).first->second;
 }
 
-template <class Entry>
-Entry& DrawGather::seen(std::unordered_map<ObjectRef, Entry>& entries, ObjectRef ref, float now) {
-    Entry& e = entries[ref];
-    if (e.seenAt + kForgetSeconds < now) e = Entry{};
-    e.seenAt = now;
-    return e;
-}
-
-float DrawGather::strideOf(const DrawFigure& f, float now) {
-    Stride& s = seen(strides_, f.root->ref(), now);
-    const glm::vec3 at = f.root->position();
-    // a body walks while it moves; decor carrying its own walk walks in place; a worn skin away
-    // from a body (on a stand) stands
-    bool walking = !f.hasBody && f.owner->get<MeshRenderer>();
-    if (f.hasBody) {
-        float dt = now - s.at;
-        if (!s.known || dt > 0.5f || dt < 0) {
-            s.speed = 0;
-        } else if (dt > 1e-4f) {
-            glm::vec2 d(at.x - s.last.x, at.z - s.last.z);
-            s.speed = glm::length(d) / dt;
-        }
-        if (!s.known || dt > 1e-4f || dt < 0) {
-            s.last = at;
-            s.at = now;
-            s.known = true;
-        }
-        walking = s.speed > 0.5f;
-    }
-    // eases in and out over a fifth of a second instead of popping
-    float step = std::clamp(now - s.blendAt, 0.0f, 0.1f) * 5;
-    s.blendAt = now;
-    s.blend = walking ? std::min(1.0f, s.blend + step) : std::max(0.0f, s.blend - step);
-    if (!f.hasBody) s.blend = walking ? 1 : 0;
-    return s.blend;
+// How far a figure is into its stride: a body's as the world measured it; decor carrying its
+// own walk walks in place; a worn skin away from a body (on a stand) stands.
+float DrawGather::strideOf(const DrawFigure& f) {
+    if (f.body) return f.body->stride.blend();
+    return f.owner->get<MeshRenderer>() ? 1.0f : 0.0f;
 }
 
 void DrawGather::animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& m, float now,
@@ -220,7 +189,7 @@ void DrawGather::animate(const DrawFigure& f, const SceneObject& o, const glm::m
             glm::vec3 rootUp = glm::normalize(glm::vec3(root[1]));
             if (upLen > 1e-6f) inst.motion.y = glm::dot(glm::vec3(m[3]) - glm::vec3(root[3]), rootUp) / upLen;
         }
-        float w = strideOf(f, now);
+        float w = strideOf(f);
         if (w <= 0) return;
         // waddle: a sway that grows toward the head (each vertex's bend weight, measured from
         // the figure's feet), and a small hop a step along the figure's up
@@ -264,7 +233,6 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     drawnLabels_.clear();
     bubbles_.clear();
     shadows_.clear();
-    ++frame_;
     out.time = float(world.time().unscaledTime);
     gatherCamera(world, out);
     if (!out.hasCamera) return;
@@ -281,7 +249,6 @@ void DrawGather::gather(const World& world, render::DrawList& out) {
     thinCrowds(f);
     render::sortQuads(out.quads);
     render::sortQuads(out.screenQuads);
-    forgetStale(f.now);
 }
 
 // Inside a packed crowd only the pets at its edge keep their bubbles: a rim that shows the whole
@@ -601,20 +568,15 @@ void DrawGather::gatherScreenImage(Frame& f, const ScreenImage& im) {
 void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4& m, const ParticleEffect& pe) {
     const glm::vec3 pos(m[3]);
     const float now = f.now;
-    Burst& b = seen(bursts_, o.ref(), now);
-    const render::EffectLook& look = effect(pe.effect);
-    if (b.playCount < 0 || pe.playCount != b.playCount || (pe.playing && !b.wasPlaying)) {
-        b.start = now;
-        b.playCount = pe.playCount;
-    }
-    b.wasPlaying = pe.playing;
     if (!pe.playing) return;
-    float t = float(now - b.start);
+    const render::EffectLook& look = effect(pe.effect);
+    const double start = pe.startedAt();
+    float t = float(now - start);
     if (look.loops) t = std::fmod(t, look.duration);
     if (t < 0 || t > look.duration) return;
     if (!f.frustum.inside(pos, look.speed * look.duration + 1)) return;
     float life = t / look.duration;
-    float cycle = std::floor(float(now - b.start) / look.duration);
+    float cycle = std::floor(float(now - start) / look.duration);
     float d = f.depthOf(pos);
     for (int i = 0; i < look.count; ++i) {
         uint32_t h = hashMix(uint32_t(i) * 0x9e3779b9u + o.ref().slot * 7919u + uint32_t(cycle) * 131u);
@@ -637,19 +599,6 @@ void DrawGather::gatherParticles(Frame& f, const SceneObject& o, const glm::mat4
         q.seq = f.seq++;
         f.out.quads.push_back(q);
     }
-}
-
-// ----- [SECTION] forgetting
-
-// Forgets bursts and strides of objects that are gone (or were not drawn for a while, which
-// `seen` treats alike).
-void DrawGather::forgetStale(float now) {
-    auto sweep = [now](auto& entries) {
-        for (auto it = entries.begin(); it != entries.end();)
-            it = it->second.seenAt + kForgetSeconds < now ? entries.erase(it) : std::next(it);
-    };
-    if (frame_ % 120 == 0) sweep(bursts_);
-    if (frame_ % 120 == 60) sweep(strides_);
 }
 
 }  // namespace pp

@@ -64,19 +64,6 @@ public:
     const std::vector<DrawnLabel>& drawnLabels() const { return drawnLabels_; }
 
 private:
-    struct Burst {
-        int playCount = -1;
-        double start = 0;
-        bool wasPlaying = false;
-        float seenAt = 0;
-    };
-    // How far a walking figure's root is into its stride this frame (0 standing, 1 walking).
-    struct Stride {
-        glm::vec3 last{0};
-        float at = 0, speed = 0, blend = 0, blendAt = 0;
-        bool known = false;
-        float seenAt = 0;
-    };
     struct Frame;  // one frame's camera, view volume and output, shared by the gatherers below
 
     void gatherCamera(const World& world, render::DrawList& out);
@@ -95,15 +82,9 @@ private:
     // A shape with its icon and letter, `toward` the viewer from its plane.
     void addShape(std::vector<render::Quad>& out, glm::vec3 center, glm::vec3 ax, glm::vec3 ay, glm::vec3 toward,
                   const render::ShapeStyle& style, Color color, float fill, int order, float depth, uint32_t& seq);
-    // A figure or burst not drawn for this long (game time) is met afresh when it comes back, so
-    // what is drawn never hangs on how many frames were gathered in between.
-    static constexpr float kForgetSeconds = 2;
-    template <class Entry>
-    static Entry& seen(std::unordered_map<ObjectRef, Entry>& entries, ObjectRef ref, float now);
-    void forgetStale(float now);
     void thinCrowds(Frame& f);
 
-    float strideOf(const DrawFigure& f, float now);
+    static float strideOf(const DrawFigure& f);
     void animate(const DrawFigure& f, const SceneObject& o, const glm::mat4& model, float now,
                  render::MeshInstance& inst);
     const render::ShapeStyle& shape(const std::string& sprite);
@@ -123,9 +104,6 @@ private:
     std::unordered_map<std::string, FittedText> fits_;  // captions fitted to their holders
     uint32_t atlasGeneration_ = 0;
     std::vector<DrawnLabel> drawnLabels_;
-    std::unordered_map<ObjectRef, Burst> bursts_;
-    std::unordered_map<ObjectRef, Stride> strides_;
-    uint32_t frame_ = 0;  // gathers so far: how often the stale entries are swept
     // this frame's shield bubbles and blob shadows, for thinning packed crowds; kept from frame to frame
     std::vector<render::CrowdMember> bubbles_, shadows_;
     std::vector<bool> dropped_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/Component.h"
+#include "scene/Stride.h"
 
 namespace pp {
 
@@ -19,6 +20,9 @@ public:
     // Velocity on the ground plane (y is ignored).
     void setVelocity(vec3 v);
     vec3 velocity() const;
+    // Measured by the world at the end of each frame and read by drawing; no part of the game's
+    // state (not a field).
+    Stride stride;
 };
 
 }  // namespace pp

@@ -254,6 +254,7 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
         watchers_.push_back(o.self_);
     }
     if (c.kinds_ & kKindCamera) cameras_.push_back(o.self_);
+    if (c.kinds_ & kKindRigidbody) walkers_.emplace_back(o.self_, static_cast<Rigidbody*>(&c));
     if (c.kinds_ & (kKindCollider | kKindRigidbody)) {
         if (c.kinds_ & kKindCollider) ++o.colliderCount_;
         if (!building_) rebuildBody(o);

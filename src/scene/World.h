@@ -21,6 +21,7 @@ class PhysicsWorld;
 
 class SceneBuilder;
 class Camera;
+class Rigidbody;
 
 struct Time {
     float deltaTime = 0;           // scaled frame time (the fixed step inside fixed-step hooks)
@@ -217,6 +218,7 @@ private:
     void wakeComponents(SceneObject& o);
     void destroyNow(SceneObject& o);
     void endOfFrame();
+    void measureStrides();
     void fixedStep();
     void syncBodiesBefore();
     void syncBodiesAfter();
@@ -259,6 +261,8 @@ private:
     std::vector<ObjectRef> watchers_;  // objects with a component that listens for visibility
     std::vector<ObjectRef> bodies_;
     std::vector<ObjectRef> cameras_;
+    // bodies whose strides are measured, with their objects (a body dies before its object)
+    std::vector<std::pair<ObjectRef, Rigidbody*>> walkers_;
     bool listsDirty_ = false;
     int building_ = 0;
 

@@ -62,8 +62,10 @@ void World::HookList::compact(int which) {
 //   6. late per-frame steps (onLateUpdate)
 //   7. visibility: frustum test of the renderer bounds of objects that listen for it,
 //      onBecameVisible / onBecameInvisible
-//   8. drawing happens outside, after frame() returns, when there is a window
-//   9. end of frame: queued component removals and object destroys, then a requested scene load
+//   8. end of frame: queued component removals and object destroys, then a requested scene load
+//   9. the strides of the bodies, from where they have come to (once the scene has run a frame
+//      of its own), so that drawing a frame needs no frame drawn before it
+//  10. drawing happens outside, after frame() returns, from the world as it is then
 void World::frame(float dt) {
     if (!(dt >= 0)) dt = 0;
     time_.unscaledDeltaTime = dt;
@@ -137,8 +139,20 @@ void World::frame(float dt) {
     // 7. visibility
     updateVisibility();
 
-    // 9. end of frame
+    // 8. end of frame
     endOfFrame();
+
+    // 9. strides
+    measureStrides();
+}
+
+void World::measureStrides() {
+    if (!sceneSettled()) return;
+    const float now = float(time_.unscaledTime);
+    for (auto& [r, body] : walkers_) {
+        const SceneObject* o = resolve(r);
+        if (o && o->activeInHierarchy_ && !body->destroyed()) body->stride.measure(o->position(), now);
+    }
 }
 
 void World::fixedStep() {
@@ -202,6 +216,9 @@ void World::compactLists() {
                                  }),
                   bodies_.end());
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
+    walkers_.erase(std::remove_if(walkers_.begin(), walkers_.end(),
+                                  [&](const auto& w) { return gone(w.first) || dead(w.second); }),
+                   walkers_.end());
     // a removal asked for before a scene load took its object must not outlive the component
     componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), dead),
                                  componentDestroyQueue_.end());

@@ -13,6 +13,7 @@
 #include "scene/DrawGather.h"
 #include "scene/Image.h"
 #include "scene/MeshRenderer.h"
+#include "scene/ParticleEffect.h"
 #include "scene/Rigidbody.h"
 #include "scene/ScreenImage.h"
 #include "scene/SpriteRenderer.h"
@@ -461,6 +462,36 @@ TEST(DrawGather, AFrameIsDrawnTheSameHoweverOftenTheFramesBeforeItWereGathered) 
             SCOPED_TRACE("frame " + std::to_string(i) + " mesh " + std::to_string(f.list.meshes[m].mesh));
             EXPECT_EQ(other.meshes[m].instance.motion, f.list.meshes[m].instance.motion);
             EXPECT_EQ(other.meshes[m].instance.model, f.list.meshes[m].instance.model);
+        }
+    }
+}
+
+// Drawing keeps no clock of its own: a frame gathered alone (a screenshot, the frame a window
+// shows after many it did not) comes out as where every frame before it was gathered, walks
+// easing in and out and bursts part-way through included.
+TEST(DrawGather, AFrameGatheredAloneIsDrawnAsWhenEveryFrameBeforeItWas) {
+    FigureFixture f;
+    ObjectRef fx = f.world.create("fx");
+    f.obj(fx).setPosition({0, 1, 7});
+    f.obj(fx).add<ParticleEffect>().effect = "burst";
+    render::DrawList alone;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 20 || i == 120) f.obj(fx).get<ParticleEffect>()->play();
+        // walks, stops, and walks again, checked where the walks ease in and out
+        f.frame(i < 50 || (i >= 90 && i < 150));
+        if (i % 7 != 3) continue;
+        DrawGather fresh = f.gatherer();
+        fresh.gather(f.world, alone);
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_EQ(alone.meshes.size(), f.list.meshes.size());
+        for (size_t m = 0; m < alone.meshes.size(); ++m) {
+            EXPECT_EQ(alone.meshes[m].instance.motion, f.list.meshes[m].instance.motion) << "mesh " << m;
+            EXPECT_EQ(alone.meshes[m].instance.model, f.list.meshes[m].instance.model) << "mesh " << m;
+        }
+        ASSERT_EQ(alone.quads.size(), f.list.quads.size());
+        for (size_t q = 0; q < alone.quads.size(); ++q) {
+            EXPECT_EQ(alone.quads[q].center, f.list.quads[q].center) << "quad " << q;
+            EXPECT_EQ(alone.quads[q].color.a, f.list.quads[q].color.a) << "quad " << q;
         }
     }
 }
