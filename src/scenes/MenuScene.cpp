@@ -196,6 +196,16 @@ ObjectRef skinBurst(SceneBuilder& b, ObjectRef templates) {
     return burst.ref();
 }
 
+// On a wide screen a side column of the home page, or a corner of the top bar, keeps to its edge
+// of the screen (-1 left, +1 right).
+ObjectBuilder toSide(ObjectBuilder o, int side) {
+    o.add<EdgeAnchor>([side](EdgeAnchor& a) {
+        a.edge = 0;
+        a.side = side;
+    });
+    return o;
+}
+
 // ---------------------------------------------------------------- [SECTION] camera bars
 
 void bars(ObjectBuilder cam) {
@@ -237,34 +247,18 @@ void bars(ObjectBuilder cam) {
     // each number beside its icon, with room for the longest it gets (a 7-digit gold count);
     // the paw's number is the best crowd, and says so under the paw. On a wide screen the best
     // crowd keeps to the left corner and the gold to the right one.
-    ObjectBuilder best = top.child("bestCorner");
-    best.layer(World::kLayerUI).add<EdgeAnchor>([](EdgeAnchor& a) {
-        a.edge = 0;
-        a.side = -1;
-    });
-    sprite(best.child("petIcon").layer(World::kLayerUI).at({-2.4f, 0.1f, 0}), "paw", {0.38f, 0.38f});
-    text(best, "bestCaption", {-2.4f, -0.25f, -0.01f}, phrase::best(), 0.09f, rgb(0xffffff), {0.62f, 0.17f});
-    text(best, "t_score", {-1.3f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff));
-    ObjectBuilder gold = top.child("goldCorner");
-    gold.layer(World::kLayerUI).add<EdgeAnchor>([](EdgeAnchor& a) {
-        a.edge = 0;
-        a.side = 1;
-    });
-    sprite(gold.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f});
-    ObjectBuilder coins = text(gold, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f));
+    toSide(sprite(top.child("petIcon").layer(World::kLayerUI).at({-2.4f, 0.1f, 0}), "paw", {0.38f, 0.38f}), -1);
+    toSide(text(top, "bestCaption", {-2.4f, -0.25f, -0.01f}, phrase::best(), 0.09f, rgb(0xffffff), {0.62f, 0.17f}), -1);
+    toSide(text(top, "t_score", {-1.3f, 0, -0.01f}, "0", 0.25f, rgb(0xffffff)), -1);
+    toSide(sprite(top.child("coinIcon").layer(World::kLayerUI).at({0.3f, 0, 0}), "coin", {0.45f, 0.45f}), 1);
+    ObjectBuilder coins = toSide(text(top, "t_coins", {1.75f, 0, -0.01f}, "0", 0.25f, rgb(0xffd54f)), 1);
     coins.add<CoinCounter>();  // counts up as a gold burst's coins land
     coins.add<AudioSource>([](AudioSource& a) { a.clip = "coin"; });
     // what a reward gives, under the counter as its coins land ("+7000")
-    text(gold, "t_goldGain", {1.75f, -0.62f, -0.01f}, "", 0.2f, rgb(0xffd54f)).obj().get<TextMesh>()->enabled = false;
-}
-
-// On a wide screen a side column of the home page keeps to its edge of the screen (-1 left, +1 right).
-ObjectBuilder toSide(ObjectBuilder o, int side) {
-    o.add<EdgeAnchor>([side](EdgeAnchor& a) {
-        a.edge = 0;
-        a.side = side;
-    });
-    return o;
+    toSide(text(top, "t_goldGain", {1.75f, -0.62f, -0.01f}, "", 0.2f, rgb(0xffd54f)), 1)
+        .obj()
+        .get<TextMesh>()
+        ->enabled = false;
 }
 
 // An icon button with its one-word caption under it.
