@@ -157,23 +157,38 @@ void ArrowGUI::onLateUpdate() {
     if (Bot.isNone() || !shown()) return;
     SceneObject* cam = world().resolve(root()->parent());
     if (!cam) return;
+    const long frame = world().time().frameCount;
+    if (fannedFrame_ != frame) fanUnder(*cam, frame);
+    if (!fanned_) return;
+    shownAngle = fanAngle_;
+    gameObject().setLocalEulerAngles(vec3(0, 0, -shownAngle));
+    faceUp();
+}
+
+// The aims do not change between the late steps of one frame, so one fan serves every arrow.
+void ArrowGUI::fanUnder(SceneObject& cam, long frame) {
+    std::vector<ArrowGUI*> arrows;
     std::vector<float> aims;
-    size_t mine = 0;
-    for (ObjectRef r : cam->children()) {
+    for (ObjectRef r : cam.children()) {
         SceneObject* ro = r.get();
         if (!ro || !ro->activeInHierarchy()) continue;
         for (ObjectRef c : ro->children()) {
             SceneObject* co = c.get();
             auto* other = co ? co->get<ArrowGUI>() : nullptr;
             if (!other || !other->shown()) continue;
-            if (other == this) mine = aims.size();
+            arrows.push_back(other);
             aims.push_back(other->aim);
         }
     }
+    fannedFrame_ = frame;
+    fanned_ = false;
     if (aims.size() < 2) return;
-    shownAngle = fan(aims, kFanGap)[mine];
-    gameObject().setLocalEulerAngles(vec3(0, 0, -shownAngle));
-    faceUp();
+    const std::vector<float> spread = fan(aims, kFanGap);
+    for (size_t k = 0; k < arrows.size(); ++k) {
+        arrows[k]->fannedFrame_ = frame;
+        arrows[k]->fanned_ = true;
+        arrows[k]->fanAngle_ = spread[k];
+    }
 }
 
 // The arrows circle the hero at the size the 3D view shows it: where the camera scales the

@@ -54,7 +54,13 @@ private:
     void showDanger();
     void faceUp();
     void keepWorldSize();
+    void fanUnder(SceneObject& cam, long frame);
     Color crowdColor_{1, 1, 1, 0.82f};
+    // The fan is worked out once a frame, by the first shown arrow to get there, for every arrow
+    // under the camera: the frame it was worked out for, and this arrow's bearing in it.
+    long fannedFrame_ = -1;
+    bool fanned_ = false;  // two or more arrows were shown, and this one among them
+    float fanAngle_ = 0;
 };
 
 }  // namespace pp
