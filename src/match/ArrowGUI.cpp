@@ -84,8 +84,7 @@ void ArrowGUI::onUpdate() {
     marker->lookAt(botAt);  // keeps its facing at zero distance
     aim = yawDegrees(marker->rotation());
     shownAngle = aim;
-    gameObject().setLocalEulerAngles(vec3(0, 0, -aim));
-    faceUp();
+    turnTo(shownAngle);
     timer += world().time().deltaTime;
     if (timer > kStartDelay && Hero.exists()) root()->setLocalPosition(onScreen(botAt) ? kHidden : vec3(0));
     keepWorldSize();
@@ -161,8 +160,7 @@ void ArrowGUI::onLateUpdate() {
     if (fannedFrame_ != frame) fanUnder(*cam, frame);
     if (!fanned_) return;
     shownAngle = fanAngle_;
-    gameObject().setLocalEulerAngles(vec3(0, 0, -shownAngle));
-    faceUp();
+    turnTo(shownAngle);
 }
 
 // The aims do not change between the late steps of one frame, so one fan serves every arrow.
@@ -202,9 +200,15 @@ void ArrowGUI::keepWorldSize() {
     if (r.localScale() != want) r.setLocalScale(want);
 }
 
-// The badge stays upright whichever way its arrow points.
-void ArrowGUI::faceUp() {
-    if (SceneObject* b = badge.get()) b->setLocalEulerAngles(vec3(0, 0, shownAngle));
+// Points the arrow along a bearing; the badge stays upright whichever way its arrow points. Only
+// this turns them, so a bearing already drawn (the fan mostly leaves a lone arrow's aim as it is)
+// costs nothing.
+void ArrowGUI::turnTo(float bearing) {
+    if (turned_ && sameBits(turnedTo_, bearing)) return;
+    gameObject().setLocalEulerAngles(vec3(0, 0, -bearing));
+    if (SceneObject* b = badge.get()) b->setLocalEulerAngles(vec3(0, 0, bearing));
+    turned_ = true;
+    turnedTo_ = bearing;
 }
 
 }  // namespace pp

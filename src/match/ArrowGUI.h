@@ -52,7 +52,7 @@ private:
     ObjectRef root() const;
     bool onScreen(vec3 at) const;
     void showDanger();
-    void faceUp();
+    void turnTo(float bearing);
     void keepWorldSize();
     void fanUnder(SceneObject& cam, long frame);
     Color crowdColor_{1, 1, 1, 0.82f};
@@ -61,6 +61,8 @@ private:
     long fannedFrame_ = -1;
     bool fanned_ = false;  // two or more arrows were shown, and this one among them
     float fanAngle_ = 0;
+    bool turned_ = false;  // turned to `turnedTo_` (arrow and badge) by turnTo
+    float turnedTo_ = 0;
 };
 
 }  // namespace pp
