@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "../scene/SceneTestUtil.h"
 #include "platform/render/DrawList.h"
@@ -37,6 +38,44 @@ Quad quad(int order, float depth, uint32_t seq) {
 }
 
 }  // namespace
+
+// A sorted list as kinds, one letter a quad: A an arrow (full shader), c a disc (light), o a light
+// quad over the meshes; the runs come back as "F3 L2 ..." (full or light, and how many quads).
+std::string runsOf(const std::string& kinds) {
+    std::vector<Quad> quads;
+    for (char k : kinds) {
+        Quad q;
+        q.kind = k == 'A' ? QuadKind::Arrow : QuadKind::Circle;
+        q.order = k == 'o' ? render::kOverMeshesOrder : 0;
+        quads.push_back(q);
+    }
+    std::string out;
+    size_t next = 0;
+    for (const render::QuadRun& r : render::quadRuns(quads, true)) {
+        EXPECT_EQ(r.first, next) << kinds << ": runs cover the list in order";
+        next = r.end;
+        out += (out.empty() ? "" : " ") + std::string(r.full ? "F" : "L") + std::to_string(r.end - r.first);
+    }
+    EXPECT_EQ(next, quads.size()) << kinds;
+    return out;
+}
+
+TEST(DrawList, FewLightQuadsBesideFullOnesShareTheirCall) {
+    struct Case {
+        const char* kinds;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {"AcAcAcAcAcAcc", "F13"},  // arrows with their badges: one call, not thirteen
+        {"ccccccAcA", "L6 F3"},    // a long light run keeps the lighter shader
+        {"AccccA", "F6"},          // as many as are carried
+        {"AcccccA", "F1 L5 F1"},   // one more is not
+        {"ccA", "F3"},             // on either side
+        {"AoA", "F1 L1 F1"},       // not across a change of the depth test
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runsOf(c.kinds), c.runs) << c.kinds;
+}
 
 TEST(DrawList, QuadsGoBackToFrontBySortingOrderThenDepthThenGatherOrder) {
     struct Case {

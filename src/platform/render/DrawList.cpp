@@ -59,6 +59,45 @@ void sortQuads(std::vector<Quad>& quads) {
     });
 }
 
+bool lightKind(QuadKind k) {
+    return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
+           k == QuadKind::Soft || k == QuadKind::Bubble;
+}
+
+namespace {
+// Stretches of one shader and one depth state, as they come.
+std::vector<QuadRun> plainRuns(const std::vector<Quad>& quads, bool depthTest) {
+    auto over = [depthTest](const Quad& q) { return depthTest && q.pass == 0 && q.order >= kOverMeshesOrder; };
+    std::vector<QuadRun> runs;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const bool full = !lightKind(quads[i].kind), o = over(quads[i]);
+        if (runs.empty() || runs.back().full != full || runs.back().overMeshes != o)
+            runs.push_back(QuadRun{i, i, full, o});
+        runs.back().end = i + 1;
+    }
+    return runs;
+}
+}  // namespace
+
+std::vector<QuadRun> quadRuns(const std::vector<Quad>& quads, bool depthTest) {
+    std::vector<QuadRun> runs = plainRuns(quads, depthTest);
+    auto fullBeside = [&](size_t i, size_t j) { return runs[j].full && runs[j].overMeshes == runs[i].overMeshes; };
+    std::vector<bool> carried(runs.size(), false);
+    for (size_t i = 0; i < runs.size(); ++i)
+        carried[i] = !runs[i].full && runs[i].end - runs[i].first <= kLightQuadsCarried &&
+                     ((i > 0 && fullBeside(i, i - 1)) || (i + 1 < runs.size() && fullBeside(i, i + 1)));
+    std::vector<QuadRun> out;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QuadRun r = runs[i];
+        r.full = r.full || carried[i];
+        if (!out.empty() && out.back().full == r.full && out.back().overMeshes == r.overMeshes)
+            out.back().end = r.end;
+        else
+            out.push_back(r);
+    }
+    return out;
+}
+
 std::string RenderStats::json() const {
     char buf[220];
     std::snprintf(buf, sizeof buf,

@@ -132,6 +132,24 @@ std::vector<MeshBatch> batchMeshes(const std::vector<MeshItem>& items, std::vect
 // then gather order.
 void sortQuads(std::vector<Quad>& quads);
 
+// Whether the lighter quad shader draws this kind (the common ones); the full shader draws them all,
+// alike, and the shapes only it knows.
+bool lightKind(QuadKind k);
+
+// One draw call over quads [first, end) of a sorted list: in the full shader or the lighter one,
+// with the depth test or over the meshes.
+struct QuadRun {
+    size_t first = 0, end = 0;
+    bool full = false;
+    bool overMeshes = false;
+};
+// A run of at most this many light quads next to a full one rides in the full shader's call (an
+// arrow's badge between arrows) rather than cost a call of its own.
+inline constexpr size_t kLightQuadsCarried = 4;
+// The draw calls for quads in drawing order, which they keep. `depthTest`: the world's quads,
+// where those from kOverMeshesOrder up are drawn without the test.
+std::vector<QuadRun> quadRuns(const std::vector<Quad>& quads, bool depthTest);
+
 struct RenderStats {
     int drawCalls = 0;
     long triangles = 0;

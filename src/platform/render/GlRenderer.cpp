@@ -114,11 +114,6 @@ double threadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-bool simpleKind(QuadKind k) {
-    return k == QuadKind::RoundBox || k == QuadKind::Circle || k == QuadKind::Glyph || k == QuadKind::Shadow ||
-           k == QuadKind::Soft || k == QuadKind::Bubble;
-}
-
 }  // namespace
 
 // ----- [SECTION] set-up
@@ -415,23 +410,17 @@ void GlRenderer::useQuadPrograms(const glm::mat4& viewProj, bool depthTest) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// runs of quads that the simple variant can draw go to it; the order stays back to front
+// each run in its shader and depth state; the order stays back to front
 void GlRenderer::drawQuadRuns(const std::vector<Quad>& quads, bool depthTest) {
     Impl& g = *gl_;
-    auto overMeshes = [depthTest](const Quad& q) { return depthTest && q.pass == 0 && q.order >= kOverMeshesOrder; };
-    size_t start = 0;
-    while (start < quads.size()) {
-        bool simple = simpleKind(quads[start].kind), over = overMeshes(quads[start]);
-        size_t end = start + 1;
-        while (end < quads.size() && simpleKind(quads[end].kind) == simple && overMeshes(quads[end]) == over) ++end;
-        if (depthTest && over)
+    for (const QuadRun& run : quadRuns(quads, depthTest)) {
+        if (depthTest && run.overMeshes)
             glDisable(GL_DEPTH_TEST);
         else if (depthTest)
             glEnable(GL_DEPTH_TEST);
-        glUseProgram(simple ? g.simpleQuadProgram : g.quadProgram);
-        glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT, (void*)(start * 6 * 4));
+        glUseProgram(run.full ? g.quadProgram : g.simpleQuadProgram);
+        glDrawElements(GL_TRIANGLES, GLsizei((run.end - run.first) * 6), GL_UNSIGNED_INT, (void*)(run.first * 6 * 4));
         ++stats_.drawCalls;
-        start = end;
     }
 }
 
