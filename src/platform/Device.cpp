@@ -40,9 +40,9 @@ std::string shortDateText() {
 void setDate(const Date& d) { dateOverride() = d; }
 void clearDate() { dateOverride().reset(); }
 
-std::string language() {
-    if (languageOverride()) return *languageOverride();
-    // LANGUAGE, LC_ALL, LC_MESSAGES, LANG in the usual order of precedence
+namespace {
+// LANGUAGE, LC_ALL, LC_MESSAGES, LANG in the usual order of precedence
+std::string systemLanguage() {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
@@ -56,6 +56,14 @@ std::string language() {
         if (code.size() >= 2) return code.substr(0, 2);
     }
     return "en";
+}
+}  // namespace
+
+std::string language() {
+    if (languageOverride()) return *languageOverride();
+    // the environment is read once: the layout asks every frame, and it does not change meanwhile
+    static const std::string system = systemLanguage();
+    return system;
 }
 
 void setLanguage(const std::string& code) { languageOverride() = code; }
