@@ -14,10 +14,10 @@ using namespace pp;
 
 namespace {
 struct RealMenu : test::WorldFixture {
-    RealMenu() {
+    explicit RealMenu(vec2 screen = {720, 1280}) {
         installProfile(std::make_unique<MemoryProfile>());
         scenes::registerAll();
-        world.setScreenSize({720, 1280});
+        world.setScreenSize(screen);
         load();
     }
     ~RealMenu() { installProfile(nullptr); }
@@ -77,13 +77,17 @@ TEST(MenuAnswers, ARewardNamesItsAmountAsItLands) {
 }
 
 // The first visit shows neither the gold video nor the social offer; later visits show both, and
-// the daily gift stands where it stood.
+// the daily gift stands where it stood, on a phone held upright or turned on its side.
 TEST(MenuAnswers, TheGiftKeepsItsPlaceWhenTheOtherButtonsAppear) {
-    RealMenu m;
-    EXPECT_FALSE(m.world.find("b_video").exists());
-    vec3 first = m.world.find("b_daily")->position();
-    m.load();
-    ASSERT_TRUE(m.world.find("b_video").exists());
-    EXPECT_EQ(m.world.find("b_daily")->position(), first);
-    EXPECT_LT(m.world.find("b_video")->position().y, first.y) << "below the gift, not above it";
+    for (vec2 screen : {vec2(720, 1280), vec2(1280, 720), vec2(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        RealMenu m(screen);
+        EXPECT_FALSE(m.world.find("b_video").exists());
+        vec3 first = m.world.find("b_daily")->position();
+        m.load();
+        ASSERT_TRUE(m.world.find("b_video").exists());
+        EXPECT_EQ(m.world.find("b_daily")->position(), first);
+        EXPECT_LT(m.world.find("b_video")->position().y, first.y) << "below the gift, not above it";
+        EXPECT_NEAR(m.world.find("b_video")->position().x, first.x, 1e-4f) << "in the gift's column";
+    }
 }
