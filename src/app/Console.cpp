@@ -199,24 +199,7 @@ const std::vector<Console::Command>& Console::commands() {
              return true;
          }},
         {"until", 1, kAny, "NAME [MAX_SECONDS=60]", "run frames until an object named NAME is active",
-         [](C& c, const Call& a) {
-             double limit = kDefaultUntilSeconds, s;
-             std::string name = a.rest;
-             if (a.args.size() > 1 && parseFloat(a.args.back(), s)) {
-                 if (!c.seconds(a.args.back(), limit, "until")) return false;
-                 name = joined(a.args, 0, a.args.size() - 1);
-             }
-             long maxFrames = c.runner_.framesFor(limit);
-             for (long i = 0; !c.runner_.world().find(name).exists() && !closeRequested(); ++i) {
-                 if (i >= maxFrames) {
-                     char secs[32];
-                     std::snprintf(secs, sizeof secs, "%.9g", limit);
-                     return c.error("until: no active object named " + inQuotes(name) + " after " + secs + " s");
-                 }
-                 c.runner_.step();
-             }
-             return true;
-         }},
+         [](C& c, const Call& a) { return c.runUntil(a); }},
         {"press", 1, kAny, "NAME", "pointer down on the object's screen point for one frame, then one frame up",
          [](C& c, const Call& a) { return c.press(a.rest, 1); }},
         {"hold", 2, kAny, "NAME N", "pointer down on the object's screen point for N frames, then one frame up",
@@ -291,28 +274,7 @@ const std::vector<Console::Command>& Console::commands() {
              return true;
          }},
         {"input pointer", 2, 5, "X Y [down] [held] [up]", "the pointer for the next frame: where, and its state",
-         [](C& c, const Call& a) {
-             vec2 p;
-             if (!c.screenPoint(a, p)) return false;
-             bool down = false, held = false, up = false;
-             for (size_t i = 2; i < a.args.size(); ++i) {
-                 const std::string& f = a.args[i];
-                 if (f == "down")
-                     down = true;
-                 else if (f == "held")
-                     held = true;
-                 else if (f == "up")
-                     up = true;
-                 else
-                     return c.error("input pointer: unknown state " + inQuotes(f) + " (expected down, held or up)");
-             }
-             Input& in = c.runner_.world().input();
-             in.pointer = p;
-             in.pointerDown = down;
-             in.pointerHeld = held;
-             in.pointerUp = up;
-             return true;
-         }},
+         [](C& c, const Call& a) { return c.inputPointer(a); }},
         {"input keys", 2, 2, "H V", "direction keys held (-1, 0 or 1 each), kept until changed",
          [](C& c, const Call& a) {
              double h, v;
@@ -527,6 +489,50 @@ bool Console::isolate(const std::string& name) {
     });
     for (ObjectRef r : hide) r->setActive(false);
     isolated_ = std::move(hide);
+    return true;
+}
+
+// Frames until an object named as the line says is active, at most its seconds (or the default).
+bool Console::runUntil(const Call& a) {
+    double limit = kDefaultUntilSeconds, s;
+    std::string name = a.rest;
+    if (a.args.size() > 1 && parseFloat(a.args.back(), s)) {
+        if (!seconds(a.args.back(), limit, "until")) return false;
+        name = joined(a.args, 0, a.args.size() - 1);
+    }
+    long maxFrames = runner_.framesFor(limit);
+    for (long i = 0; !runner_.world().find(name).exists() && !closeRequested(); ++i) {
+        if (i >= maxFrames) {
+            char secs[32];
+            std::snprintf(secs, sizeof secs, "%.9g", limit);
+            return error("until: no active object named " + inQuotes(name) + " after " + secs + " s");
+        }
+        runner_.step();
+    }
+    return true;
+}
+
+// The pointer for the next frame: where, and which of down, held and up it is.
+bool Console::inputPointer(const Call& a) {
+    vec2 p;
+    if (!screenPoint(a, p)) return false;
+    bool down = false, held = false, up = false;
+    for (size_t i = 2; i < a.args.size(); ++i) {
+        const std::string& f = a.args[i];
+        if (f == "down")
+            down = true;
+        else if (f == "held")
+            held = true;
+        else if (f == "up")
+            up = true;
+        else
+            return error("input pointer: unknown state " + inQuotes(f) + " (expected down, held or up)");
+    }
+    Input& in = runner_.world().input();
+    in.pointer = p;
+    in.pointerDown = down;
+    in.pointerHeld = held;
+    in.pointerUp = up;
     return true;
 }
 

@@ -75,6 +75,8 @@ private:
     SceneObject* target(const std::string& cmd, const std::string& name);
     bool pointAt(const std::string& cmd, const std::string& name, vec2& screen);
     bool press(const std::string& name, long frames);
+    bool runUntil(const Call& a);
+    bool inputPointer(const Call& a);
     bool isolate(const std::string& name);
     bool matchCommand(const char* cmd, const char* message);
     void pointerDown(vec2 p);
