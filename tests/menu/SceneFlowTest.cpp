@@ -120,8 +120,15 @@ protected:
         });
         return ob;
     }
+    // the label's text, or what it lacks (which the expectation then shows)
     std::string label(ObjectRef o, bool canvass) {
-        return canvass ? obj(o).get<UIText>()->text : obj(o).get<TextMesh>()->text;
+        SceneObject& ob = obj(o);
+        if (canvass) {
+            const auto* t = ob.get<UIText>();
+            return t ? t->text : "(no UIText)";
+        }
+        const auto* t = ob.get<TextMesh>();
+        return t ? t->text : "(no TextMesh)";
     }
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "GlChild.h"
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -19,7 +20,7 @@ constexpr int kSize = 128;
 constexpr float kRadius = 50;
 
 std::string drawBubble() {
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kSize, kSize, "disc", false, problem)) return "skip: no GL context: " + problem;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GlChild.h"
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -32,7 +33,7 @@ struct Drawn {
 // there is no GL context to draw on); empty when all is well.
 std::string drawEveryKind() {
     std::ostringstream report;
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kCell * kColumns, kCell * 4, "every quad kind", false, problem))

@@ -13,6 +13,7 @@
 #include <stb/stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Png.h"
@@ -121,7 +122,7 @@ std::vector<uint8_t> loadPng(const std::string& path, int& w, int& h) {
 
 // Draws both frames and compares each with its kept picture; one line per problem.
 std::string drawAndCompare() {
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kW, kH, "figure looks", false, problem)) return "skip: no GL context: " + problem;

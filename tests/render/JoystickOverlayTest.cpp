@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../app/ExecutableRun.h"
+#include "HaveDisplay.h"
 
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
@@ -18,8 +19,7 @@
 namespace fs = std::filesystem;
 
 TEST(JoystickOverlay, TheKnobShowsWholeOverTheHint) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+    if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
     fs::path dir = fs::temp_directory_path() / ("pawparade_joystick_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

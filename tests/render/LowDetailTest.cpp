@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "../scene/SceneTestUtil.h"
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Png.h"
@@ -187,7 +188,7 @@ Looks looksOf(const std::vector<uint8_t>& px, Rgba8 bg) {
 constexpr float kYaws[] = {0, 150, 250};
 
 std::string drawBothWays() {
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kCell, kCell, "coarse figures", false, problem)) return "skip: no GL context: " + problem;

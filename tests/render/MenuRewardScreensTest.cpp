@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../app/ExecutableRun.h"
+#include "HaveDisplay.h"
 
 #include "Picture.h"
 
@@ -67,15 +68,13 @@ auto near(uint32_t hex, int tolerance) {
     };
 }
 
-bool haveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
-
 class RewardScreens : public ::testing::Test {
 protected:
     static inline fs::path dir;
     static inline int status = -1;
     static inline std::string err;
     static void SetUpTestSuite() {
-        if (!haveDisplay()) return;
+        if (!pp::test::haveDisplay()) return;
         dir = fs::temp_directory_path() / ("pawparade_rewards_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -94,7 +93,7 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
     void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+        if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
         ASSERT_EQ(status, 0) << err;
     }
     Picture shot(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlChild.h"
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kSize = 64;
 
 std::string drawPlateBehindABox() {
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kSize, kSize, "over meshes", false, problem)) return "skip: no GL context: " + problem;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "../app/ExecutableRun.h"
+#include "HaveDisplay.h"
 #include "scenes/Palette.h"
 #include "scenes/SkinCatalogue.h"
 
@@ -31,8 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using pp::test::Picture;
-
-bool haveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
 
 // Under the sanitizer build Mesa's software GL keeps allocations it never frees, in modules gone by
 // exit (no name to suppress them by): windowed children skip the leak check; headless runs keep it.
@@ -62,7 +61,7 @@ class Screens : public ::testing::Test {
 protected:
     static inline int menuStatus = -1, matchStatus = -1, coverStatus = -1;
     static void SetUpTestSuite() {
-        if (!haveDisplay()) return;
+        if (!pp::test::haveDisplay()) return;
         fs::remove_all(scratch());
         fs::create_directories(scratch());
         menuStatus = runWindowed("screens.txt", "--seed 5", "menu");
@@ -71,7 +70,7 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(scratch()); }
     void SetUp() override {
-        if (!haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+        if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
     }
     Picture picture(const std::string& name) {
         Picture p;
@@ -188,7 +187,7 @@ bool waitForPicture(const fs::path& p, Picture& out, int seconds) {
 // in it by colour and taps the middle of what it found. The crowd offer that the play button
 // opens on a fresh profile must then be showing.
 TEST(WindowPress, ATapWhereTheButtonIsDrawnPressesIt) {
-    if (!haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+    if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
     fs::create_directories(scratch());
     struct Cleanup {
         ~Cleanup() { fs::remove_all(scratch()); }
@@ -296,7 +295,7 @@ TEST(WindowScreenshot, TheCommandLineWritesTheLastFrame) {
     EXPECT_EQ(run("--headless --frames 2 --screenshot '" + (dir / "no.png").string() + "'"), 2);
     EXPECT_NE(slurp(dir / "err").find("--screenshot needs the window"), std::string::npos) << slurp(dir / "err");
     EXPECT_FALSE(fs::exists(dir / "no.png"));
-    if (haveDisplay()) {
+    if (pp::test::haveDisplay()) {
         EXPECT_EQ(run("--screen 360x640 --frames 5 --screenshot '" + (dir / "shot.png").string() + "'"), 0)
             << slurp(dir / "err");
         Picture p;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../app/ExecutableRun.h"
+#include "HaveDisplay.h"
 
 #include "Picture.h"
 
@@ -50,8 +51,7 @@ Rows drawnRows(const Picture& a) {
 }  // namespace
 
 TEST(StartupScreen, TheTaglineStandsClearOfTheTitleAndTheParade) {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+    if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
     fs::path dir = fs::temp_directory_path() / ("pawparade_startup_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

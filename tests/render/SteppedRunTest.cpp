@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../app/ExecutableRun.h"
+#include "HaveDisplay.h"
 #include "ParamNames.h"
 #include "Picture.h"
 
@@ -32,8 +33,7 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
+        if (!pp::test::haveDisplay()) GTEST_SKIP() << "no display (scripts/test.sh runs the tests under a virtual one)";
         dir = fs::temp_directory_path() / ("pawparade_stepped_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir);
         fs::create_directories(dir);

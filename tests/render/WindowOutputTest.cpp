@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlChild.h"
+#include "HaveDisplay.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -69,7 +70,7 @@ int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 }
 
 std::string drawBothWays() {
-    if (!std::getenv("DISPLAY")) return "skip: no display to open a GL context on";
+    if (!pp::test::haveDisplay()) return "skip: no display to open a GL context on";
     auto window = platform::createWindow();
     std::string problem;
     if (!window->open(kSize, kSize, "window output", false, problem)) return "skip: no GL context: " + problem;

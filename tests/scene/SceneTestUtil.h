@@ -1,6 +1,7 @@
 #pragma once
 // A small world that steps frames by hand, for tests of any layer.
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ struct WorldFixture {
         for (int i = 0; i < frames; ++i) world.frame(dt);
     }
     void stepSeconds(float s) { step(int(std::lround(s / dt))); }
-    SceneObject& obj(ObjectRef r) { return *world.resolve(r); }
+    // The live object behind `r`; a handle to nothing fails the test (gtest reports the throw)
+    // instead of crashing the whole run.
+    SceneObject& obj(ObjectRef r) {
+        SceneObject* o = world.resolve(r);
+        if (!o) throw std::logic_error("the test used a handle to no live object");
+        return *o;
+    }
     // The "Main Camera" rays and visibility go through, at `at` turned by `eulerDeg`.
     ObjectRef addMainCamera(vec3 at = {0, 0, -10}, vec3 eulerDeg = {0, 0, 0}) {
         ObjectRef cam = world.create("Main Camera");
