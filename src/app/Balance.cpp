@@ -108,6 +108,16 @@ std::string spreadText(const Spread& s) {
     return num(s.median) + " (" + num(s.q1) + ".." + num(s.q3) + ")";
 }
 
+std::string firstLine(const std::string& text, const std::string& startingWith) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(startingWith, 0) == 0) return line;
+    return {};
+}
+
+#ifndef __EMSCRIPTEN__  // the browser build runs no balancing: no files or processes of its own
+
 // Copies the profile files of `from` (if any) into `to`.
 bool copyProfile(const fs::path& from, const fs::path& to, std::string& error) {
     std::error_code ec;
@@ -134,14 +144,6 @@ std::string readFile(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string firstLine(const std::string& text, const std::string& startingWith) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(startingWith, 0) == 0) return line;
-    return {};
 }
 
 struct Child {
@@ -176,6 +178,8 @@ pid_t spawnMatch(const std::string& exe, long long seed, const fs::path& dir, bo
     }
     return pid;
 }
+
+#endif
 
 }  // namespace
 
