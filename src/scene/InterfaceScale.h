@@ -18,6 +18,9 @@ inline float interfaceScale(vec2 screen) {
     return std::clamp(screen.x / screen.y, 1.0f, 16.0f / 9.0f);
 }
 
+// A screen turned on its side (wider than square): its interface may be laid out across.
+inline bool laidAcross(vec2 screen) { return interfaceScale(screen) > 1; }
+
 // How wide the interface's 9:16 column is drawn, in pixels: a phone's short side.
 inline float interfaceColumn(vec2 screen) {
     return std::min(screen.x, screen.y * 9.0f / 16.0f * interfaceScale(screen));

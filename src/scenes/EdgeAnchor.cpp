@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "scene/Camera.h"
+#include "scene/InterfaceScale.h"
+#include "scenes/ReadingOrder.h"
 
 namespace pp::scenes {
 
@@ -54,8 +56,10 @@ void EdgeAnchor::place() {
     }
     const vec2 screen = o.world().screenSize();
     const vec2 wide = wideShift(screen, fov, depth, scale);
+    const vec2 moved = laidAcross(screen) ? across : vec2(0);
     float want = edge == 0 ? 0 : float(edge > 0 ? 1 : -1) * (wide.y != 0 ? wide.y : shift(screen, fov, depth));
-    float wantSide = float(side) * wide.x;
+    want += moved.y;
+    float wantSide = float(side) * wide.x + moved.x;
     float wantStretch = stretch && wide.x > 0 ? 1 + 2 * wide.x / stretch : 1;
     if (wantStretch != stretched_) {
         vec3 s = o.localScale();
@@ -63,12 +67,14 @@ void EdgeAnchor::place() {
         stretched_ = wantStretch;
     }
     if (want == applied_ && wantSide == appliedSide_) return;
-    p.y += want - applied_;
-    applied_ = want;
+    if (want != applied_) {
+        p.y += want - applied_;
+        applied_ = want;
+        o.setLocalPosition(p);
+    }
     // written as laid out left to right: a mirroring root takes it from there
-    if (side != 0 && wantSide != appliedSide_) p.x = builtX_ + wantSide;
+    if ((side != 0 || across.x != 0) && wantSide != appliedSide_) ReadingOrder::placeLeftToRight(o, builtX_ + wantSide);
     appliedSide_ = wantSide;
-    o.setLocalPosition(p);
 }
 
 }  // namespace pp::scenes

@@ -19,8 +19,11 @@ public:
     // A bar this wide (its own units, laid out for 9:16) that reaches from edge to edge: on a
     // wider screen it stretches across as far as the screen's sides (0: keeps its width).
     float stretch = 0;
+    // On a screen turned on its side, where a menu page is laid out across: how far it moves
+    // from its upright place (as laid out left to right).
+    vec2 across{0};
 
-    void fields(FieldVisitor& v) override { v("edge", edge)("side", side)("stretch", stretch); }
+    void fields(FieldVisitor& v) override { v("edge", edge)("side", side)("stretch", stretch)("across", across); }
     void onCreate() override { builtX_ = gameObject().localPosition().x; }
     void onStart() override { place(); }
     void onLateUpdate() override { place(); }

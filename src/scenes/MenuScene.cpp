@@ -36,6 +36,7 @@
 #include "scene/TextMesh.h"
 #include "scenes/EdgeAnchor.h"
 #include "scenes/LabelFit.h"
+#include "scenes/MenuLens.h"
 #include "scenes/Prefabs.h"
 #include "scenes/ReadingOrder.h"
 #include "scenes/Scenes.h"
@@ -142,6 +143,31 @@ void backdrop(ObjectBuilder panel, vec3 at, Color color, vec2 size = {5.2f, 6}) 
     sprite(d, "panel", size, color);
 }
 
+// On a wide screen a side column of the home page, or a corner of the top bar, keeps to its edge
+// of the screen (-1 left, +1 right).
+ObjectBuilder toSide(ObjectBuilder o, int side) {
+    o.add<EdgeAnchor>([side](EdgeAnchor& a) {
+        a.edge = 0;
+        a.side = side;
+    });
+    return o;
+}
+
+// On a screen turned on its side a page is laid out across, in a band of about 13.4 x 5.2 around
+// y 4.05 (between the bars): the part moves by `by` from its upright place.
+ObjectBuilder across(ObjectBuilder o, vec2 by) {
+    if (auto* a = o.obj().get<EdgeAnchor>()) {
+        a->across = by;
+        return o;
+    }
+    o.add<EdgeAnchor>([by](EdgeAnchor& a) {
+        a.edge = 0;
+        a.across = by;
+    });
+    return o;
+}
+constexpr float kTitleAcross = 6.25f;  // a page's title, under the top bar
+
 ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phrase* title, Color tint) {
     ObjectBuilder p = b.object(name).at({x, 0, 0});
     p.add<ReadingOrder>();  // mirrored about the page's middle in a language read right to left
@@ -151,7 +177,9 @@ ObjectBuilder page(SceneBuilder& b, const std::string& name, float x, const Phra
     // wide as a 32:9 landscape window sees; pages lie 100 or more apart, so no two overlap
     sprite(bg, "menu_bg", {kPageBackgroundWidth, 17}, tint);
     // between the top bar and the page's content (y 7.55 to 8.65)
-    if (title) text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f, {1, 1, 1, 1}, {6.0f, 1.0f});
+    if (title)
+        across(text(p, "title", {0, 8.1f, -0.01f}, *title, 0.35f, {1, 1, 1, 1}, {6.0f, 1.0f}),
+               {0, kTitleAcross - 8.1f});
     return p;
 }
 
@@ -194,16 +222,6 @@ ObjectRef skinBurst(SceneBuilder& b, ObjectRef templates) {
         p.lifetime = 2.0f;
     });
     return burst.ref();
-}
-
-// On a wide screen a side column of the home page, or a corner of the top bar, keeps to its edge
-// of the screen (-1 left, +1 right).
-ObjectBuilder toSide(ObjectBuilder o, int side) {
-    o.add<EdgeAnchor>([side](EdgeAnchor& a) {
-        a.edge = 0;
-        a.side = side;
-    });
-    return o;
 }
 
 // ---------------------------------------------------------------- [SECTION] camera bars
@@ -261,12 +279,17 @@ void bars(ObjectBuilder cam) {
         ->enabled = false;
 }
 
+// Where the home page's side columns move on a screen turned on its side.
+constexpr float kColumnsAcross = -1.0f;
+
 // An icon button with its one-word caption under it.
 ObjectBuilder captionedIcon(ObjectBuilder parent, const std::string& name, vec3 at, const std::string& icon,
                             const Phrase& caption) {
     ObjectBuilder b = iconButton(parent, name, at, {1.0f, 0.8f}, icon);
-    toSide(text(parent, name + "Caption", at + vec3(0, -0.56f, -0.01f), caption, 0.13f, kInk, {1.3f, 0.28f}), -1);
-    return toSide(b, -1);
+    across(
+        toSide(text(parent, name + "Caption", at + vec3(0, -0.56f, -0.01f), caption, 0.13f, kInk, {1.3f, 0.28f}), -1),
+        {0, kColumnsAcross});
+    return across(toSide(b, -1), {0, kColumnsAcross});
 }
 
 // ---------------------------------------------------------------- [SECTION] pages
@@ -276,11 +299,13 @@ void homePage(SceneBuilder& b) {
 
     ObjectBuilder name = home.child("InputField");
     name.layer(World::kLayerUI).at({0, 7.95f, 0});
+    across(name, {0, -1.65f});
     constexpr int kNameLimit = keys::NicknameChars;
     name.add<InputField>([](InputField& f) { f.characterLimit = kNameLimit; });
     sprite(name, "name_field", {3.2f, 0.6f}, rgb(0xffffff, 0.85f));
     // shown while the field is full
     ObjectBuilder limit = text(home, "t_nameLimit", {0, 7.45f, -0.01f}, phrase::nameLimit(), 0.13f, rgb(0xb71c1c));
+    across(limit, {2.9f, -1.15f});  // beside the field
     if (auto* t = limit.obj().get<TextMesh>()) {
         std::string shown = inLanguage(phrase::nameLimit(), device::language());
         if (size_t at = shown.find('#'); at != std::string::npos) shown.replace(at, 1, std::to_string(kNameLimit));
@@ -297,7 +322,7 @@ void homePage(SceneBuilder& b) {
     captionedIcon(home, "b_info", {-2.45f, 5.75f, 0}, "icon_info", phrase::info());
     captionedIcon(home, "b_achiv", {-2.45f, 4.55f, 0}, "icon_cup", phrase::awards());
     informer(home, "achMark", "i_ach", {-2.0f, 4.9f, -0.03f});
-    toSide(ObjectBuilder(b.world(), home.obj().findChild("achMark")), -1);
+    across(toSide(ObjectBuilder(b.world(), home.obj().findChild("achMark")), -1), {0, kColumnsAcross});
 
     // right column, as far in from the right edge as the left column is from the left one: the
     // daily gift on top, then the gold video and the social offer. Each keeps its place on every
@@ -305,21 +330,27 @@ void homePage(SceneBuilder& b) {
     // builds it that much lower, so no button moves when another appears.
     constexpr float kGiftY = 7.0f, kFirstVisitLift = 0.72f;
     const bool firstVisit = profile().getInt(keys::firstStart) == 0;
-    toSide(textButton(home, "b_daily", {2.15f, firstVisit ? kGiftY - kFirstVisitLift : kGiftY, 0}, {1.6f, 0.66f},
-                      phrase::dailyGift()),
-           1)
+    across(toSide(textButton(home, "b_daily", {2.15f, firstVisit ? kGiftY - kFirstVisitLift : kGiftY, 0}, {1.6f, 0.66f},
+                             phrase::dailyGift()),
+                  1),
+           {0, kColumnsAcross})
         .add<DailyRewardDestroy>();
-    toSide(textButton(home, "b_video", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::freeGold()), 1);
-    toSide(textButton(home, "b_instagram", {2.15f, 5.35f, 0}, {1.6f, 0.9f}, phrase::followForGold()), 1);
+    across(toSide(textButton(home, "b_video", {2.15f, 6.28f, 0}, {1.6f, 0.66f}, phrase::freeGold()), 1),
+           {0, kColumnsAcross});
+    across(toSide(textButton(home, "b_instagram", {2.15f, 5.35f, 0}, {1.6f, 0.9f}, phrase::followForGold()), 1),
+           {0, kColumnsAcross});
 
     // the worn skin on its stand, the skin shortcut and the play button
+    // across: the hero in the middle, the play button under it and the skin shortcut beside that
     ObjectBuilder stand = home.child("startSkin");
     stand.at({0, 4.2f, 0.3f}).rot({0, 160, 0});
+    across(stand, {0, -0.45f});
     ObjectBuilder plinth = home.child("plinth");
     plinth.at({0, 4.2f, 0.3f}).scale(1.15f);
+    across(plinth, {0, -0.45f});
     prop(plinth, "skin_stand");
-    textButton(home, "b_skinchose", {0, 2.75f, 0}, {2.2f, 0.7f}, phrase::skins());
-    textButton(home, "b_play", {0, 1.4f, 0}, {3.0f, 1.1f}, phrase::play());
+    across(textButton(home, "b_skinchose", {0, 2.75f, 0}, {2.2f, 0.7f}, phrase::skins()), {-3.3f, -0.7f});
+    across(textButton(home, "b_play", {0, 1.4f, 0}, {3.0f, 1.1f}, phrase::play()), {0, 0.65f});
 
     // the crowd-bonus offer, in front of everything while shown
     ObjectBuilder offer = home.child("rewardCrowdUp");
@@ -357,6 +388,8 @@ void upgradePage(SceneBuilder& b) {
         float y = 6.9f - 1.6f * float(k);
         ObjectBuilder row = up.child(std::string("upgradeRow") + std::to_string(k + 1));
         row.at({0, y, 0});
+        // across: two rows side by side, two deep
+        across(row, {k % 2 == 0 ? -3.25f : 3.25f, (k < 2 ? 4.9f : 3.2f) - y});
         sprite(row.child("plate").at({0, 0, 0.1f}), "row", {6.2f, 1.45f}, rgb(0xffffff, 0.35f));
         sprite(row.child("icon").at({-2.55f, 0, 0}), rows[k].icon, {0.8f, 0.8f}, rgb(rows[k].tile));
         // between the icon and the button: the caption (up to two lines) over the level
@@ -379,34 +412,41 @@ void upgradePage(SceneBuilder& b) {
 
 void skinPage(SceneBuilder& b) {
     ObjectBuilder sk = page(b, "skinPage", 300, nullptr, rgb(0xce93d8));
-    text(sk, "t_numSkin", {0, 8.0f, -0.01f}, "1 / 45", 0.35f);
+    across(text(sk, "t_numSkin", {0, 8.0f, -0.01f}, "1 / 45", 0.35f), {0, kTitleAcross - 8.0f});
+    // across: the skin lower in the middle, the select button and the buy panel beside it
+    constexpr vec2 kSkinAcross{0, -0.65f}, kBuyAcross{4.6f, 1.4f};
 
     // the plate behind the skin on show
     ObjectBuilder bgSlot = sk.child("skinGoldBgSlot");
     bgSlot.at({0, 4.9f, 0.6f});
+    across(bgSlot, kSkinAcross);
     sprite(bgSlot.child("skinGoldBg").at(kHidden), "skin_plate", {3.6f, 3.6f}, rgb(0xffe082));
 
     ObjectBuilder place = sk.child("skinPlace");
     // shown as large as on the home page: the stand's scale times the clone's 0.66
     place.at({0, 4.3f, 0.3f}).rot({0, 160, 0}).scale(2.0f);
+    across(place, kSkinAcross);
     ObjectBuilder podium = sk.child("podium");
     podium.at({0, 4.3f, 0.3f}).scale(1.15f);
+    across(podium, kSkinAcross);
     prop(podium, "skin_stand");
     // "New!" on a skin gained in this run until it is selected: shown at its holder's place
     ObjectBuilder newMark = sk.child("newMark");
     newMark.layer(World::kLayerUI).at({1.25f, 6.45f, -0.05f});
+    across(newMark, kSkinAcross);
     ObjectBuilder badge = newMark.child("newBadge");
     badge.layer(World::kLayerUI).at(kHidden);
     sprite(badge, "badge", {1.4f, 0.55f}, rgb(0xe53935));
     text(badge, "caption", {0, 0, -0.01f}, phrase::newBadge(), 0.22f, {1, 1, 1, 1}, {1.25f, 0.45f});
-    iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left");
-    iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right");
-    altCaption(textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select()), "selectedLabel", {2.6f, 0.9f},
-               phrase::selected());
+    across(iconButton(sk, "b_left", {-2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_left"), kSkinAcross + vec2(0.1f, 0));
+    across(iconButton(sk, "b_right", {2.45f, 4.9f, 0}, {1.0f, 1.3f}, "arrow_right"), kSkinAcross - vec2(0.1f, 0));
+    altCaption(across(textButton(sk, "b_select", {0, 1.6f, 0}, {2.6f, 0.9f}, phrase::select()), kBuyAcross),
+               "selectedLabel", {2.6f, 0.9f}, phrase::selected());
 
     // the buy panel stands in front of "b_select" while a skin not owned is on show
     ObjectBuilder buySlot = sk.child("buyPlaneSlot");
     buySlot.layer(World::kLayerUI).at({0, 1.9f, -0.3f});
+    across(buySlot, kBuyAcross);
     ObjectBuilder plane = buySlot.child("buyPlane");
     plane.layer(World::kLayerUI).at(kHidden);
     plane.add<BoxCollider>([](BoxCollider& c) { c.size = vec3(3.4f, 2.0f, 0.02f); });
@@ -436,6 +476,8 @@ void weeklyPage(SceneBuilder& b) {
         vec2 size = last ? vec2(3.8f, 1.6f) : vec2(1.8f, 1.8f);
         // the ladder switches its own steps on and off: no late activation
         ObjectBuilder day = button(ladder, "b_day" + std::to_string(n), at, size, "", "Button", false);
+        // across: the six days in a row, the seventh under them
+        across(day, last ? vec2(0, 2.55f - at.y) : vec2(-5.0f + 2.0f * float(n - 1) - at.x, 4.75f - at.y));
         day.obj().get<SpriteRenderer>()->sprite = "day_tile";
         day.add<WeekReward>();
         vec2 line(size.x * 0.84f, 0.45f);
@@ -458,18 +500,25 @@ void weeklyPage(SceneBuilder& b) {
     // (its coins fly to the counter meanwhile)
     ObjectBuilder reveal = wk.child("giftReveal");
     reveal.at(kHidden);
-    sprite(reveal.child("revealCard").at({0, 4.3f, 0.6f}), "skin_plate", {4.2f, 4.2f}, rgb(0xffe082));
-    text(reveal, "skinTitle", {0, 6.95f, -0.01f}, phrase::newSkin(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f});
-    text(reveal, "goldTitle", {0, 6.95f, -0.01f}, phrase::yourGift(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f})
+    // across: the titles under the top bar, the rest a little lower
+    constexpr vec2 kTitleBy{0, 6.35f - 6.95f}, kRevealBy{0, -0.3f};
+    across(sprite(reveal.child("revealCard").at({0, 4.3f, 0.6f}), "skin_plate", {4.2f, 4.2f}, rgb(0xffe082)),
+           kRevealBy);
+    across(text(reveal, "skinTitle", {0, 6.95f, -0.01f}, phrase::newSkin(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f}),
+           kTitleBy);
+    across(text(reveal, "goldTitle", {0, 6.95f, -0.01f}, phrase::yourGift(), 0.35f, {1, 1, 1, 1}, {5.6f, 0.8f}),
+           kTitleBy)
         .obj()
         .get<TextMesh>()
         ->enabled = false;
     ObjectBuilder stand = reveal.child("revealStand");
     stand.at({0, 3.7f, 0.3f}).scale(1.15f);
+    across(stand, kRevealBy);
     prop(stand, "skin_stand");
-    reveal.child("revealPlace").at({0, 3.7f, 0.3f}).rot({0, 160, 0}).scale(2.0f);
+    across(reveal.child("revealPlace").at({0, 3.7f, 0.3f}).rot({0, 160, 0}).scale(2.0f), kRevealBy);
     ObjectBuilder gold = reveal.child("revealGold");
     gold.layer(World::kLayerUI).at({0, 0, 0});
+    across(gold, kRevealBy);
     sprite(gold.child("coin").layer(World::kLayerUI).at({0, 5.2f, 0.2f}), "coin", {1.6f, 1.6f});
     text(gold, "revealAmount", {0, 3.6f, -0.01f}, "+0", 0.45f, rgb(0xef6c00), {4.0f, 1.0f});
 }
@@ -481,6 +530,10 @@ void achievementPage(SceneBuilder& b) {
         // the parent's sprite turns green once the reward is taken
         ObjectBuilder item = ach.child("achItem" + std::to_string(n));
         item.layer(World::kLayerUI).at(at);
+        // across: five in the first row, four under them
+        const bool first = n <= 5;
+        const float ax = first ? -4.1f + 2.05f * float(n - 1) : -3.075f + 2.05f * float(n - 6);
+        across(item, vec2(ax - at.x, (first ? 4.75f : 2.55f) - at.y));
         sprite(item, "ach_plate", {1.9f, 2.0f}, rgb(0xffffff, 0.8f));
         text(item, "goal", {0, 0.6f, -0.01f}, phrase::pets(AchiveItem::threshold(n)), 0.16f, kInk, {1.6f, 0.4f});
         text(item, "reward", {0, 0.15f, -0.01f}, "+" + std::to_string(AchiveItem::reward(n)), 0.22f, kInk,
@@ -498,18 +551,24 @@ void achievementPage(SceneBuilder& b) {
 
 void infoPage(SceneBuilder& b) {
     ObjectBuilder inf = page(b, "infoPage", 600, &phrase::info(), rgb(0x90a4ae));
-    textButton(inf, "b_policy", {0, 6.4f, 0}, {3.6f, 0.9f}, phrase::privacy());
-    textButton(inf, "b_inst", {0, 5.1f, 0}, {3.6f, 0.9f}, phrase::followUs());
-    textButton(inf, "b_vk", {0, 3.8f, 0}, {3.6f, 0.9f}, phrase::videos());
+    // across: the links in a row; the install prompt (or the hint) keeps its place under them,
+    // with whether the progress is kept above it and the version below
+    constexpr float kLinksY = 5.0f;
+    across(textButton(inf, "b_policy", {0, 6.4f, 0}, {3.6f, 0.9f}, phrase::privacy()), {-3.8f, kLinksY - 6.4f});
+    across(textButton(inf, "b_inst", {0, 5.1f, 0}, {3.6f, 0.9f}, phrase::followUs()), {0, kLinksY - 5.1f});
+    across(textButton(inf, "b_vk", {0, 3.8f, 0}, {3.6f, 0.9f}, phrase::videos()), {3.8f, kLinksY - 3.8f});
     // what the browser offers: its install prompt, the steps where it has none, and whether it keeps the
     // progress (InstallOffer shows each when the platform has it)
     textButton(inf, "b_install", InstallOffer::kInstallAt, {3.6f, 0.9f}, phrase::install()).at(kHidden);
-    for (auto [name, at, p] : {std::tuple{"installHint", 2.5f, &phrase::homeScreenHint()},
-                               std::tuple{"storageKept", 1.45f, &phrase::storageKept()},
-                               std::tuple{"storageMayGo", 1.45f, &phrase::storageMayGo()}})
-        text(inf, name, {0, at, -0.01f}, *p, 0.2f, kInk, {5.6f, 0.8f}).obj().get<TextMesh>()->enabled = false;
+    for (auto [name, at, p, y] : {std::tuple{"installHint", 2.5f, &phrase::homeScreenHint(), 2.5f},
+                                  std::tuple{"storageKept", 1.45f, &phrase::storageKept(), 3.75f},
+                                  std::tuple{"storageMayGo", 1.45f, &phrase::storageMayGo(), 3.75f}})
+        across(text(inf, name, {0, at, -0.01f}, *p, 0.2f, kInk, {5.6f, 0.8f}), {0, y - at})
+            .obj()
+            .get<TextMesh>()
+            ->enabled = false;
     inf.add<InstallOffer>();
-    text(inf, "version", {0, 0.6f, -0.01f}, "Paw Parade 1.0", 0.18f, kInk);
+    across(text(inf, "version", {0, 0.6f, -0.01f}, "Paw Parade 1.0", 0.18f, kInk), {0, 1.7f - 0.6f});
 
     // the privacy page, in front of everything while shown: what the game keeps, read in the game
     ObjectBuilder privacy = inf.child("privacyPage");
@@ -517,9 +576,16 @@ void infoPage(SceneBuilder& b) {
     // opaque, and down past the bottom edge of the tallest phone: nothing behind shows through, not
     // even the tab bar's half-covered captions, which take no press while the page is up
     backdrop(privacy, {0, -0.14f, -2}, rgb(0x263238), {6.4f, 16.0f});
-    text(privacy, "title", {0, 7.25f, -2.05f}, phrase::privacy(), 0.3f, rgb(0xffd54f), {5.0f, 0.9f});
-    text(privacy, "body", {0, 4.25f, -2.05f}, phrase::privacyText(), 0.17f, {1, 1, 1, 1}, {5.2f, 4.9f});
-    textButton(privacy, "b_closePrivacy", {0, 0.9f, -2.1f}, {2.4f, 0.8f}, phrase::close());
+    // across: the backdrop edge to edge, the text lower and the button beside it
+    ObjectBuilder(b.world(), privacy.obj().findChild("backdrop")).add<EdgeAnchor>([](EdgeAnchor& a) {
+        a.edge = 0;
+        a.stretch = 6.4f;
+    });
+    across(text(privacy, "title", {0, 7.25f, -2.05f}, phrase::privacy(), 0.3f, rgb(0xffd54f), {5.0f, 0.9f}),
+           {0, 6.35f - 7.25f});
+    across(text(privacy, "body", {0, 4.25f, -2.05f}, phrase::privacyText(), 0.17f, {1, 1, 1, 1}, {5.2f, 4.9f}),
+           {0, 3.55f - 4.25f});
+    across(textButton(privacy, "b_closePrivacy", {0, 0.9f, -2.1f}, {2.4f, 0.8f}, phrase::close()), {4.2f, 1.6f - 0.9f});
 }
 
 }  // namespace
@@ -537,6 +603,7 @@ void registerMenuScene() {
             c.fieldOfView = 60;
             c.background = rgb(0x7cb342);
         });
+        cam.add<MenuLens>();  // a screen turned on its side shows the menu larger, laid out across
         // the bars and whatever else rides with the camera read in the language's order
         cam.add<ReadingOrder>();
         bars(cam);

@@ -47,6 +47,28 @@ void ReadingOrder::place() {
         std::erase_if(placed_, [&](const auto& e) { return e.second.pass != pass_; });  // gone or moved away
 }
 
+void ReadingOrder::placeLeftToRight(SceneObject& o, float x) {
+    World& w = o.world();
+    for (SceneObject* r = w.resolve(o.parent()); r; r = w.resolve(r->parent()))
+        if (auto* order = r->get<ReadingOrder>()) return order->take(o, x);
+    vec3 p = o.localPosition();
+    p.x = x;
+    o.setLocalPosition(p);
+}
+
+void ReadingOrder::take(SceneObject& o, float x) {
+    vec3 p = o.localPosition();
+    p.x = x;
+    // not laid out by this root yet (or kept as it is inside something turned): the next pass
+    // takes the place as it is written
+    if (auto it = placed_.find(o.ref()); it != placed_.end()) {
+        it->second.leftToRightX = x;
+        it->second.shownX = mirrored_ ? -x : x;
+        p.x = it->second.shownX;
+    }
+    o.setLocalPosition(p);
+}
+
 size_t ReadingOrder::visit(SceneObject& o, bool mirror) {
     auto [at, first] = placed_.try_emplace(o.ref());
     Placed& s = at->second;

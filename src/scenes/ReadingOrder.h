@@ -31,6 +31,10 @@ public:
     // The sprite drawn in place of `sprite` in a mirrored layout: arrows that point the reading
     // way turn round; every other sprite stays as it is.
     static const std::string& mirroredSprite(const std::string& sprite);
+    // Moves `o` to `x` as laid out left to right, shown mirrored at once where its layout is. A
+    // move written straight into the position is taken for one too, unless it lands on the
+    // place shown now (a new place that mirrors the old one).
+    static void placeLeftToRight(SceneObject& o, float x);
 
 private:
     struct Placed {
@@ -40,6 +44,7 @@ private:
         uint32_t pass = 0;  // the last pass that found it below the root
     };
     void place();
+    void take(SceneObject& o, float x);
     // Places `o` and what lies below it; how many objects that was.
     size_t visit(SceneObject& o, bool mirror);
 

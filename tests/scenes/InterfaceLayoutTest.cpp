@@ -26,6 +26,7 @@
 #include "scene/TextFit.h"
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
+#include "scenes/MenuLens.h"
 #include "scenes/PanelFit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SpriteShapes.h"
@@ -143,14 +144,15 @@ using Picture = Button;  // an icon, plate or background without a collider
 // Checks what the camera sees of the objects below `roots`, for one view in one language. With
 // `floors`, text and buttons must be as large as the interface's scale makes them on this screen
 // (a screen turned on its side draws them as the same screen held upright does).
-std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots, bool floors) {
+std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots, bool floors, float scale) {
     const vec2 screen = w.screenSize();
     // the part of the screen the interface is laid out in: all of a portrait screen, the middle
     // 9:16 of a landscape window
     const bool portrait = screen.x <= screen.y;
     const vec2 ui = portrait ? screen : vec2(screen.y * 9 / 16, screen.y);
-    // how wide the interface's 9:16 column is drawn, in pixels: the short side of a phone
-    const float column = interfaceColumn(screen);
+    // how wide the interface's 9:16 column is drawn, in pixels: the short side of a phone (the
+    // menu, laid out across on a screen turned on its side, may be drawn at a scale of its own)
+    const float column = scale > 0 ? std::min(screen.x, screen.y * 9 / 16 * scale) : interfaceColumn(screen);
     floors = floors && (portrait || interfaceScale(screen) > 1);
     std::vector<Label> labels;
     std::vector<Button> buttons;
@@ -260,8 +262,9 @@ struct Screens : test::WorldFixture {
     }
     std::vector<std::string> faults;
     bool floors = true;  // text and buttons at the interface's size on a wide screen too
+    float scale = 0;     // the interface's scale on this screen, if not interfaceScale's
     void check(const std::string& view, const std::string& lang, const std::vector<ObjectRef>& roots) {
-        for (auto& f : checkView(world, roots, floors)) faults.push_back(lang + " " + view + ": " + f);
+        for (auto& f : checkView(world, roots, floors, scale)) faults.push_back(lang + " " + view + ": " + f);
     }
     std::string report() const {
         std::string s;
@@ -272,6 +275,7 @@ struct Screens : test::WorldFixture {
 
 void menuScreens(Screens& f, const std::vector<const char*>& languages) {
     World& w = f.world;
+    f.scale = scenes::MenuLens::scaleFor(w.screenSize());
     for (const char* lang : languages) {
         device::setLanguage(lang);
         w.loadSceneNow("menu");
@@ -305,7 +309,13 @@ void menuScreens(Screens& f, const std::vector<const char*>& languages) {
         ObjectRef plane = w.find("buyPlane");
         plane->setLocalPosition(vec3(0));
         f.check("buy panel", lang, {plane});
+        show(600);
+        ObjectRef privacy = w.find("privacyPage");
+        privacy->setLocalPosition(vec3(0));
+        f.check("privacy page", lang, {privacy});
+        privacy->setLocalPosition(vec3(0, 999, 0));
     }
+    f.scale = 0;
 }
 
 void matchScreens(Screens& f, const std::vector<const char*>& languages) {
@@ -386,9 +396,7 @@ TEST(InterfaceLayout, MatchHudAndPanelsInEveryLanguage) {
 TEST(InterfaceLayout, TallPhonesAndLandscapeWindowsShowTheWholeInterface) {
     for (vec2 screen : {vec2(720, 1560), vec2(1080, 2400), vec2(1280, 720)}) {
         Screens f(screen);
-        f.floors = screen.x < screen.y;
         menuScreens(f, {"en", "fr", "vi"});
-        f.floors = true;
         matchScreens(f, {"en", "fr", "vi"});
         EXPECT_TRUE(f.faults.empty()) << screen.x << "x" << screen.y << ": " << f.faults.size() << " layout faults:\n"
                                       << f.report();
@@ -396,11 +404,13 @@ TEST(InterfaceLayout, TallPhonesAndLandscapeWindowsShowTheWholeInterface) {
 }
 
 // Tablets and screens turned on their side draw the match's bar and panels at the size the same
-// screen held upright gives them (the text floor and the button height of a phone), in a language
-// read right to left and one of long words too, with nothing cut off or run into.
-TEST(InterfaceLayout, TheMatchOnTabletsAndLandscapeScreens) {
+// screen held upright gives them (the text floor and the button height of a phone), and the menu,
+// laid out across, at its own scale; in a language read right to left and one of long words too,
+// with nothing cut off or run into.
+TEST(InterfaceLayout, TheMenuAndTheMatchOnTabletsAndLandscapeScreens) {
     for (vec2 screen : {vec2(1280, 720), vec2(2560, 1080), vec2(768, 1024), vec2(1024, 768)}) {
         Screens f(screen);
+        menuScreens(f, {"en", "ar", "ru", "pt"});
         matchScreens(f, {"en", "ar", "ru"});
         EXPECT_TRUE(f.faults.empty()) << screen.x << "x" << screen.y << ": " << f.faults.size() << " layout faults:\n"
                                       << f.report();

@@ -10,6 +10,7 @@
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/InterfaceScale.h"
+#include "scenes/MenuLens.h"
 #include "scenes/Scenes.h"
 
 using namespace pp;
@@ -77,7 +78,7 @@ TEST(WideScreen, TheHeroKeepsItsPhoneSizeAndTheBarsReachTheCorners) {
 
 // The menu on screens held upright and turned on their side: the best crowd and the icons' column
 // keep the gap to the reading side's edge they have on the phone (as a share of the menu's 9:16
-// column), the gold and the gift's column to the other one, the play button stays in the middle,
+// column as drawn), the gold and the gift's column to the other one, the play button stays in the middle,
 // and a pop-up still takes a press at the icons' place.
 TEST(WideScreen, TheMenuReachesTheEdges) {
     struct Case {
@@ -94,6 +95,7 @@ TEST(WideScreen, TheMenuReachesTheEdges) {
         test::WorldFixture f;
         auto store = std::make_unique<MemoryProfile>();
         store->setInt(keys::firstStart, 1);
+        store->setInt(keys::weekDay, 1);
         installProfile(std::move(store));
         device::setLanguage(c.language);
         scenes::registerAll();
@@ -106,10 +108,11 @@ TEST(WideScreen, TheMenuReachesTheEdges) {
             EXPECT_TRUE(o.exists()) << name;
             return o.exists() ? f.world.worldToScreen(o->position()).x : -1;
         };
-        // the gap to the edge it keeps to, over the menu's column (fitted to the screen's height)
+        // the gap to the edge it keeps to, over the menu's column as drawn
         auto gap = [&](const char* name, bool readingSide) {
             float left = x(name), right = c.screen.x - left;
-            return (readingSide != mirrored ? left : right) / std::min(c.screen.x, c.screen.y * 9 / 16);
+            return (readingSide != mirrored ? left : right) /
+                   std::min(c.screen.x, c.screen.y * 9 / 16 * scenes::MenuLens::scaleFor(c.screen));
         };
         std::vector<float> gaps;
         for (const char* n : near) gaps.push_back(gap(n, true));
