@@ -97,7 +97,7 @@ struct Match {
             return;
         }
         loop.attach(runner);
-        runner.afterFrame = nullptr;  // drawn and timed by hand
+        loop.steppedShowMs = 1e300;  // drawn and timed by hand
         world.loadSceneNow("game");
         world.frame(kFrame);
         if (auto* m = world.findComponent<MainSystem>("_MainSystem")) {
@@ -258,8 +258,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         }
         loop.attach(runner);
         world.loadSceneNow(scenes::kStartup);
-        runner.step();
-        loop.draw();
+        runner.step();  // the first frame, shown
         glFinish();
         state.counters["first_frame_ms"] = ms(Clock::now() - t0);
     }

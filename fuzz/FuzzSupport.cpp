@@ -51,7 +51,7 @@ LiveGame::LiveGame(const std::string& scene, uint64_t seed) {
     world.random().reseed(seed);
     world.loadSceneNow(scene);
     runner.autopilot = [this](World&) { ++stepped; };
-    runner.gatherHeadless();  // the gatherer meets every state a fuzzed script reaches
+    runner.driver().gatherEveryFrame = true;  // the gatherer meets every state a fuzzed script reaches
 }
 
 double framesALineMayRun(const std::string& line, float frameTime) {

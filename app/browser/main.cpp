@@ -60,7 +60,8 @@ void frame(void*) {
     AppContext& c = *page->context;
     // a headless page plays only the frames its console steps
     if (c.headless()) return;
-    c.driver().frame(c.driver().window().poll(), dt);
+    platform::InputSnapshot seen = c.driver().window().poll();
+    c.driver().frame(dt, &seen);
 }
 
 int start(const std::vector<std::string>& args) {
@@ -80,7 +81,6 @@ int start(const std::vector<std::string>& args) {
         return status;
     }
     AppContext& c = *page->context;
-    c.driver().attach(c.runner());
     page->console = std::make_unique<Console>(c.runner(), page->out, page->err);
     page->console->setStart(c.seed(), c.scene());
     if (const std::string& file = c.options().record; !file.empty() && !c.headless()) {
@@ -125,10 +125,10 @@ EMSCRIPTEN_KEEPALIVE void pawparade_away() {
     FrameDriver& driver = page->context->driver();
     platform::InputSnapshot unfocused;
     unfocused.focused = false;
-    driver.frame(unfocused, 0);
+    driver.frame(0, &unfocused);
     platform::InputSnapshot hidden;
     hidden.visible = false;
-    driver.frame(hidden, 0);
+    driver.frame(0, &hidden);
     profile().flush();
     if (auto* sink = analytics::sink()) sink->flush();
 }

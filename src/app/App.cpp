@@ -113,7 +113,6 @@ int playWindow(AppContext& c, std::ostream& out, std::ostream& err) {
     int status = 0;
     Runner& runner = c.runner();
     FrameDriver& driver = c.driver();
-    driver.attach(runner);
     DesktopLoop::Limits limits;
     limits.screenshot = o.screenshot;
     if (o.frames || o.seconds) limits.frames = limitFrames(o, runner, c.piloted());
@@ -148,10 +147,9 @@ int playHeadless(AppContext& c, std::ostream& out, std::ostream& err) {
         std::istream* script = openScript(o.script, file, status, err);
         return script ? console.run(*script) : status;
     }
-    c.driver().attach(runner);
     long frames = limitFrames(o, runner, c.piloted());
     for (long i = 0; i < frames && !runner.stopRequested() && !closeRequested(); ++i) {
-        c.driver().frame(platform::InputSnapshot{}, runner.frameTime());
+        c.driver().frame(runner.frameTime());
         analytics::clearTapped();  // nobody asks for them without a console
     }
     return 0;
@@ -163,7 +161,7 @@ AppContext::AppContext(const Options& options, std::unique_ptr<FrameDriver> driv
     : options_(options), driver_(std::move(driver)) {}
 
 // The runner goes before the world it steps, both before the services they use and the driver
-// whose hooks the runner holds.
+// that plays the runner's frames.
 AppContext::~AppContext() {
     runner_.reset();
     world_.reset();
@@ -184,7 +182,8 @@ void AppContext::start(const std::filesystem::path& dataDir, const std::string& 
             std::to_string(seed));
     world_->loadSceneNow(scene);
     runner_ = std::make_unique<Runner>(*world_, options_.frameTime);
-    if (options_.gather && headless()) runner_->gatherHeadless();
+    driver_->attach(*runner_);
+    if (options_.gather) driver_->gatherEveryFrame = true;
     if (options_.autoplay) {
         if (auto& pilot = installedAutopilot()) {
             Runner* r = runner_.get();

@@ -18,6 +18,7 @@
 
 #include "app/CloseSignals.h"
 #include "app/Dump.h"
+#include "app/FrameDriver.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
 #include "match/SeeHow.h"
@@ -427,16 +428,15 @@ const std::vector<Console::Command>& Console::commands() {
          }},
         {"screenshot", 1, kAny, "FILE", "save the screen as a PNG (not in a headless run)",
          [](C& c, const Call& call) {
-             if (!c.runner_.screenshot)
-                 return c.error("screenshot: cannot take a screenshot in a headless run (nothing is drawn)");
              std::string why;
-             if (!c.runner_.screenshot(call.rest, why)) return c.error("screenshot: " + why);
+             if (!c.runner_.driver().screenshot(call.rest, why)) return c.error("screenshot: " + why);
              return true;
          }},
         {"render-stats", 0, 0, "", "the last drawn frame's counters as one JSON line (not in a headless run)",
          [](C& c, const Call&) {
-             if (!c.runner_.renderStats) return c.error("render-stats: nothing is drawn in a headless run");
-             c.answer(c.runner_.renderStats());
+             FrameDriver& driver = c.runner_.driver();
+             if (!driver.hasWindow()) return c.error("render-stats: nothing is drawn in a headless run");
+             c.answer(driver.stats().json());
              return true;
          }},
         {"help", 0, 0, "", "list the commands",

@@ -78,14 +78,14 @@ DesktopLoop::DesktopLoop(FrameDriver& driver) : driver_(driver) {}
 bool DesktopLoop::frame(float dt) {
     platform::InputSnapshot in = driver_.window().poll();
     if (in.closeRequested || closeRequested()) return false;
-    driver_.frame(in, std::min(dt, kMaxFrameSeconds));
+    driver_.frame(std::min(dt, kMaxFrameSeconds), &in);
     if (!in.visible) driver_.window().waitEvents(0.1);
     return true;
 }
 
 bool DesktopLoop::limitedFrame(Runner& runner) {
     bool going = !driver_.window().poll().closeRequested && !closeRequested();
-    if (going) runner.step();
+    if (going) driver_.frame(runner.frameTime());
     return going;
 }
 

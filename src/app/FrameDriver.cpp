@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Runner.h"
 #include "platform/audio/OpenAlAudio.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
 #include "platform/render/PlaceholderText.h"
 #include "platform/render/Png.h"
 #include "platform/render/TextQuads.h"
+#include "platform/window/NullWindow.h"
 #include "scenes/Sounds.h"
 #include "scenes/SpriteShapes.h"
 
@@ -20,41 +24,47 @@ double nowMs() {
 }  // namespace
 
 FrameDriver::FrameDriver(MeshSource meshes, std::shared_ptr<render::TextEngine> text)
-    : meshSource_(std::move(meshes)), text_(std::move(text)) {
+    : meshSource_(std::move(meshes)),
+      text_(std::move(text)),
+      window_(std::make_unique<platform::NullWindow>()),
+      renderer_(std::make_unique<render::NullRenderer>()) {
     if (!text_) text_ = std::make_shared<render::PlaceholderText>();
     gather_ = std::make_unique<DrawGather>(
         [this](const std::string& name, bool& known) {
-            known = renderer_.hasMesh(name);
-            return renderer_.meshId(name);
+            known = renderer_->hasMesh(name);
+            return renderer_->meshId(name);
         },
         scenes::spriteShape, scenes::effectLook, text_.get(), scenes::lighting());
-    gather_->setLowDetail([this](uint32_t mesh) { return renderer_.lowDetailOf(mesh); });
+    gather_->setLowDetail([this](uint32_t mesh) { return renderer_->lowDetailOf(mesh); });
 }
 
 FrameDriver::FrameDriver(std::unique_ptr<platform::Window> window, std::unique_ptr<audio::AudioOut> sound)
     : FrameDriver(MeshSource{}, nullptr) {
     window_ = std::move(window);
+    shows_ = window_->isOpen();
     sound_ = std::move(sound);
     soundGather_ = std::make_unique<AudioGather>(*sound_);
 }
 
-// The runner's hooks point here: a runner outliving the driver must be given up first (the
-// app's context ends the runner before the driver).
-FrameDriver::~FrameDriver() = default;
+// A runner outliving the driver plays its frames on a headless one of its own afterwards.
+FrameDriver::~FrameDriver() {
+    if (runner_ && runner_->driver_ == this) runner_->driver_ = nullptr;
+}
 
 bool FrameDriver::open(int width, int height, bool visible, std::string& error) {
     openedAt_ = nowMs();
-    window_ = platform::createWindow();
-    if (!window_->open(width, height, "pawparade", visible, error)) {
-        window_.reset();
+    auto window = platform::createWindow();
+    if (!window->open(width, height, "pawparade", visible, error)) return false;
+    window_ = std::move(window);
+    auto gl = std::make_unique<render::GlRenderer>();
+    gl->addShapes(scenes::customShapes());
+    if (!gl->init()) {
+        error = "renderer: " + gl->error();
         return false;
     }
-    renderer_.addShapes(scenes::customShapes());
-    if (!renderer_.init()) {
-        error = "renderer: " + renderer_.error();
-        return false;
-    }
-    if (meshSource_) renderer_.addMeshes(meshSource_());
+    renderer_ = std::move(gl);
+    if (meshSource_) renderer_->addMeshes(meshSource_());
+    shows_ = true;
     sound_ = audio::openAudio();
     for (auto& [name, clip] : scenes::synthesiseSounds()) sound_->addClip(name, clip);
     soundGather_ = std::make_unique<AudioGather>(*sound_);
@@ -62,18 +72,10 @@ bool FrameDriver::open(int width, int height, bool visible, std::string& error) 
 }
 
 void FrameDriver::attach(Runner& runner) {
+    if (runner_ && runner_ != &runner && runner_->driver_ == this) runner_->driver_ = nullptr;
     runner_ = &runner;
-    if (!hasWindow()) return;
-    // Frames a script steps run as fast as the game can; the window shows about 30 of them a
-    // second (a screenshot draws the frame it takes). Every one of them is gathered all the same:
-    // the gatherer's walks and bursts move on frame by frame, so a stepped run draws the same
-    // pictures however fast the machine is.
-    runner.afterFrame = [this] {
-        soundGather_->gather(runner_->world());
-        if (gather() && nowMs() - lastDrawMs_ >= 33) show();
-    };
-    runner.screenshot = [this](const std::string& file, std::string& err) { return screenshot(file, err); };
-    runner.renderStats = [this] { return renderer_.stats().json(); };
+    runner.driver_ = this;
+    if (!shows_) return;
     int fw, fh;
     window_->framebufferSize(fw, fh);
     if (fw > 0 && fh > 0) runner.world().setScreenSize(vec2(float(fw), float(fh)));
@@ -104,52 +106,56 @@ void FrameDriver::feedInput(const platform::InputSnapshot& s) {
     in.visible = s.visible;
 }
 
-void FrameDriver::frame(const platform::InputSnapshot& in, float dt) {
+void FrameDriver::frame(float dt, const platform::InputSnapshot* seen) {
     if (!runner_) return;
-    bool windowed = hasWindow();
-    if (windowed) {
-        if (!in.visible) {
-            // frozen where it was: no game time passes and nothing is heard until it comes back
-            runner_->world().input().visible = false;
-            sound_->pause();
-            backFrames_ = 2;
-            lastFrameAt_ = -1;
-            scale_.pause();
-            return;
-        }
-        const double now = nowMs();
-        if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
-        lastFrameAt_ = now;
-        // a window without the focus pauses a match and is silent too, until the focus comes back
-        if (in.focused)
-            sound_->resume();
-        else
-            sound_->pause();
-        if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
-            runner_->world().setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
-        feedInput(in);
-        // No frame runs while hidden (a browser stops them in a hidden tab), so the focus lost on the
-        // way out is never seen: the first two frames back report it as a focus had and lost, and a
-        // match comes back paused even where the page never had the focus before.
-        if (backFrames_ > 0) runner_->world().input().focused = backFrames_-- == 2;
-    }
+    if (seen && !takeWindowInput(*seen)) return;
     if (!(dt > 0)) dt = 0;
-    double t0 = nowMs();
-    auto hook = std::move(runner_->afterFrame);
-    runner_->afterFrame = nullptr;
-    if (recorder) recorder->frame(runner_->world(), dt);
-    runner_->step(dt);
-    runner_->afterFrame = std::move(hook);
-    if (recorder) recorder->afterFrame(runner_->world());
+    World& world = runner_->world();
+    const double t0 = nowMs();
+    if (recorder && seen) recorder->frame(world, dt);
+    runner_->play(dt);
+    if (recorder && seen) recorder->afterFrame(world);
     simMs_ = nowMs() - t0;
-    if (!windowed) return;
-    window_->textEntry(runner_->world().output().editing, runner_->world().output().editingText);
-    soundGather_->gather(runner_->world());
-    if (gather()) show(render::GlRenderer::Output::Window, true);
+    window_->textEntry(world.output().editing, world.output().editingText);
+    if (!sound_->silent()) soundGather_->gather(world);
+    // A window gathers every frame, shown or not: the glyph atlas takes glyphs in the order the
+    // texts meet it, so a picture's text edges would hang on which frames were gathered.
+    if (!shows_ && !gatherEveryFrame) return;
+    const bool due = shows_ && (seen || nowMs() - lastDrawMs_ >= steppedShowMs);
+    if (gather() && due) show(render::RenderBackend::Output::Window, seen != nullptr);
+}
+
+bool FrameDriver::takeWindowInput(const platform::InputSnapshot& in) {
+    World& world = runner_->world();
+    if (!in.visible) {
+        // frozen where it was: no game time passes and nothing is heard until it comes back
+        world.input().visible = false;
+        sound_->pause();
+        backFrames_ = 2;
+        lastFrameAt_ = -1;
+        scale_.pause();
+        return false;
+    }
+    const double now = nowMs();
+    if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
+    lastFrameAt_ = now;
+    // a window without the focus pauses a match and is silent too, until the focus comes back
+    if (in.focused)
+        sound_->resume();
+    else
+        sound_->pause();
+    if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
+        world.setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
+    feedInput(in);
+    // No frame runs while hidden (a browser stops them in a hidden tab), so the focus lost on the
+    // way out is never seen: the first two frames back report it as a focus had and lost, and a
+    // match comes back paused even where the page never had the focus before.
+    if (backFrames_ > 0) world.input().focused = backFrames_-- == 2;
+    return true;
 }
 
 void FrameDriver::addStatsOverlay() {
-    const render::RenderStats& s = renderer_.stats();
+    const render::RenderStats& s = renderer_->stats();
     char line[200];
     std::snprintf(line, sizeof line, "%d calls  %ld tris  %ld inst  %.1f ms draw  %.1f ms game", s.drawCalls,
                   s.triangles, s.instances, s.frameMs, simMs_);
@@ -170,26 +176,27 @@ void FrameDriver::addStatsOverlay() {
 }
 
 void FrameDriver::draw(bool evenUnsettled) {
-    if (gather(evenUnsettled)) show();
+    if (shows_ && gather(evenUnsettled)) show();
 }
 
 bool FrameDriver::gather(bool evenUnsettled) {
-    if (!hasWindow() || !runner_) return false;
+    if (!runner_) return false;
     if (!evenUnsettled && !runner_->world().sceneSettled()) return false;  // the last frame shown stays
     double t0 = nowMs();
     gather_->gather(runner_->shownWorld(), list_);
     gatherMs_ = nowMs() - t0;
+    ++gathered_;
     if (showStats) addStatsOverlay();
     return true;
 }
 
-void FrameDriver::show(render::GlRenderer::Output out, bool adaptive) {
+void FrameDriver::show(render::RenderBackend::Output out, bool adaptive) {
     int fw, fh;
     window_->framebufferSize(fw, fh);
     if (fw <= 0 || fh <= 0) return;
     const float scale =
         adaptive ? scale_.scaleFor(fw, fh, fullResolution) : (fullResolution ? 1.0f : render::budgetScale(fw, fh));
-    renderer_.render(list_, fw, fh, &text_->atlas(), out, scale);
+    renderer_->render(list_, fw, fh, &text_->atlas(), out, scale);
     window_->swap();
     lastDrawMs_ = nowMs();
     if (firstFrameMs_ < 0) firstFrameMs_ = nowMs() - openedAt_;
@@ -198,10 +205,14 @@ void FrameDriver::show(render::GlRenderer::Output out, bool adaptive) {
 bool FrameDriver::screenshot(const std::string& path, std::string& error) {
     // the world as it is now, not the last frame shown, at the budget's pixels whatever the
     // machine's speed: drawn offscreen for reading back, and shown with one copy
-    if (gather(true)) show(render::GlRenderer::Output::PictureAndWindow);
+    if (!shows_) {
+        error = "cannot take a screenshot in a headless run (nothing is drawn)";
+        return false;
+    }
+    if (gather(true)) show(render::RenderBackend::Output::PictureAndWindow);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
-    if (!renderer_.readPixels(w, h, px)) {
+    if (!renderer_->readPixels(w, h, px)) {
         error = "nothing drawn yet";
         return false;
     }

@@ -5,32 +5,29 @@
 #include <string>
 
 #include "app/CloseSignals.h"
+#include "app/FrameDriver.h"
 #include "base/Log.h"
 #include "match/SeeHow.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/PlaceholderText.h"
-#include "scene/DrawGather.h"
-#include "scenes/SpriteShapes.h"
 
 namespace pp::app {
 
-// The gatherer as a window's frame driver sets it up, with no renderer behind it: every mesh is
-// unknown (a box stands in) and labels are placeholder blocks.
-struct Runner::HeadlessGather {
-    render::PlaceholderText text;
-    DrawGather gather{[](const std::string&, bool& known) {
-                          known = false;
-                          return uint32_t(0);
-                      },
-                      scenes::spriteShape, scenes::effectLook, &text, scenes::lighting()};
-    render::DrawList list;
-};
+Runner::Runner(World& world, float frameTime) : world_(world), frameTime_(frameTime) {}
 
-void Runner::gatherHeadless() {
-    if (!gather_) gather_ = std::make_shared<HeadlessGather>();
+Runner::~Runner() {
+    if (driver_ && driver_->runner_ == this) driver_->runner_ = nullptr;
 }
 
-void Runner::step(float dt) {
+FrameDriver& Runner::driver() {
+    if (!driver_) {
+        ownDriver_ = std::make_unique<FrameDriver>(FrameDriver::MeshSource{}, nullptr);
+        ownDriver_->attach(*this);
+    }
+    return *driver_;
+}
+
+void Runner::step(float dt) { driver().frame(dt); }
+
+void Runner::play(float dt) {
     try {
         if (autopilot) autopilot(world_);
         // a field being edited says so during the frame; it holds until the next one
@@ -41,10 +38,6 @@ void Runner::step(float dt) {
             world_.input().pointerDown = world_.input().pointerHeld = false;
         }
         world_.frame(dt);
-        if (gather_) {
-            gather_->gather.gather(world_, gather_->list);
-            ++gathered_;
-        }
     } catch (const std::exception& e) {
         ++faults_;
         logError("frame " + std::to_string(world_.time().frameCount) + ": " + e.what());
@@ -52,7 +45,10 @@ void Runner::step(float dt) {
         ++faults_;
         logError("frame " + std::to_string(world_.time().frameCount) + ": unknown fault");
     }
-    if (afterFrame) afterFrame();
+    endInputEdges();
+}
+
+void Runner::endInputEdges() {
     Input& in = world_.input();
     in.pointerDown = false;
     in.pointerUp = false;

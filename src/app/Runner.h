@@ -1,6 +1,7 @@
 #pragma once
 // Steps the world with a fixed frame time and owns the per-frame input edges, so that the
-// console, the autopilot and a plain timed run all drive frames the same way.
+// console, the autopilot and a plain timed run all drive frames the same way: through the frame
+// driver's one frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,15 +12,21 @@ namespace pp::app {
 
 using Autopilot = std::function<void(World&)>;
 
+class FrameDriver;
+
 class Runner {
 public:
-    Runner(World& world, float frameTime) : world_(world), frameTime_(frameTime) {}
+    Runner(World& world, float frameTime);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
-    // One frame: the autopilot (when set) reads and writes the input, then the world runs.
-    // The pointer's went-down / went-up edges and typed text last exactly one frame.
+    // One frame, played by the driver's `frame()` (a headless one of the runner's own when no
+    // driver is attached): the autopilot (when set) reads and writes the input, then the world
+    // runs. The pointer's went-down / went-up edges and typed text last exactly one frame.
     // A fault thrown out of game code is logged and counted; the run goes on.
     void step() { step(frameTime_); }
-    void step(float dt);  // a frame of dt seconds (the window's real frame time)
+    void step(float dt);
     void stepFrames(long n);
     long framesFor(double seconds) const;  // whole frames nearest to that many seconds
 
@@ -27,16 +34,10 @@ public:
     // The world drawn: the match's, or its replay while "See how" shows one.
     World& shownWorld();
     float frameTime() const { return frameTime_; }
+    // The driver whose frames this runner plays.
+    FrameDriver& driver();
 
     Autopilot autopilot;
-    // Set by a windowed run: draws each stepped frame, takes screenshots, answers render counters.
-    std::function<void()> afterFrame;
-    std::function<bool(const std::string& file, std::string& error)> screenshot;
-    std::function<std::string()> renderStats;
-    // A run without a window gathers a draw list after every frame all the same (nothing is
-    // drawn): balancing and fuzzing then run the gatherer as a windowed run does.
-    void gatherHeadless();
-    long framesGathered() const { return gathered_; }
     // Lets an autopilot end a run that has no other limit.
     void requestStop() { stop_ = true; }
     bool stopRequested() const { return stop_; }
@@ -46,14 +47,18 @@ public:
     int faults() const { return faults_; }
 
 private:
+    friend class FrameDriver;
+    // The runner's part of a frame (step 3 of `FrameDriver::frame`).
+    void play(float dt);
+    void endInputEdges();
+
     World& world_;
     float frameTime_;
     bool stop_ = false;
     bool gaveUp_ = false;
     int faults_ = 0;
-    struct HeadlessGather;
-    std::shared_ptr<HeadlessGather> gather_;
-    long gathered_ = 0;
+    FrameDriver* driver_ = nullptr;
+    std::unique_ptr<FrameDriver> ownDriver_;  // made when a frame is stepped with none attached
 };
 
 // An autopilot the executable registers in main() before the run; the app takes it when

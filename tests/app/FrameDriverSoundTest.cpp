@@ -66,7 +66,7 @@ TEST(FrameDriverSound, PausedWhileTheWindowIsHiddenAndResumedWhenItShows) {
         platform::InputSnapshot in;
         in.visible = frames[i].visible;
         in.focused = frames[i].focused;
-        driver.frame(in, 1.0f / 60.0f);
+        driver.frame(1.0f / 60.0f, &in);
         EXPECT_EQ(paused, frames[i].pausedAfter)
             << "after frame " << i << (frames[i].visible ? " (shown)" : " (hidden)");
         if (frames[i].visible) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/FrameDriver.h"
 #include "app/Runner.h"
 #include "profile/ProfileStore.h"
 #include "scenes/Scenes.h"
@@ -26,7 +27,7 @@ Played play(bool gather) {
     world.random().reseed(3);
     world.loadSceneNow("game");
     app::Runner runner(world, 1.0f / 60.0f);
-    if (gather) runner.gatherHeadless();
+    if (gather) runner.driver().gatherEveryFrame = true;
     runner.autopilot = [](World& w) {
         w.input().pointerDown = w.time().frameCount == 1;  // the first press starts the hero
         w.input().horizontal = 0.6f;
@@ -34,7 +35,7 @@ Played play(bool gather) {
     };
     runner.stepFrames(600);
     ObjectRef hero = world.find("Hero");
-    return {hero.exists() ? hero->position() : vec3(-1), runner.framesGathered()};
+    return {hero.exists() ? hero->position() : vec3(-1), runner.driver().framesGathered()};
 }
 
 TEST(HeadlessGather, GathersEveryFrameAndPlaysTheSame) {

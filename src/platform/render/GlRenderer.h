@@ -10,44 +10,41 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/text/TextLayout.h"
 
 namespace pp::render {
 
-class GlRenderer {
+class GlRenderer : public RenderBackend {
 public:
     GlRenderer();
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // The content's own shapes, drawn by quads of `customKind(i)`; given before `init`, which
     // builds them into the shader (later ones are ignored).
-    void addShapes(const std::vector<CustomShape>& shapes);
+    void addShapes(const std::vector<CustomShape>& shapes) override;
     // Compiles the shaders and uploads the built-in meshes; false (and `error()`) on failure.
-    bool init();
-    const std::string& error() const { return error_; }
+    bool init() override;
+    const std::string& error() const override { return error_; }
 
     // Meshes by name, uploaded once. A name nobody added draws the fallback box.
-    void addMeshes(const std::vector<MeshData>& meshes);
-    uint32_t meshId(const std::string& name) const;  // kFallbackMesh when unknown
-    bool hasMesh(const std::string& name) const { return ids_.count(name) > 0; }
+    void addMeshes(const std::vector<MeshData>& meshes) override;
+    uint32_t meshId(const std::string& name) const override;  // kFallbackMesh when unknown
+    bool hasMesh(const std::string& name) const override { return ids_.count(name) > 0; }
     // The mesh's coarser version (its `lowDetail`), or the mesh itself when it has none.
-    uint32_t lowDetailOf(uint32_t mesh) const { return mesh < lowDetail_.size() ? lowDetail_[mesh] : mesh; }
-    static constexpr uint32_t kFallbackMesh = 0;
+    uint32_t lowDetailOf(uint32_t mesh) const override { return mesh < lowDetail_.size() ? lowDetail_[mesh] : mesh; }
 
-    // Where a frame goes: straight into the window's own framebuffer; into an offscreen picture
-    // that `readPixels` reads back; or both, the picture copied once onto the window.
-    enum class Output { Window, Picture, PictureAndWindow };
     // Draws one frame laid out for a screen of width x height pixels. Below a `scale` of 1 it is
     // drawn with fewer pixels (`scaledSize`) and stretched over the window, which costs a copy.
     void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, Output out = Output::Window,
-                float scale = 1);
+                float scale = 1) override;
     // The last offscreen picture's pixels, RGBA, row 0 at the top; false when the last frame
     // went to the window only.
-    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba);
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
-    const RenderStats& stats() const { return stats_; }
+    const RenderStats& stats() const override { return stats_; }
     // Samples a pixel for smooth mesh edges (0 or 1: none; -1: 4 on a GPU, none on a software
     // renderer, where they cost about four times the frame); takes effect before the first frame.
     void setSamples(int n) { samples_ = n; }
