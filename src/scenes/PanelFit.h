@@ -19,6 +19,7 @@ public:
     float depth = 2;    // how far in front of the camera the face lies
 
     void fields(FieldVisitor& v) override { v("middle", middle)("half", half)("lowest", lowest)("depth", depth); }
+    void onCreate() override { fit(); }  // a clone is drawn fitted in its first frame
     void onStart() override { fit(); }
     void onLateUpdate() override { fit(); }
     void fit();

@@ -27,7 +27,6 @@
 #include "scene/TextMesh.h"
 #include "scene/UIText.h"
 #include "scenes/MenuLens.h"
-#include "scenes/PanelFit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SpriteShapes.h"
 #include "services/RateUs.h"
@@ -366,7 +365,6 @@ void matchScreens(Screens& f, const std::vector<const char*>& languages) {
             c->setActive(true);
             c->setLocalRotation(quat(1, 0, 0, 0));
             c->setLocalPosition(vec3(0));
-            if (auto* fit = c->get<scenes::PanelFit>()) fit->fit();  // as at its first frame
             setText(w, "t_yourCoins", "123456");
             setText(w, "t_timerHalf", "59 sec");
             f.check(p.name, lang, {c});
