@@ -5,12 +5,21 @@
 
 namespace pp {
 
+namespace {
+// A turn about one axis. Most turns the game makes are about one axis only (a badge's roll, a
+// crowd's yaw): no angle at all is the unit turn that angleAxis gives for +0, without its sine
+// and cosine (a -0 keeps angleAxis, whose zeros carry the sign).
+quat turnAbout(float radians, vec3 axis) {
+    return sameBits(radians, 0.0f) ? quat(1, 0, 0, 0) : glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 quat eulerDegrees(vec3 d) {
     vec3 r = glm::radians(d);
     // yaw about y, then pitch about x, then roll about z
-    quat qy = glm::angleAxis(r.y, vec3(0, 1, 0));
-    quat qx = glm::angleAxis(r.x, vec3(1, 0, 0));
-    quat qz = glm::angleAxis(r.z, vec3(0, 0, 1));
+    quat qy = turnAbout(r.y, vec3(0, 1, 0));
+    quat qx = turnAbout(r.x, vec3(1, 0, 0));
+    quat qz = turnAbout(r.z, vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
