@@ -94,8 +94,8 @@ private:
     bool started_ = false;
     bool dead_ = false;
     bool startQueued_ = false;
-    unsigned kinds_ = 0;                   // kinds(), kept when attached
-    int32_t hookIndex_[3] = {-1, -1, -1};  // place in the world's update, late and fixed lists
+    unsigned kinds_ = 0;                       // kinds(), kept when attached
+    int32_t hookIndex_[4] = {-1, -1, -1, -1};  // place in the world's update, late and fixed lists and its walkers
 };
 
 namespace detail {

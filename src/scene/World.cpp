@@ -224,9 +224,9 @@ void World::onRetagged(SceneObject& o, const std::string& oldTag) {
 }
 
 void World::onActiveChanged(SceneObject& o) {
-    HookList* lists[3] = {&updateList_, &lateList_, &fixedList_};
+    HookList* lists[4] = {&updateList_, &lateList_, &fixedList_, &walkers_};
     for (auto& c : o.components_)
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 4; ++k)
             if (c->hookIndex_[k] >= 0) lists[k]->live[size_t(c->hookIndex_[k])] = o.activeInHierarchy_;
     if (o.activeInHierarchy_) wakeComponents(o);
     // Inactive objects have no body at all: Box2D walks every body it holds at every step, and
@@ -254,7 +254,7 @@ void World::onComponentAdded(SceneObject& o, Component& c) {
         watchers_.push_back(o.self_);
     }
     if (c.kinds_ & kKindCamera) cameras_.push_back(o.self_);
-    if (c.kinds_ & kKindRigidbody) walkers_.emplace_back(o.self_, static_cast<Rigidbody*>(&c));
+    if (c.kinds_ & kKindRigidbody) walkers_.add(&c, c.hookIndex_[3], o.activeInHierarchy_);
     if (c.kinds_ & (kKindCollider | kKindRigidbody)) {
         if (c.kinds_ & kKindCollider) ++o.colliderCount_;
         if (!building_) rebuildBody(o);

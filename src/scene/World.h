@@ -21,7 +21,6 @@ class PhysicsWorld;
 
 class SceneBuilder;
 class Camera;
-class Rigidbody;
 
 struct Time {
     float deltaTime = 0;           // scaled frame time (the fixed step inside fixed-step hooks)
@@ -246,6 +245,7 @@ private:
             live.push_back(active);
         }
         void compact(int which);
+        size_t pastParked(size_t i) const;
     };
     HookList updateList_, lateList_, fixedList_;
     std::vector<Component*> startQueue_;
@@ -261,8 +261,9 @@ private:
     std::vector<ObjectRef> watchers_;  // objects with a component that listens for visibility
     std::vector<ObjectRef> bodies_;
     std::vector<ObjectRef> cameras_;
-    // bodies whose strides are measured, with their objects (a body dies before its object)
-    std::vector<std::pair<ObjectRef, Rigidbody*>> walkers_;
+    // bodies whose strides are measured, flagged live while their objects are active (a parked
+    // pool's bodies are passed over without a look at their objects)
+    HookList walkers_;
     bool listsDirty_ = false;
     int building_ = 0;
 

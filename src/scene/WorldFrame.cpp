@@ -19,19 +19,23 @@ void World::runHooks(HookList& list, F&& call) {
     // index loop: hooks may add components (they join at the end and may run this frame)
     for (size_t i = 0; i < list.items.size(); ++i) {
         if (!list.live[i]) {
-            // parked pools lie in long runs of inactive entries: passed 32 or eight at a time (no
-            // hook runs while they are passed, so none can wake one of them meanwhile)
-            uint64_t next[4];
-            while (i + 32 < list.live.size() &&
-                   (std::memcpy(next, &list.live[i + 1], 32), (next[0] | next[1] | next[2] | next[3]) == 0))
-                i += 32;
-            while (i + 8 < list.live.size() && (std::memcpy(next, &list.live[i + 1], 8), next[0] == 0)) i += 8;
+            i = list.pastParked(i);  // no hook runs while they are passed, so none can wake one of them meanwhile
             continue;
         }
         Component* c = list.items[i];
         if (c->dead_ || !c->enabled || !c->started_) continue;
         call(c);
     }
+}
+
+// Parked pools lie in long runs of inactive entries: from inactive entry i, they are passed 32 or
+// eight at a time, up to the last entry passed.
+size_t World::HookList::pastParked(size_t i) const {
+    uint64_t next[4];
+    while (i + 32 < live.size() && (std::memcpy(next, &live[i + 1], 32), (next[0] | next[1] | next[2] | next[3]) == 0))
+        i += 32;
+    while (i + 8 < live.size() && (std::memcpy(next, &live[i + 1], 8), next[0] == 0)) i += 8;
+    return i;
 }
 
 void World::HookList::compact(int which) {
@@ -149,9 +153,13 @@ void World::frame(float dt) {
 void World::measureStrides() {
     if (!sceneSettled()) return;
     const float now = float(time_.unscaledTime);
-    for (auto& [r, body] : walkers_) {
-        const SceneObject* o = resolve(r);
-        if (o && o->activeInHierarchy_ && !body->destroyed()) body->stride.measure(o->position(), now);
+    for (size_t i = 0; i < walkers_.items.size(); ++i) {
+        if (!walkers_.live[i]) {
+            i = walkers_.pastParked(i);
+            continue;
+        }
+        Component* c = walkers_.items[i];
+        if (!c->dead_) static_cast<Rigidbody*>(c)->stride.measure(c->ownerPtr_->position(), now);
     }
 }
 
@@ -204,6 +212,7 @@ void World::compactLists() {
     updateList_.compact(0);
     lateList_.compact(1);
     fixedList_.compact(2);
+    walkers_.compact(3);
     for (auto* l : {&startQueue_, &pendingCreate_}) l->erase(std::remove_if(l->begin(), l->end(), dead), l->end());
     auto gone = [this](ObjectRef r) { return resolve(r) == nullptr; };
     watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(), gone), watchers_.end());
@@ -216,9 +225,6 @@ void World::compactLists() {
                                  }),
                   bodies_.end());
     cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(), gone), cameras_.end());
-    walkers_.erase(std::remove_if(walkers_.begin(), walkers_.end(),
-                                  [&](const auto& w) { return gone(w.first) || dead(w.second); }),
-                   walkers_.end());
     // a removal asked for before a scene load took its object must not outlive the component
     componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), dead),
                                  componentDestroyQueue_.end());

@@ -401,6 +401,60 @@ TEST(SceneTransform, OneFacingWrittenUnderDifferentParentsIsTakenByEach) {
     }
 }
 
+// A turn with no angle about some axes is built without their sines: it must come out to the last
+// bit as the three angle-axis turns give it, or seeded matches would drift.
+TEST(SceneTransform, EulerTurnsAboutOneAxisAreTheFullProductToTheBit) {
+    auto full = [](vec3 d) {
+        vec3 r = glm::radians(d);
+        return glm::normalize(glm::angleAxis(r.y, vec3(0, 1, 0)) * glm::angleAxis(r.x, vec3(1, 0, 0)) *
+                              glm::angleAxis(r.z, vec3(0, 0, 1)));
+    };
+    const vec3 cases[] = {{0, 0, 0},     {0, 0, 37.5f}, {0, 0, -123.25f}, {0, 211, 0}, {0, -0.0f, 14},
+                          {-0.0f, 0, 0}, {12, 0, 0},    {0, 90, -90},     {3, 5, 7},   {0, 0, 1e-30f}};
+    for (vec3 d : cases) {
+        quat got = eulerDegrees(d), want = full(d);
+        EXPECT_TRUE(sameBits(got, want)) << d.x << " " << d.y << " " << d.z;
+    }
+}
+
+// Strides are measured for the bodies of active objects only, however long the runs of parked
+// ones between them, and again for a body that comes back or whose pool is brought back.
+TEST(SceneTime, StridesFollowTheActiveBodiesAmongParkedOnes) {
+    WorldFixture f;
+    ObjectRef pool = f.world.create("pool");
+    std::vector<ObjectRef> pets;
+    for (int i = 0; i < 90; ++i) {
+        pets.push_back(f.world.create("pet", pool));
+        f.obj(pets.back()).add<Rigidbody>();
+        if (i != 3 && i != 85) f.obj(pets.back()).setActive(false);  // one after a run of 80 parked
+    }
+    ObjectRef gone = f.world.create("gone");
+    f.obj(gone).add<Rigidbody>();
+    auto walk = [&](int frames) {
+        for (int k = 0; k < frames; ++k) {
+            for (ObjectRef p : pets)
+                if (f.obj(p).activeInHierarchy()) f.obj(p).setPosition(f.obj(p).position() + vec3(0.05f, 0, 0));
+            f.step();
+        }
+    };
+    auto blend = [&](int i) { return f.obj(pets[size_t(i)]).get<Rigidbody>()->stride.blend(); };
+    f.world.destroy(gone);
+    walk(30);
+    EXPECT_EQ(blend(3), 1);
+    EXPECT_EQ(blend(85), 1);
+    EXPECT_EQ(blend(40), 0);
+    f.obj(pets[40]).setActive(true);
+    walk(30);
+    EXPECT_EQ(blend(40), 1);
+    f.obj(pool).setActive(false);
+    f.stepSeconds(3);
+    f.obj(pool).setActive(true);
+    walk(1);
+    EXPECT_EQ(blend(85), 0) << "back after a long while: met afresh";
+    walk(30);
+    EXPECT_EQ(blend(85), 1);
+}
+
 TEST(SceneTime, ScaleZeroHoldsScaledTimeAndFixedSteps) {
     WorldFixture f;
     std::vector<std::string> j;
