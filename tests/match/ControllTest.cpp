@@ -1,3 +1,10 @@
+// Index of this file (search for "[SECTION]"):
+//   start
+//   score
+//   boosts
+//   steering
+//   contacts
+
 #include <cmath>
 #include <set>
 
@@ -18,7 +25,7 @@ LeaderSpec botAt(const std::string& name, vec3 at, int maxMinions = 6) {
     return s;
 }
 
-// ----- start
+// ----- [SECTION] start
 
 TEST_F(ControllTest, StartBuildsParkedPoolUnderContainer) {
     build({LeaderSpec{"Hero", {0, 0, 0}, false, 17}});
@@ -166,7 +173,7 @@ TEST_F(ControllTest, BareSceneIsLoggedNotFatal) {
     EXPECT_LT(log.count("joystick"), 2);
 }
 
-// ----- score
+// ----- [SECTION] score
 
 TEST(ControllScoreTest, GainsTurnScoreIntoPets) {
     struct Case {
@@ -260,7 +267,7 @@ TEST_F(ControllTest, CountBoxRidesAboveLeaderWithoutItsTurn) {
     EXPECT_NEAR(b.countPetsBox->position().z, p.z, 1e-4f);
 }
 
-// ----- boosts
+// ----- [SECTION] boosts
 
 TEST_F(ControllTest, SpeedBoostShowsIconAndSpeedsUpForItsTime) {
     build({LeaderSpec{}});
@@ -302,7 +309,7 @@ TEST_F(ControllTest, WalksOnlyOnceStarted) {
     EXPECT_NEAR(leaders[0]->position().z - before.z, 3 * dt, 1e-3f);
 }
 
-// ----- steering
+// ----- [SECTION] steering
 
 TEST_F(ControllTest, LookAtXZTurnsAtLimitedRate) {
     struct Case {
@@ -524,7 +531,7 @@ TEST_F(ControllTest, ObstacleProbeTakesTheClearDiagonal) {
     EXPECT_NEAR(dir.z, std::sqrt(0.5f), 1e-3f);
 }
 
-// ----- contacts
+// ----- [SECTION] contacts
 
 struct ContactScene : CrowdScene {
     // Hero plus two bots, far apart and held, counts set by hand.

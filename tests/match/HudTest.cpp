@@ -1,4 +1,18 @@
 // The match display and camera: camera follow, bot companions, labels, bars and effects.
+//
+// Index of this file (search for "[SECTION]"):
+//   camera
+//   bot distance switch
+//   pointer arrow
+//   bot names
+//   floating label
+//   pet-count box
+//   score bar
+//   text layer
+//   effect dispatcher
+//   coin
+//   spinner
+//   what the arrow tells of its bot
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +48,7 @@ void expectVec(vec3 a, vec3 b, float eps = 1e-4f) {
 
 bool finite(quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-// ----- camera
+// ----- [SECTION] camera
 
 TEST(CameraMovementTest, GlidesTowardsHeroOffsetAndStaysWhenHeroIsGone) {
     WorldFixture f;
@@ -70,7 +84,7 @@ TEST(CameraMovementTest, LongFrameDoesNotOvershoot) {
     expectVec(f.obj(cam).position(), CameraMovement::kOffset);
 }
 
-// ----- bot distance switch
+// ----- [SECTION] bot distance switch
 
 struct SwitchCase {
     const char* name;
@@ -176,7 +190,7 @@ TEST(BotTest, MissingArrowTemplateOrLeaderOnlyLogs) {
     EXPECT_EQ(f.obj(bot).tag(), "MainMinion");
 }
 
-// ----- pointer arrow
+// ----- [SECTION] pointer arrow
 
 TEST(ArrowGUITest, SetUpOnCameraAndHeroWithColourDrawnRedGreenBlue) {
     HudScene s;
@@ -299,7 +313,7 @@ TEST(ArrowGUITest, TemplateStaysInert) {
     EXPECT_EQ(s.obj(s.cam).childCount(), 0);
 }
 
-// ----- bot names
+// ----- [SECTION] bot names
 
 struct SplitCase {
     const char* text;
@@ -376,7 +390,7 @@ TEST(NamesTest, WithoutLeaderOnlyLogs) {
     EXPECT_EQ(f.obj(o).get<Names>(), nullptr);
 }
 
-// ----- floating label
+// ----- [SECTION] floating label
 
 struct LabelScene : WorldFixture {
     ObjectRef templ;
@@ -418,7 +432,7 @@ TEST(textCountPetTest, TemplateWithoutTextNeverEnds) {
     EXPECT_EQ(s.text(s.templ).color, (Color{0, 1, 0, 1}));
 }
 
-// ----- pet-count box
+// ----- [SECTION] pet-count box
 
 TEST(CountPetsBoxTest, EndsWithItsLeader) {
     WorldFixture f;
@@ -439,7 +453,7 @@ TEST(CountPetsBoxTest, EndsWithItsLeader) {
     EXPECT_FALSE(box.exists());
 }
 
-// ----- score bar
+// ----- [SECTION] score bar
 
 TEST(ShkalaTest, EasesTowardsScoreAndRestartsOnNewScore) {
     WorldFixture f;
@@ -465,7 +479,7 @@ TEST(ShkalaTest, EasesTowardsScoreAndRestartsOnNewScore) {
     EXPECT_FLOAT_EQ(f.obj(bar).localScale().x, 0.3f);
 }
 
-// ----- text layer
+// ----- [SECTION] text layer
 
 struct LayerCase {
     int order;
@@ -498,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(OnTextLayer, OnTextLayerTest,
                          ::testing::Values(LayerCase{0, 600, true}, LayerCase{5, 5, true}, LayerCase{0, 600, false}),
                          ::pp::test::CaseName());
 
-// ----- effect dispatcher
+// ----- [SECTION] effect dispatcher
 
 TEST(ParticlesBaseTest, ParentAppliesToOneCloneOnly) {
     WorldFixture f;
@@ -544,7 +558,7 @@ TEST(ParticlesBaseTest, BadIndexOnlyLogsAndClearsParent) {
     EXPECT_TRUE(f.obj(sys).get<ParticlesBase>()->paren.isNone());
 }
 
-// ----- coin
+// ----- [SECTION] coin
 
 struct CoinScene : WorldFixture {
     ObjectRef coin;
@@ -620,7 +634,7 @@ TEST(CoinsEffectTest, LandsInTheCounterAndShrinksAway) {
     }
 }
 
-// ----- spinner
+// ----- [SECTION] spinner
 
 TEST(RotateTest, SpinsAtRate) {
     WorldFixture f;
@@ -635,7 +649,7 @@ TEST(RotateTest, SpinsAtRate) {
 
 }  // namespace
 
-// ----- what the arrow tells of its bot
+// ----- [SECTION] what the arrow tells of its bot
 
 // The badge shows the bot's crowd; the arrow beats red while the bot is bigger than the hero or
 // shielded, and keeps its crowd colour otherwise.

@@ -1,3 +1,15 @@
+// Index of this file (search for "[SECTION]"):
+//   clock text
+//   start of the match
+//   first press and buttons
+//   half-time
+//   end of time
+//   result and gold
+//   analytics
+//   boosts
+//   ButtonsAfterLevel
+//   pause
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +38,7 @@ analytics::Params levelSet(int count, analytics::Value random) {
             {"level_type", std::string("normal")}};
 }
 
-// ---------------------------------------------------------------- clock text
+// ----- [SECTION] clock text
 
 struct ClockCase {
     float seconds;
@@ -51,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MainSystemClockTest,
                                            ClockCase{std::numeric_limits<float>::quiet_NaN(), "0:00"}),
                          ::pp::test::CaseName());
 
-// ---------------------------------------------------------------- start of the match
+// ----- [SECTION] start of the match
 
 TEST(MainSystemStartTest, CountsTheMatchReportsAndSetsUp) {
     MatchScene f;
@@ -115,7 +127,7 @@ TEST(MainSystemPressTest, ButtonsWithoutAdsBridgeLogNothing) {
     }
 }
 
-// ---------------------------------------------------------------- first press and buttons
+// ----- [SECTION] first press and buttons
 
 TEST(MainSystemPressTest, AnyTapStartsTheHeroAndDropsTheTutorial) {
     MatchScene f;
@@ -203,7 +215,7 @@ TEST(MainSystemPressTest, NoCrowdIsIgnoredBeforeTheOffer) {
     EXPECT_EQ(f.probe().count("ShowInterstitial half_time"), 0);
 }
 
-// ---------------------------------------------------------------- half-time
+// ----- [SECTION] half-time
 
 TEST(MainSystemHalfTimeTest, WarningHoldOfferAndDecline) {
     MatchScene f;
@@ -285,7 +297,7 @@ TEST(MainSystemHalfTimeTest, BeatenHeroBeforeHalfTimeGetsNoOffers) {
     EXPECT_EQ(f.events("level_finish").size(), 1u);
 }
 
-// ---------------------------------------------------------------- end of time
+// ----- [SECTION] end of time
 
 TEST(MainSystemEndOfTimeTest, NoAdReadyFinishesAtOnce) {
     for (Ads mode : {Ads::notReady, Ads::none}) {
@@ -371,7 +383,7 @@ TEST(MainSystemEndOfTimeTest, BoughtExtraTimeRunsAnotherHalf) {
     EXPECT_EQ(std::get<int>(fin[0].params.back().second), 1);  // "continue"
 }
 
-// ---------------------------------------------------------------- result and gold
+// ----- [SECTION] result and gold
 
 TEST(MainSystemResultTest, QuarterOfScoreAsGoldAndDoubledByMailbox) {
     MatchScene f;
@@ -454,7 +466,7 @@ TEST(MainSystemResultTest, MaxPetOnlyGrows) {
     EXPECT_EQ(profile().getInt(keys::maxPet), 50);
 }
 
-// ---------------------------------------------------------------- analytics
+// ----- [SECTION] analytics
 
 struct FinishCase {
     float elapsed;
@@ -496,7 +508,7 @@ TEST(MainSystemAnalyticsTest, ElapsedTimeStopsWhileHeld) {
     EXPECT_EQ(f.ms().timerMetrica, 1.0f);
 }
 
-// ---------------------------------------------------------------- boosts
+// ----- [SECTION] boosts
 
 TEST(MainSystemBoostTest, SpawnsNearASpawnPointEveryFewSeconds) {
     MatchScene f;
@@ -559,7 +571,7 @@ TEST(MainSystemBoostTest, SceneWithoutSpawnPointsLogsOnce) {
     EXPECT_EQ(log.count("ItemRespawn"), 1);
 }
 
-// ---------------------------------------------------------------- ButtonsAfterLevel
+// ----- [SECTION] ButtonsAfterLevel
 
 struct AfterLevelScene : MatchScene {
     AfterLevelScene() {
@@ -622,7 +634,7 @@ TEST(ButtonsAfterLevelTest, IgnoresUntaggedAndMisses) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- pause
+// ----- [SECTION] pause
 
 // Each way to pause holds the match under the pause panel with the clock standing; "Resume"
 // counts three seconds down in unscaled time, the clock still standing, then the match runs on.

@@ -141,6 +141,16 @@ private:
     static void label(ObjectBuilder o) { o.obj().add<TextMesh>(); }
 
     void build(SceneBuilder& b) {
+        buildShell(b);
+        buildHomePage(b);
+        buildUpgradePage(b);
+        buildSkinPage(b);
+        buildWeekPage(b);
+        buildAchievementPage(b);
+    }
+
+    // the camera and its tab bar, the menu controller, labels and the skin catalogue
+    void buildShell(SceneBuilder& b) {
         b.object("Main Camera")
             .tag("MainCamera")
             .at({0, MainMenu::kCameraY, MainMenu::kCameraZ})
@@ -179,8 +189,10 @@ private:
             skins.push_back(s);
         }
         b.object("SkinCollector").add<SkinCollector>([&](SkinCollector& c) { c.skins = skins; });
+    }
 
-        // home page
+    // home page
+    void buildHomePage(SceneBuilder& b) {
         b.object("homePage")
             .at({pageX(0), 0, 0})
             .child("b_play", [](ObjectBuilder o) { button(o.at(cell(0, 0))); })
@@ -207,8 +219,10 @@ private:
                 o.child("b_crowd", [](ObjectBuilder c) { button(c.at(cell(1, 4))); });
                 o.child("b_nocrowd", [](ObjectBuilder c) { button(c.at(cell(3, 4))); });
             });
+    }
 
-        // upgrade page: each buy button carries its price label
+    // upgrade page: each buy button carries its price label
+    void buildUpgradePage(SceneBuilder& b) {
         const char* ups[] = {"b_speed", "b_pets", "b_chance2pets", "b_bonusPets"};
         auto up = b.object("upgradePage").at({pageX(200), 0, 0});
         for (int k = 0; k < 4; ++k)
@@ -219,8 +233,10 @@ private:
                     c.obj().add<UpgradePrice>().prefsName = keys::composed(keys::skill, k + 1);
                 });
             });
+    }
 
-        // skin page; the buy panel covers "b_select" while it is shown
+    // skin page; the buy panel covers "b_select" while it is shown
+    void buildSkinPage(SceneBuilder& b) {
         b.object("skinPage")
             .at({pageX(300), 0, 0})
             .child("b_left", [](ObjectBuilder o) { button(o.at(cell(0, 1))); })
@@ -239,16 +255,21 @@ private:
                 o.child("battonBuyHere", [](ObjectBuilder c2) { c2.at({0, 999, 0}); });
                 o.child("b_buy", [](ObjectBuilder c2) { button(c2.at(cell(2, 2))); });
             });
+    }
 
-        // weekly-gift ladder
+    // weekly-gift ladder
+    void buildWeekPage(SceneBuilder& b) {
         auto week = b.object("weekPage").at({pageX(400), 0, 0});
         for (int s = 1; s <= 7; ++s)
             week.child("b_day" + std::to_string(s), [s](ObjectBuilder o) {
                 button(o.at(cell((s - 1) % 4, (s - 1) / 4)));
                 o.obj().add<WeekReward>();
             });
+    }
 
-        // achievements: a panel per achievement holding its button and the lock in front of it
+    // achievements: a panel per achievement holding its button and the lock in front of it; and
+    // the info page, empty
+    void buildAchievementPage(SceneBuilder& b) {
         auto ach = b.object("achPage").at({pageX(500), 0, 0});
         for (int n = 1; n <= 9; ++n)
             ach.child("ach" + std::to_string(n), [n](ObjectBuilder p) {

@@ -140,22 +140,16 @@ struct Button {
 };
 using Picture = Button;  // an icon, plate or background without a collider
 
-// Checks what the camera sees of the objects below `roots`, for one view in one language. With
-// `floors`, text and buttons must be as large as the interface's scale makes them on this screen
-// (a screen turned on its side draws them as the same screen held upright does).
-std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots, bool floors, float scale) {
-    const vec2 screen = w.screenSize();
-    // the part of the screen the interface is laid out in: all of a portrait screen, the middle
-    // 9:16 of a landscape window
-    const bool portrait = screen.x <= screen.y;
-    const vec2 ui = portrait ? screen : vec2(screen.y * 9 / 16, screen.y);
-    // how wide the interface's 9:16 column is drawn, in pixels: the short side of a phone (the
-    // menu, laid out across on a screen turned on its side, may be drawn at a scale of its own)
-    const float column = scale > 0 ? std::min(screen.x, screen.y * 9 / 16 * scale) : interfaceColumn(screen);
-    floors = floors && (portrait || interfaceScale(screen) > 1);
+// What the camera sees below `roots`: the labels on screen (each with what holds it), the buttons
+// and the other pictures.
+struct Seen {
     std::vector<Label> labels;
     std::vector<Button> buttons;
     std::vector<Picture> pictures;
+};
+Seen seenBelow(World& w, const std::vector<ObjectRef>& roots) {
+    const vec2 screen = w.screenSize();
+    Seen seen;
     const std::unordered_map<ObjectRef, Drawn> drawn = drawnLabels(w);
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
         if (!o.activeInHierarchy()) return;
@@ -170,18 +164,35 @@ std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots
                         l.box = spriteOnScreen(w, *p.get(), *s);
                     }
                 if (!l.container) l.box = Rect{0, 0, screen.x, screen.y};
-                labels.push_back(l);
+                seen.labels.push_back(l);
             }
         }
         if (auto* s = o.get<SpriteRenderer>(); s && s->color.a > 0.01f) {
             Button b{&o, spriteOnScreen(w, o, *s)};
-            if (b.rect.onScreen(screen)) (o.get<BoxCollider>() ? buttons : pictures).push_back(b);
+            if (b.rect.onScreen(screen)) (o.get<BoxCollider>() ? seen.buttons : seen.pictures).push_back(b);
         }
         for (ObjectRef c : o.children())
             if (c.exists()) visit(*c.get());
     };
     for (ObjectRef r : roots)
         if (r.exists()) visit(*r.get());
+    return seen;
+}
+
+// Checks what the camera sees of the objects below `roots`, for one view in one language. With
+// `floors`, text and buttons must be as large as the interface's scale makes them on this screen
+// (a screen turned on its side draws them as the same screen held upright does).
+std::vector<std::string> checkView(World& w, const std::vector<ObjectRef>& roots, bool floors, float scale) {
+    const vec2 screen = w.screenSize();
+    // the part of the screen the interface is laid out in: all of a portrait screen, the middle
+    // 9:16 of a landscape window
+    const bool portrait = screen.x <= screen.y;
+    const vec2 ui = portrait ? screen : vec2(screen.y * 9 / 16, screen.y);
+    // how wide the interface's 9:16 column is drawn, in pixels: the short side of a phone (the
+    // menu, laid out across on a screen turned on its side, may be drawn at a scale of its own)
+    const float column = scale > 0 ? std::min(screen.x, screen.y * 9 / 16 * scale) : interfaceColumn(screen);
+    floors = floors && (portrait || interfaceScale(screen) > 1);
+    const auto [labels, buttons, pictures] = seenBelow(w, roots);
 
     std::vector<std::string> faults;
     auto say = [&](const Label& l, const std::string& what) {
