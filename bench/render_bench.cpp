@@ -24,6 +24,7 @@
 #include "match/Farmer.h"
 #include "match/MainSystem.h"
 #include "match/Minion.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Png.h"
 #include "platform/render/text/TextLayout.h"
 #include "profile/ProfileStore.h"
@@ -164,13 +165,16 @@ struct Match {
 
 // bubbles: whether the shields that hold the busiest set-up together are drawn (a shield bubble
 // is a camera-facing disc over its pet: two triangles, but its pixels are blended)
+// share: of the budget's pixels across, as the adaptation draws late frames; apart: the
+// interface then drawn over the stretched world with every pixel
 void measure(benchmark::State& state, const std::string& shot, int near, int heroPets, int botPets, bool shields,
-             bool bubbles = true) {
+             bool bubbles = true, float share = 1, bool apart = false) {
     Match m(near, heroPets, botPets, shields);
     if (!m.ok) {
         state.SkipWithError(m.problem.c_str());
         return;
     }
+    if (auto* gl = dynamic_cast<render::GlRenderer*>(&m.loop.renderer())) gl->setInterfaceApart(apart);
     std::string why;
     bench::InstancedReference* ref = reference(why);
     if (!ref) {
@@ -192,7 +196,7 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
                 if (auto* mi = pet->get<Minion>())
                     if (auto* b = mi->shieldEffect.get()) b->setActive(false);
         auto t1b = Clock::now();
-        m.loop.draw();
+        m.loop.draw(false, share);
         glFinish();
         auto t2 = Clock::now();
         sim += ms(t1 - t0);
@@ -219,6 +223,8 @@ void measure(benchmark::State& state, const std::string& shot, int near, int her
     state.counters["triangles"] = double(s.triangles);
     state.counters["instances"] = double(s.instances);
     state.counters["worldQuads"] = double(s.worldQuads);
+    state.counters["drawn_width"] = s.drawnWidth;
+    state.counters["interface_apart"] = s.interfaceApart;
     state.counters["crowdsOnScreen"] = m.crowdsOnScreen();
     state.counters["sim_ms"] = sim / f;
     state.counters["draw_ms"] = draw / f;         // wall time until the GPU (llvmpipe) is done
@@ -237,7 +243,12 @@ void BM_BusiestMatchFrame(benchmark::State& state) { measure(state, "busiest", 9
 void BM_BusiestMatchFrameWithoutBubbles(benchmark::State& state) {
     measure(state, "busiest_no_bubbles", 9, 150, 150, true, false);
 }
+// at the adaptation's floor (360 of 720 across), the interface drawn with the world or apart
+void BM_TypicalMatchFrameAtTheFloor(benchmark::State& state) {
+    measure(state, "typical_floor", 2, 60, 60, false, true, 0.5f, state.range(0) != 0);
+}
 BENCHMARK(BM_TypicalMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TypicalMatchFrameAtTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BusiestMatchFrameWithoutBubbles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -7,6 +7,7 @@
 // on "See how" to the replay's first frame after lost matches, and what it comes to for a 3-minute match.
 // Usage: node bench/web-figures.mjs [--runs N] [--seconds S] [--settle S] [--busiest-from S] [--page DIR]
 //                                   [--cpu N] [size] [start] [fps] [frames] [seehow]
+//        frames: [--cpus 1,4] [--ratios 1,2,2.625] [--rounds N] [--busiest 0|1] [--against DIR]
 //        (after cmake --build --preset web, and --target pawparade_reference_page for `frames`;
 //        size, start and fps without a choice)
 import fs from "node:fs";
@@ -25,6 +26,15 @@ const seconds = option("--seconds", 10);
 const busiestFrom = option("--busiest-from", 60);
 const settle = option("--settle", 8);
 const cpuSlowdown = option("--cpu", 1);  // `seehow` on a CPU slowed this many times
+const list = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i < 0 ? fallback : argv.splice(i, 2)[1].split(",").map(Number);
+};
+// `frames`: which CPU slowdowns and pixel ratios, and how many rounds of them (median and spread)
+const cpus = list("--cpus", [1, 4]);
+const ratios = list("--ratios", [1, 2, 2.625]);
+const rounds = option("--rounds", 1);
+const busiestToo = option("--busiest", 1);  // 0: the typical frames only
 // another build's page folder in place of this one's (`frames` of two builds, one after the other)
 const pageAt = (() => {
   const i = argv.indexOf("--page");
@@ -121,52 +131,108 @@ async function slowed(context, page, rate) {
   await cdp.send("Emulation.setCPUThrottlingRate", {rate});
 }
 
+// One page's typical and busiest frames at a pixel ratio and CPU slowdown.
+async function matchFrames(browser, url, ratio, cpu) {
+  const context = await phone(browser, {viewport: phoneViewport, deviceScaleFactor: ratio});
+  const page = await context.newPage();
+  await page.goto(url + "?seed=4&scene=game&autoplay=1&nosw=1");
+  await page.evaluate(() => window.pawparade.ready);
+  await slowed(context, page, cpu);
+  // the match under way, a few crowds about, and the pixels drawn settled to what the frames allow
+  // (a step a second at most)
+  await page.waitForTimeout(settle * 1000);
+  const drawnAt = async () => {
+    const [line] = await cmd(page, "render-stats").catch(() => ["{}"]);
+    const s = JSON.parse(line || "{}");
+    return `${s.drawnWidth}x${s.drawnHeight}`;
+  };
+  const typical = await countFrames(page, seconds);
+  typical.drawn = await drawnAt();
+  let busiest = null;
+  if (busiestToo) {
+    // on to the busiest part of a match, then through it
+    await page.waitForTimeout(Math.max(0, (busiestFrom - settle - seconds) * 1000));
+    busiest = await countFrames(page, seconds * 3);
+    busiest.drawn = await drawnAt();
+  }
+  const buffer = await page.evaluate(() => document.getElementById("canvas").dataset.screen ||
+                                            `${document.getElementById("canvas").width}x${document.getElementById("canvas").height}`);
+  await context.close();
+  return {typical, busiest, buffer};
+}
+
+const phoneViewport = {width: 412, height: 915};
+
+// The reference's frames a second at a CPU slowdown (its picture is 720 x 1280 whatever the screen).
+async function referenceFrames(browser, url, cpu) {
+  const context = await phone(browser, {viewport: phoneViewport, deviceScaleFactor: 1});
+  const page = await context.newPage();
+  await page.goto(url + "reference.html");
+  await page.waitForFunction(() => window.referenceReady || window.referenceFailed);
+  await slowed(context, page, cpu);
+  await page.waitForTimeout(1000);
+  const ref = await countFrames(page, seconds);
+  await context.close();
+  return ref.rate;
+}
+
+const spread = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const f = (v) => v.toFixed(v < 10 ? 2 : 1);
+  return `${f(median(sorted))} (${f(sorted[0])}..${f(sorted[sorted.length - 1])})`;
+};
+
+// `--against DIR`: another build's page measured in the same rounds, each of its rows right after
+// this build's, so that both see the same load on the machine.
 async function frames(browser, served) {
-  const viewport = {width: 412, height: 915};
   const reference = await serve(path.join(pageDir, "../reference-page"));
-  for (const cpu of [1, 4]) {
-    // the yardstick: its frames at this CPU speed (its picture is 720 x 1280 whatever the screen)
-    const refContext = await phone(browser, {viewport, deviceScaleFactor: 1});
-    const refPage = await refContext.newPage();
-    await refPage.goto(reference.url + "reference.html");
-    await refPage.waitForFunction(() => window.referenceReady || window.referenceFailed);
-    await slowed(refContext, refPage, cpu);
-    await refPage.waitForTimeout(1000);
-    const ref = await countFrames(refPage, seconds);
-    await refContext.close();
-    console.log(`cpu ${cpu}x: reference ${ref.rate.toFixed(1)} frames a second`);
-    for (const ratio of [1, 2, 2.625]) {
-      const context = await phone(browser, {viewport, deviceScaleFactor: ratio});
-      const page = await context.newPage();
-      await page.goto(served.url + "?seed=4&scene=game&autoplay=1&nosw=1");
-      await page.evaluate(() => window.pawparade.ready);
-      await slowed(context, page, cpu);
-      // the match under way, a few crowds about, and the pixels drawn settled to what the frames allow
-      // (a step a second at most)
-      await page.waitForTimeout(settle * 1000);
-      const typical = await countFrames(page, seconds);
-      const drawnAt = async () => {
-        const [line] = await cmd(page, "render-stats").catch(() => ["{}"]);
-        const s = JSON.parse(line || "{}");
-        return `${s.drawnWidth}x${s.drawnHeight}`;
-      };
-      const typicalDrawn = await drawnAt();
-      // on to the busiest part of a match, then through it
-      await page.waitForTimeout(Math.max(0, (busiestFrom - settle - seconds) * 1000));
-      const busiest = await countFrames(page, seconds * 3);
-      const busiestDrawn = await drawnAt();
-      const size = await page.evaluate(() => {
-        const c = document.getElementById("canvas");
-        return `${c.width}x${c.height}`;
-      });
-      console.log(`cpu ${cpu}x, ratio ${ratio} (buffer ${size}): typical ${typical.rate.toFixed(1)} frames a second ` +
-                  `(${(ref.rate / typical.rate).toFixed(2)} x the reference's frame, drawn ${typicalDrawn}), busiest ` +
-                  `${busiest.rate.toFixed(1)} (${(ref.rate / busiest.rate).toFixed(2)} x, drawn ${busiestDrawn}), ` +
-                  `longest gap ${busiest.longest.toFixed(0)} ms`);
-      await context.close();
+  const i = argv.indexOf("--against");
+  const other = i < 0 ? null : await serve(path.resolve(argv.splice(i, 2)[1]));
+  const builds = other ? [["this", served], ["other", other]] : [["this", served]];
+  const seen = {};  // "build cpu ratio" -> rows of every round
+  const keep = (key, row) => (seen[key] = seen[key] || []).push(row);
+  for (let round = 1; round <= rounds; ++round) {
+    for (const cpu of cpus) {
+      const ref = await referenceFrames(browser, reference.url, cpu);
+      keep(`ref ${cpu}`, ref);
+      console.log(`round ${round}, cpu ${cpu}x: reference ${ref.toFixed(1)} frames a second`);
+      for (const ratio of ratios) {
+        for (const [build, at] of builds) {
+          const m = await matchFrames(browser, at.url, ratio, cpu);
+          keep(`${build} ${cpu} ${ratio}`, m);
+          const busy = m.busiest ? `, busiest ${m.busiest.rate.toFixed(1)} (${(ref / m.busiest.rate).toFixed(2)} x, ` +
+                                   `drawn ${m.busiest.drawn}), longest gap ${m.busiest.longest.toFixed(0)} ms` : "";
+          console.log(`round ${round}, ${build} build, cpu ${cpu}x, ratio ${ratio} (screen ${m.buffer}): typical ` +
+                      `${m.typical.rate.toFixed(1)} frames a second (${(ref / m.typical.rate).toFixed(2)} x the ` +
+                      `reference's frame, drawn ${m.typical.drawn})${busy}`);
+        }
+      }
     }
   }
+  console.log(`over ${rounds} round(s): median (least..most)`);
+  for (const cpu of cpus) {
+    console.log(`cpu ${cpu}x: reference ${spread(seen[`ref ${cpu}`])}`);
+    for (const [build] of builds) {
+      for (const ratio of ratios) {
+        const rows = seen[`${build} ${cpu} ${ratio}`];
+        const busy = busiestToo ? `, busiest ${spread(rows.map((r) => r.busiest.rate))}, longest gap ` +
+                                  `${spread(rows.map((r) => r.busiest.longest))} ms` : "";
+        console.log(`  ${build} build, ratio ${ratio}: typical ${spread(rows.map((r) => r.typical.rate))}${busy}`);
+      }
+      // the same round's figures side by side: the highest ratio's frames against ratio 1's
+      const low = seen[`${build} ${cpu} ${ratios[0]}`], high = seen[`${build} ${cpu} ${ratios[ratios.length - 1]}`];
+      if (ratios.length > 1)
+        console.log(`  ${build} build, typical at ratio ${ratios[ratios.length - 1]} over ratio ${ratios[0]}: ` +
+                    spread(high.map((r, k) => r.typical.rate / low[k].typical.rate)));
+    }
+    if (other && busiestToo)
+      for (const ratio of ratios)
+        console.log(`  busiest at ratio ${ratio}, this build over the other: ` +
+                    spread(seen[`this ${cpu} ${ratio}`].map((r, k) => r.busiest.rate /
+                                                            seen[`other ${cpu} ${ratio}`][k].busiest.rate)));
+  }
   reference.server.close();
+  if (other) other.server.close();
 }
 
 // From the press on "See how" to its first frame drawn: the lost match played again in a world of

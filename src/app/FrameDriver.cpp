@@ -137,6 +137,8 @@ bool FrameDriver::takeWindowInput(const platform::InputSnapshot& in) {
         return false;
     }
     const double now = nowMs();
+    if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
+        scale_.screen(in.framebufferWidth, in.framebufferHeight, fullResolution);
     if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
     lastFrameAt_ = now;
     // a window without the focus pauses a match and is silent too, until the focus comes back
@@ -175,8 +177,8 @@ void FrameDriver::addStatsOverlay() {
                        101, 0, 0, list_.screenQuads);
 }
 
-void FrameDriver::draw(bool evenUnsettled) {
-    if (shows_ && gather(evenUnsettled)) show();
+void FrameDriver::draw(bool evenUnsettled, float share) {
+    if (shows_ && gather(evenUnsettled)) show(render::RenderBackend::Output::Window, false, share);
 }
 
 bool FrameDriver::gather(bool evenUnsettled) {
@@ -190,16 +192,26 @@ bool FrameDriver::gather(bool evenUnsettled) {
     return true;
 }
 
-void FrameDriver::show(render::RenderBackend::Output out, bool adaptive) {
+void FrameDriver::show(render::RenderBackend::Output out, bool adaptive, float share) {
     int fw, fh;
     window_->framebufferSize(fw, fh);
     if (fw <= 0 || fh <= 0) return;
-    const float scale =
-        adaptive ? scale_.scaleFor(fw, fh, fullResolution) : (fullResolution ? 1.0f : render::budgetScale(fw, fh));
-    renderer_->render(list_, fw, fh, &text_->atlas(), out, scale);
+    const float scale = adaptive
+                            ? scale_.scaleFor(fw, fh, fullResolution)
+                            : (fullResolution ? 1.0f : render::budgetScale(fw, fh)) * std::clamp(share, 0.0f, 1.0f);
+    renderer_->render(list_, fw, fh, &text_->atlas(), held(out, fw, fh, scale), scale);
     window_->swap();
     lastDrawMs_ = nowMs();
     if (firstFrameMs_ < 0) firstFrameMs_ = nowMs() - openedAt_;
+}
+
+// A frame for the window alone at fewer pixels goes straight into a surface that holds just those
+// where the system stretches it for free (a page's canvas); anything else finds the whole surface.
+render::RenderBackend::Output FrameDriver::held(render::RenderBackend::Output out, int fw, int fh, float scale) {
+    int dw = fw, dh = fh;
+    if (out == render::RenderBackend::Output::Window) render::scaledSize(fw, fh, scale, dw, dh);
+    const bool holds = window_->holdPixels(dw, dh);
+    return holds && (dw != fw || dh != fh) ? render::RenderBackend::Output::HeldWindow : out;
 }
 
 bool FrameDriver::screenshot(const std::string& path, std::string& error) {

@@ -61,8 +61,9 @@ public:
     //      since the last shown (a stepped run goes as fast as the game can).
     void frame(float dt, const platform::InputSnapshot* seen = nullptr);
     // Draws the world as it is now and shows it; a scene that has not run a frame of its own
-    // yet is not drawn unless asked (a screenshot takes what is there).
-    void draw(bool evenUnsettled = false);
+    // yet is not drawn unless asked (a screenshot takes what is there). `share`: of the budget's
+    // pixels across, as the adaptation would draw it (for measuring).
+    void draw(bool evenUnsettled = false, float share = 1);
     // The world as it is now as a PNG; false (with `error`) headless or when nothing was drawn.
     bool screenshot(const std::string& path, std::string& error);
 
@@ -93,7 +94,9 @@ private:
     // a frame of its own), and its rendering to the window.
     bool gather(bool evenUnsettled = false);
     // `adaptive`: drawn at the share the measured frame times allow (real-time frames only).
-    void show(render::RenderBackend::Output out = render::RenderBackend::Output::Window, bool adaptive = false);
+    void show(render::RenderBackend::Output out = render::RenderBackend::Output::Window, bool adaptive = false,
+              float share = 1);
+    render::RenderBackend::Output held(render::RenderBackend::Output out, int fw, int fh, float scale);
 
     Runner* runner_ = nullptr;
     MeshSource meshSource_;

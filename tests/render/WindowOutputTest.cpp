@@ -1,5 +1,6 @@
 // A frame goes straight into the window's own framebuffer, with the same pixels as the offscreen
-// picture a screenshot reads back; a frame drawn with fewer pixels is stretched over the window.
+// picture a screenshot reads back; a frame drawn with fewer pixels is stretched over the window,
+// and on the window alone its interface is drawn over that with every pixel.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,36 @@ std::string drawBothWays() {
                        << int(a[2]) << " against " << int(b[0]) << "," << int(b[1]) << "," << int(b[2]) << "\n";
                 break;
             }
+    }
+
+    // the same half-scale frame for the window alone: the world stretched as before, the interface
+    // drawn over it with every pixel, as sharp as in the full picture
+    // held: a surface that holds only the half-size pixels (the system stretches them) gets the
+    // half-size picture's very pixels, straight, in its lower left
+    renderer.render(list, kSize, kSize, nullptr, Output::HeldWindow, 0.5f);
+    if (renderer.readPixels(w, h, unused)) report << "a held frame left a picture to read\n";
+    std::vector<uint8_t> held = windowPixels();
+    int heldDiffer = 0;
+    for (int y = 0; y < kSize / 2; ++y)
+        for (int x = 0; x < kSize / 2; ++x)
+            for (int c = 0; c < 3; ++c)
+                heldDiffer +=
+                    at(held, x, y + kSize / 2)[c] != small[(size_t(y) * (kSize / 2) + size_t(x)) * 4 + size_t(c)];
+    if (heldDiffer) report << heldDiffer << " channels of the held frame differ from the half-size picture\n";
+
+    renderer.setInterfaceApart(true);
+    renderer.render(list, kSize, kSize, nullptr, Output::Window, 0.5f);
+    std::vector<uint8_t> apart = windowPixels();
+    if (renderer.readPixels(w, h, unused)) report << "a scaled frame for the window only left a picture to read\n";
+    if (std::abs(int(at(apart, 40, 40)[0]) - int(at(stretched, 40, 40)[0])) > 2)
+        report << "the world was not stretched\n";
+    for (int x = 0; x <= 12; ++x) {
+        const uint8_t *a = at(apart, x, 12), *b = at(picture, x, 12);
+        if (std::abs(int(a[1]) - int(b[1])) > 8) {
+            report << "the interface's pixel " << x << ",12 has green " << int(a[1]) << " against " << int(b[1])
+                   << " drawn whole\n";
+            break;
+        }
     }
     return report.str();
 }

@@ -60,15 +60,18 @@ export function cmd(page, line) {
   return page.evaluate((l) => window.pawparade.console(l), line);
 }
 
-// "NAME=X Y" of the console's `where`, in CSS pixels of the page (the game's are its drawing
-// buffer's: device pixels, or fewer past the pixel budget).
+// The screen the game lays out, in its pixels (device pixels, or fewer past the pixel budget):
+// the canvas's drawing buffer holds as many, or fewer while frames come late.
+export async function gameScreen(page) {
+  return page.evaluate(() => document.getElementById("canvas").dataset.screen.split("x").map(Number));
+}
+
+// "NAME=X Y" of the console's `where`, in CSS pixels of the page.
 export async function whereOnPage(page, name) {
   const [answer] = await cmd(page, `where ${name}`);
   const [x, y] = answer.slice(answer.indexOf("=") + 1).split(" ").map(Number);
-  const ratio = await page.evaluate(() => {
-    const c = document.getElementById("canvas");
-    return c.width / c.getBoundingClientRect().width;
-  });
+  const [width] = await gameScreen(page);
+  const ratio = width / await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().width);
   return {x: x / ratio, y: y / ratio};
 }
 

@@ -7,8 +7,8 @@ import fs from "node:fs";
 import {createRequire} from "node:module";
 import os from "node:os";
 import path from "node:path";
-import {launch, phone, persistentPhone, servePage, openGame, cmd, whereOnPage, screenStats, tap, nativeExe, pageDir,
-        asAPhoneHidesATab} from "./harness.mjs";
+import {launch, phone, persistentPhone, servePage, openGame, cmd, whereOnPage, gameScreen, screenStats, tap, nativeExe,
+        pageDir, asAPhoneHidesATab} from "./harness.mjs";
 import {serve} from "./serve.mjs";
 
 let browser, served;
@@ -230,8 +230,7 @@ test("the game keeps clear of a notch and the home indicator", async () => {
   await cmd(page, "until b_play 20");
   const box = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().toJSON());
   assert.deepEqual([box.top, box.bottom, box.left, box.right], [32, 640 - 24, 0, 360]);
-  const drawn = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
-  assert.deepEqual(drawn, [720, 2 * (640 - 32 - 24)], "the game draws the safe area's pixels");
+  assert.deepEqual(await gameScreen(page), [720, 2 * (640 - 32 - 24)], "the game lays out the safe area's pixels");
   await context.close();
 });
 

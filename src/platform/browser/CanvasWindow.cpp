@@ -20,7 +20,8 @@ constexpr const char* kCanvas = "#canvas";
 struct PageInput {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     bool open = false;
-    int width = 0, height = 0;  // the canvas in device pixels
+    int width = 0, height = 0;  // the screen the game lays out, in device pixels within the budget
+    int heldW = 0, heldH = 0;   // the drawing buffer's pixels: as many, or fewer while frames come late
     double cssW = 1, cssH = 1;  // the canvas on the page, in CSS pixels
     // pointer in CSS pixels; the finger that steers (-1: none, the mouse steers)
     double x = 0, y = 0, pressX = 0, pressY = 0;
@@ -317,6 +318,20 @@ void takeEntry() {
     if (entryTakeEnter()) page.keyPresses.push_back(Key::Enter);  // only once no text waits
 }
 
+void holdCanvasPixels(int w, int h) {
+    if (w == page.heldW && h == page.heldH) return;
+    page.heldW = w;
+    page.heldH = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+}
+
+// The screen's size in the game's pixels on the canvas element, for what measures the page: its
+// drawing buffer may hold fewer.
+EM_JS(void, showScreenSize, (int w, int h), {
+    var c = document.getElementById("canvas");
+    if (c) c.dataset.screen = w + "x" + h;
+});
+
 void fitCanvas() {
     double cw = 0, ch = 0;
     if (emscripten_get_element_css_size(kCanvas, &cw, &ch) != EMSCRIPTEN_RESULT_SUCCESS || cw <= 0 || ch <= 0) return;
@@ -329,7 +344,8 @@ void fitCanvas() {
     if (w == page.width && h == page.height) return;
     page.width = w;
     page.height = h;
-    emscripten_set_canvas_element_size(kCanvas, w, h);
+    holdCanvasPixels(w, h);
+    showScreenSize(w, h);
 }
 
 }  // namespace
@@ -408,6 +424,12 @@ InputSnapshot CanvasWindow::poll() {
 
 void CanvasWindow::textEntry(bool editing, const std::string& text) {
     if (open_) entryEditing(editing ? 1 : 0, text.c_str());
+}
+
+bool CanvasWindow::holdPixels(int w, int h) {
+    if (!open_ || w <= 0 || h <= 0) return false;
+    holdCanvasPixels(std::min(w, page.width), std::min(h, page.height));
+    return true;
 }
 
 void CanvasWindow::framebufferSize(int& w, int& h) const {

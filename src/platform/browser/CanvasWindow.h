@@ -21,6 +21,8 @@ public:
     void waitEvents(double) override {}  // the browser calls the next frame when it is due
     void swap() override {}              // the browser shows the frame when the callback returns
     void framebufferSize(int& w, int& h) const override;
+    // The canvas's drawing buffer itself: the browser stretches it over the canvas.
+    bool holdPixels(int w, int h) override;
     // Focuses a hidden input of the page while a field is edited, so that a phone shows its keyboard.
     void textEntry(bool editing, const std::string& text) override;
 

@@ -102,8 +102,8 @@ std::string RenderStats::json() const {
     char buf[220];
     std::snprintf(buf, sizeof buf,
                   "{\"drawCalls\":%d,\"triangles\":%ld,\"instances\":%ld,\"frameMs\":%.2f,\"drawnWidth\":%d,"
-                  "\"drawnHeight\":%d}",
-                  drawCalls, triangles, instances, frameMs, drawnWidth, drawnHeight);
+                  "\"drawnHeight\":%d,\"interfaceApart\":%s}",
+                  drawCalls, triangles, instances, frameMs, drawnWidth, drawnHeight, interfaceApart ? "true" : "false");
     return buf;
 }
 

@@ -158,6 +158,7 @@ struct RenderStats {
     double frameMs = 0;                   // wall time of the last frame's render call, any wait for the GPU in it too
     double cpuMs = 0;                     // this thread's CPU time in that call
     int drawnWidth = 0, drawnHeight = 0;  // the pixels the frame was drawn with
+    bool interfaceApart = false;          // its interface drawn over the stretched world with every pixel
     std::string json() const;
 };
 

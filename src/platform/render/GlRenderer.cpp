@@ -17,6 +17,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/InterfaceOverWorld.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/Shaders.h"
 
@@ -117,6 +118,23 @@ double threadCpuMs() {
 }  // namespace
 
 // ----- [SECTION] set-up
+
+namespace {
+
+// From the vertices themselves: a mesh's own bounds may be left unset.
+LocalBox boundsOf(const MeshData& m) {
+    LocalBox b;
+    if (m.vertices.empty()) return b;
+    auto at = [](const MeshVertex& v) { return glm::vec3(v.px, v.py, v.pz); };
+    b.lo = b.hi = at(m.vertices[0]);
+    for (const MeshVertex& v : m.vertices) {
+        b.lo = glm::min(b.lo, at(v));
+        b.hi = glm::max(b.hi, at(v));
+    }
+    return b;
+}
+
+}  // namespace
 
 MeshData fallbackBox() {
     MeshData m;
@@ -293,6 +311,7 @@ void GlRenderer::addMeshes(const std::vector<MeshData>& meshes) {
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
             for (size_t k : {1, 2, 0}) indices_.push_back(base + m.indices[t + k]);
         gm.indexCount = uint32_t(indices_.size() - gm.firstIndex);
+        meshBounds_.push_back(boundsOf(m));
         ids_[m.name] = uint32_t(meshes_.size());
         meshes_.push_back(gm);
         lowDetailNames_.push_back(m.lowDetail);
@@ -410,21 +429,24 @@ void GlRenderer::useQuadPrograms(const glm::mat4& viewProj, bool depthTest) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// each run in its shader and depth state; the order stays back to front
-void GlRenderer::drawQuadRuns(const std::vector<Quad>& quads, bool depthTest) {
+// each run in its shader and depth state, cut to quads [from, to); the order stays back to front
+void GlRenderer::drawQuadRuns(const std::vector<Quad>& quads, size_t from, size_t to, bool depthTest) {
     Impl& g = *gl_;
     for (const QuadRun& run : quadRuns(quads, depthTest)) {
+        const size_t first = std::max(run.first, from), end = std::min(run.end, to);
+        if (first >= end) continue;
         if (depthTest && run.overMeshes)
             glDisable(GL_DEPTH_TEST);
         else if (depthTest)
             glEnable(GL_DEPTH_TEST);
         glUseProgram(run.full ? g.quadProgram : g.simpleQuadProgram);
-        glDrawElements(GL_TRIANGLES, GLsizei((run.end - run.first) * 6), GL_UNSIGNED_INT, (void*)(run.first * 6 * 4));
+        glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT, (void*)(first * 6 * 4));
         ++stats_.drawCalls;
     }
 }
 
-void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest) {
+// All of `quads` go up at once; those before `drawn` are drawn now, the rest by drawUploadedQuads.
+void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest, size_t drawn) {
     if (quads.empty()) return;
     Impl& g = *gl_;
     fillQuadVertices(quads, g.quadVerts);
@@ -432,9 +454,17 @@ void GlRenderer::drawQuads(const std::vector<Quad>& quads, const glm::mat4& view
     glBindVertexArray(g.quadVao);
     upload(GL_ARRAY_BUFFER, g.quadVbo, g.quadCap, g.quadVerts.data(), g.quadVerts.size() * sizeof(QuadVertex));
     useQuadPrograms(viewProj, depthTest);
-    drawQuadRuns(quads, depthTest);
+    drawQuadRuns(quads, 0, std::min(drawn, quads.size()), depthTest);
     stats_.triangles += long(quads.size() * 2);
     if (depthTest) stats_.worldQuads += long(quads.size());
+}
+
+// The uploaded quads from `from` on, with nothing under them to hide them.
+void GlRenderer::drawUploadedQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, size_t from) {
+    if (from >= quads.size()) return;
+    glBindVertexArray(gl_->quadVao);
+    useQuadPrograms(viewProj, false);
+    drawQuadRuns(quads, from, quads.size(), false);
 }
 
 // ----- [SECTION] meshes and the atlas
@@ -509,8 +539,9 @@ void GlRenderer::drawMeshBatch(const MeshBatch& b) {
     stats_.instances += b.count;
 }
 
-// meshes: opaque first (depth written), then see-through ones blended; then the world's quads
-void GlRenderer::drawWorld(const DrawList& list) {
+// meshes: opaque first (depth written), then see-through ones blended; then the world's quads,
+// those before `quadsDrawn` (the rest wait for drawUploadedQuads)
+void GlRenderer::drawWorld(const DrawList& list, size_t quadsDrawn) {
     Impl& g = *gl_;
     glm::mat4 vp = list.camera.projection * list.camera.view;
     std::vector<MeshBatch> batches = batchMeshes(list.meshes, instances_);
@@ -528,10 +559,16 @@ void GlRenderer::drawWorld(const DrawList& list) {
     for (const MeshBatch& b : batches) drawMeshBatch(b);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);  // quads show from both sides
-    drawQuads(list.quads, vp, true);
+    drawQuads(list.quads, vp, true, quadsDrawn);
 }
 
 // ----- [SECTION] the finished frame
+
+// Flat on the screen, laid out on the whole screen's pixels, whatever the pixels drawn with.
+void GlRenderer::drawScreenQuads(const DrawList& list, int width, int height) {
+    glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
+    drawQuads(list.screenQuads, ortho, false);
+}
 
 void GlRenderer::finishFrame(int width, int height, int drawW, int drawH, Output out, bool offscreen) {
     Impl& g = *gl_;
@@ -540,7 +577,8 @@ void GlRenderer::finishFrame(int width, int height, int drawW, int drawH, Output
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? g.picture.fbo : 0);
         glBlitFramebuffer(0, 0, drawW, drawH, 0, 0, drawW, drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    g.pictureDrawn = offscreen;
+    // a scaled frame for the window went through it too, but is not a picture
+    g.pictureDrawn = out == Output::Picture || out == Output::PictureAndWindow;
     if (offscreen && out != Output::Picture) {  // the one copy onto the window
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.picture.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -560,7 +598,15 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
     uploadMeshes();
     int drawW = width, drawH = height;
     scaledSize(width, height, scale, drawW, drawH);
-    const bool offscreen = out != Output::Window || drawW != width || drawH != height;
+    const bool scaled = drawW != width || drawH != height;
+    const bool offscreen =
+        out == Output::Picture || out == Output::PictureAndWindow || (scaled && out == Output::Window);
+    // A scaled frame for the window alone gets its interface drawn over the stretched world with
+    // every pixel, where no mesh could hide any of it: text stays sharp at any scale. A picture
+    // keeps it inside, at the picture's pixels.
+    const size_t firstInterface = firstInterfaceQuad(list.quads);
+    const bool interfaceApart =
+        interfaceApart_ && out == Output::Window && scaled && interfaceInFront(list, meshBounds_, firstInterface);
     bindTarget(drawW, drawH, offscreen);
     glViewport(0, 0, drawW, drawH);
     Rgba8 bg = list.camera.background;
@@ -568,11 +614,16 @@ void GlRenderer::render(const DrawList& list, int width, int height, const Glyph
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     uploadAtlas(atlas);
-    if (list.hasCamera) drawWorld(list);
-    // the interface is laid out on the whole screen's pixels, whatever the pixels drawn
-    glm::mat4 ortho = glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
-    drawQuads(list.screenQuads, ortho, false);
+    if (list.hasCamera) drawWorld(list, interfaceApart ? firstInterface : list.quads.size());
+    if (!interfaceApart) drawScreenQuads(list, width, height);
     finishFrame(width, height, drawW, drawH, out, offscreen);
+    if (interfaceApart) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        if (list.hasCamera) drawUploadedQuads(list.quads, list.camera.projection * list.camera.view, firstInterface);
+        drawScreenQuads(list, width, height);
+    }
+    stats_.interfaceApart = interfaceApart;
     stats_.drawnWidth = drawW;
     stats_.drawnHeight = drawH;
     stats_.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

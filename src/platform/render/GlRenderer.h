@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/InterfaceOverWorld.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/text/TextLayout.h"
@@ -37,7 +38,9 @@ public:
     uint32_t lowDetailOf(uint32_t mesh) const override { return mesh < lowDetail_.size() ? lowDetail_[mesh] : mesh; }
 
     // Draws one frame laid out for a screen of width x height pixels. Below a `scale` of 1 it is
-    // drawn with fewer pixels (`scaledSize`) and stretched over the window, which costs a copy.
+    // drawn with fewer pixels (`scaledSize`) and stretched over the window, which costs a copy
+    // (none for a `HeldWindow`); with `setInterfaceApart` the window's interface is then drawn
+    // over the stretched world with every pixel.
     void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas, Output out = Output::Window,
                 float scale = 1) override;
     // The last offscreen picture's pixels, RGBA, row 0 at the top; false when the last frame
@@ -48,6 +51,9 @@ public:
     // Samples a pixel for smooth mesh edges (0 or 1: none; -1: 4 on a GPU, none on a software
     // renderer, where they cost about four times the frame); takes effect before the first frame.
     void setSamples(int n) { samples_ = n; }
+    // Whether a scaled frame for the window draws its interface apart where it may. Off by
+    // default: on a software rasterizer the sharper text cost more than the pixels saved.
+    void setInterfaceApart(bool on) { interfaceApart_ = on; }
 
 private:
     struct GpuMesh {
@@ -57,15 +63,18 @@ private:
     void uploadMeshes();
     void chooseSamples();
     void bindTarget(int drawW, int drawH, bool offscreen);
-    void drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest);
+    void drawQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, bool depthTest,
+                   size_t drawn = size_t(-1));
+    void drawUploadedQuads(const std::vector<Quad>& quads, const glm::mat4& viewProj, size_t from);
     void ensureQuadIndices(size_t quads);
     void useQuadPrograms(const glm::mat4& viewProj, bool depthTest);
-    void drawQuadRuns(const std::vector<Quad>& quads, bool depthTest);
+    void drawQuadRuns(const std::vector<Quad>& quads, size_t from, size_t to, bool depthTest);
     void uploadAtlas(const GlyphAtlasImage* atlas);
     void uploadInstances();
     void useMeshProgram(const DrawList& list, const glm::mat4& vp);
     void drawMeshBatch(const MeshBatch& b);
-    void drawWorld(const DrawList& list);
+    void drawWorld(const DrawList& list, size_t quadsDrawn);
+    void drawScreenQuads(const DrawList& list, int width, int height);
     void finishFrame(int width, int height, int drawW, int drawH, Output out, bool offscreen);
 
     std::unique_ptr<Impl> gl_;
@@ -75,6 +84,7 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<GpuMesh> meshes_;
+    std::vector<LocalBox> meshBounds_;         // by mesh id
     std::vector<std::string> lowDetailNames_;  // by mesh id
     std::vector<uint32_t> lowDetail_;          // the same, as ids
     bool meshesDirty_ = false;
@@ -84,6 +94,7 @@ private:
     RenderStats stats_;
     uint32_t atlasRevision_ = ~0u;
     int samples_ = -1;
+    bool interfaceApart_ = false;
 };
 
 // A unit box with its base at y 0 (the fallback for unknown mesh names).

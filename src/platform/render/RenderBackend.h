@@ -31,7 +31,9 @@ public:
 
     // Where a frame goes: straight into the window's own framebuffer; into an offscreen picture
     // that `readPixels` reads back; or both, the picture copied once onto the window.
-    enum class Output { Window, Picture, PictureAndWindow };
+    // `HeldWindow`: straight into a window whose surface holds only the scaled pixels (the system
+    // stretches them over the screen).
+    enum class Output { Window, Picture, PictureAndWindow, HeldWindow };
     // Draws one frame laid out for a screen of width x height pixels, with fewer pixels below a
     // `scale` of 1.
     virtual void render(const DrawList& list, int width, int height, const GlyphAtlasImage* atlas,

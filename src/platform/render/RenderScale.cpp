@@ -18,18 +18,30 @@ void scaledSize(int w, int h, float scale, int& drawW, int& drawH) {
     drawH = scale == 1 ? h : std::max(1, int(std::lround(double(h) * scale)));
 }
 
+float RenderScale::floorFor(int w, int h, bool fullResolution) const {
+    const double across = double(std::min(w, h)) * (fullResolution ? 1.0 : double(budgetScale(w, h)));
+    if (!(across > rule_.floorShortSide)) return 1;  // a small screen, or nothing: every pixel
+    return float(rule_.floorShortSide / across);
+}
+
+void RenderScale::screen(int w, int h, bool fullResolution) {
+    floor_ = floorFor(w, h, fullResolution);
+    level_ = std::min(level_, lowestLevel());
+}
+
 int RenderScale::lowestLevel() const {
-    if (!(rule_.step > 0 && rule_.step < 1) || !(rule_.floor > 0 && rule_.floor < 1)) return 0;
-    return int(std::ceil(std::log(double(rule_.floor)) / std::log(double(rule_.step))));
+    if (!(rule_.step > 0 && rule_.step < 1) || !(floor_ > 0 && floor_ < 1)) return 0;
+    return int(std::ceil(std::log(double(floor_)) / std::log(double(rule_.step))));
 }
 
 float RenderScale::share() const {
     if (level_ <= 0) return 1;
-    return std::max(rule_.floor, float(std::pow(double(rule_.step), level_)));
+    return std::max(floor_, float(std::pow(double(rule_.step), level_)));
 }
 
 float RenderScale::scaleFor(int w, int h, bool fullResolution) const {
-    return (fullResolution ? 1.0f : budgetScale(w, h)) * share();
+    const float shared = level_ <= 0 ? 1 : float(std::pow(double(rule_.step), level_));
+    return (fullResolution ? 1.0f : budgetScale(w, h)) * std::max(floorFor(w, h, fullResolution), shared);
 }
 
 void RenderScale::frame(double ms) {

@@ -23,7 +23,16 @@ public:
     // Sleeps until an event arrives or `seconds` pass (a loop with nothing to show).
     virtual void waitEvents(double seconds) = 0;
     virtual void swap() = 0;
+    // The pixels the game lays its screen out on (a frame drawn with fewer still fills it).
     virtual void framebufferSize(int& w, int& h) const = 0;
+    // Asks the surface to hold w x h pixels (at most the framebuffer's) that the system stretches
+    // over the screen for free, as a browser does a canvas's drawing buffer; false where it cannot
+    // (a frame drawn with fewer pixels is then stretched by a copy).
+    virtual bool holdPixels(int w, int h) {
+        (void)w;
+        (void)h;
+        return false;
+    }
     // After each frame: whether a text field is being edited and its text. A back end without a
     // keyboard of its own (a phone's page) shows the system's while it is.
     virtual void textEntry(bool editing, const std::string& text) {
