@@ -191,6 +191,16 @@ async function frames(browser, served) {
   const builds = other ? [["this", served], ["other", other]] : [["this", served]];
   const seen = {};  // "build cpu ratio" -> rows of every round
   const keep = (key, row) => (seen[key] = seen[key] || []).push(row);
+  // a warm-up, not counted: the browser's GPU process started and each page's code compiled once,
+  // so that the first row measured pays for neither
+  for (const [, at] of builds) {
+    const context = await phone(browser, {viewport: phoneViewport, deviceScaleFactor: ratios[0]});
+    const page = await context.newPage();
+    await page.goto(at.url + "?seed=4&scene=game&autoplay=1&nosw=1");
+    await page.evaluate(() => window.pawparade.ready);
+    await page.waitForTimeout(3000);
+    await context.close();
+  }
   for (let round = 1; round <= rounds; ++round) {
     for (const cpu of cpus) {
       const ref = await referenceFrames(browser, reference.url, cpu);
