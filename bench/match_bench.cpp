@@ -327,14 +327,14 @@ double threadCpuSeconds() {
 void BM_AutoplayMatch(benchmark::State& state) {
     bench::quietGame();
     const uint64_t seed = uint64_t(state.range(0));
-    double simulated = 0, wall = 0, bestCpu = 1e30, box2dOfBest = 0;
+    double simulated = 0, wall = 0, bestCpu = 1e30, box2dOfBest = 0, autopilotOfBest = 0;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         installProfile(std::make_unique<MemoryProfile>());
         analytics::clearTapped();
         auto t0 = Clock::now();
         double cpu0 = threadCpuSeconds();
-        double box2d = 0;
+        double box2d = 0, autopilot = 0;
         {
             World world;
             world.makeCurrent();
@@ -343,7 +343,12 @@ void BM_AutoplayMatch(benchmark::State& state) {
             std::ostringstream out;
             app::AutoPlayer player(out);
             app::Runner runner(world, kFrame);
-            runner.autopilot = [&](World& w) { player(w, runner); };
+            // the stand-in for the player is timed apart: on a phone a person does its part
+            runner.autopilot = [&](World& w) {
+                auto a0 = Clock::now();
+                player(w, runner);
+                autopilot += std::chrono::duration<double>(Clock::now() - a0).count();
+            };
             long limit = runner.framesFor(600);
             long long allocationsBefore = gAllocations;
             for (long i = 0; i < limit && !player.reported() && !runner.stopRequested(); ++i) {
@@ -361,6 +366,7 @@ void BM_AutoplayMatch(benchmark::State& state) {
         if (cpu < bestCpu) {
             bestCpu = cpu;
             box2dOfBest = box2d;
+            autopilotOfBest = autopilot;
         }
         wall += std::chrono::duration<double>(Clock::now() - t0).count();
     }
@@ -370,6 +376,9 @@ void BM_AutoplayMatch(benchmark::State& state) {
     // Box2D's own steps in that run: the speed a match could reach if nothing else cost anything
     if (box2dOfBest > 0) state.counters["box2d_only_x_realtime"] = simulated / box2dOfBest;
     state.counters["box2d_share"] = box2dOfBest / bestCpu;
+    // the same without the autopilot's own time: the share in a match a person plays
+    state.counters["autopilot_share"] = autopilotOfBest / bestCpu;
+    if (bestCpu > autopilotOfBest) state.counters["game_box2d_share"] = box2dOfBest / (bestCpu - autopilotOfBest);
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
     state.counters["x_realtime_wall"] = wall > 0 ? simulated * double(state.iterations()) / wall : 0;
 }
