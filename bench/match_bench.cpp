@@ -324,10 +324,13 @@ double threadCpuSeconds() {
 
 // One seeded match (the argument) from its first frame to the result line, driven as the runner
 // drives it, three times: the best run's simulated seconds per CPU second is the speed on one core.
+// Box2D's steps are timed on the wall clock inside the match, so its share is taken against the
+// wall time of the same run (the least disturbed one): against CPU time, a step the machine's load
+// held up would count its wait as Box2D's and make the share look larger than it is.
 void BM_AutoplayMatch(benchmark::State& state) {
     bench::quietGame();
     const uint64_t seed = uint64_t(state.range(0));
-    double simulated = 0, wall = 0, bestCpu = 1e30, box2dOfBest = 0, autopilotOfBest = 0;
+    double simulated = 0, wall = 0, bestCpu = 1e30, quickest = 1e30, box2dOfQuickest = 0, autopilotOfQuickest = 0;
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         installProfile(std::make_unique<MemoryProfile>());
@@ -363,22 +366,25 @@ void BM_AutoplayMatch(benchmark::State& state) {
             box2d = world.physics().box2dSeconds();
         }
         const double cpu = threadCpuSeconds() - cpu0;
-        if (cpu < bestCpu) {
-            bestCpu = cpu;
-            box2dOfBest = box2d;
-            autopilotOfBest = autopilot;
+        const double runWall = std::chrono::duration<double>(Clock::now() - t0).count();
+        bestCpu = std::min(bestCpu, cpu);
+        if (runWall < quickest) {
+            quickest = runWall;
+            box2dOfQuickest = box2d;
+            autopilotOfQuickest = autopilot;
         }
-        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        wall += runWall;
     }
     state.counters["sim_seconds"] = simulated;
     state.counters["best_cpu_s"] = bestCpu;
     state.counters["x_realtime_cpu"] = simulated / bestCpu;  // target >= 300
-    // Box2D's own steps in that run: the speed a match could reach if nothing else cost anything
-    if (box2dOfBest > 0) state.counters["box2d_only_x_realtime"] = simulated / box2dOfBest;
-    state.counters["box2d_share"] = box2dOfBest / bestCpu;
+    // Box2D's own steps: the speed a match could reach if nothing else cost anything
+    if (box2dOfQuickest > 0) state.counters["box2d_only_x_realtime"] = simulated / box2dOfQuickest;
+    state.counters["box2d_share"] = box2dOfQuickest / quickest;
     // the same without the autopilot's own time: the share in a match a person plays
-    state.counters["autopilot_share"] = autopilotOfBest / bestCpu;
-    if (bestCpu > autopilotOfBest) state.counters["game_box2d_share"] = box2dOfBest / (bestCpu - autopilotOfBest);
+    state.counters["autopilot_share"] = autopilotOfQuickest / quickest;
+    if (quickest > autopilotOfQuickest)
+        state.counters["game_box2d_share"] = box2dOfQuickest / (quickest - autopilotOfQuickest);
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
     state.counters["x_realtime_wall"] = wall > 0 ? simulated * double(state.iterations()) / wall : 0;
 }
