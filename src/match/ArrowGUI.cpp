@@ -134,6 +134,7 @@ std::vector<float> ArrowGUI::fan(const std::vector<float>& aims, float gap) {
         float gap;
     };
     std::vector<Group> groups;
+    groups.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         groups.push_back(Group{k, 1, a[order[k]], gap});
         while (groups.size() > 1) {
@@ -167,6 +168,8 @@ void ArrowGUI::onLateUpdate() {
 void ArrowGUI::fanUnder(SceneObject& cam, long frame) {
     std::vector<ArrowGUI*> arrows;
     std::vector<float> aims;
+    arrows.reserve(cam.children().size());  // one arrow under each of the camera's children, mostly
+    aims.reserve(cam.children().size());
     for (ObjectRef r : cam.children()) {
         SceneObject* ro = r.get();
         if (!ro || !ro->activeInHierarchy()) continue;
