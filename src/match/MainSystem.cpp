@@ -429,11 +429,13 @@ void MainSystem::Pause() {
     // the offer waits behind the pause, out of reach of the press ray
     if (SceneObject* offer = world().find("ExtraTime").get()) offer->setLocalPosition(kParkedUp);
     cloneOnGui(pausePanel, "pausePanel");
+    hideHintUnderPause(true);
 }
 
 void MainSystem::Resume() {
     if (paused != kPaused) return;
     destroyNamed("pausePanel");
+    hideHintUnderPause(false);
     if (SceneObject* offer = world().find("ExtraTime").get()) {
         // back to the offer, which holds the match itself: no count-down to a running match
         offer->setLocalPosition(vec3(0));
@@ -443,6 +445,18 @@ void MainSystem::Resume() {
     paused = kCountingDown;
     resumeTimer = kResumeCount;
     setText(world().find("t_resumeCount"), std::to_string(int(kResumeCount)));
+}
+
+// The first-press hint stands in the lower third, where the pause panel goes: drawn under the
+// panel, its top line would peek out above the panel's edge. It waits hidden until Resume.
+void MainSystem::hideHintUnderPause(bool hide) {
+    if (hide) {
+        hiddenHint_ = world().find("tutorial");
+        if (SceneObject* hint = hiddenHint_.get()) hint->setActive(false);
+        return;
+    }
+    if (SceneObject* hint = hiddenHint_.get()) hint->setActive(true);
+    hiddenHint_ = {};
 }
 
 // Keys and focus first, then the hold and its count-down, all in unscaled time.

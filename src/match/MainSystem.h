@@ -117,6 +117,7 @@ private:
     void startGrace();
     void graceStep();
     void setHeroPetShields(bool on);
+    void hideHintUnderPause(bool hide);
     ObjectRef cloneOnGui(ObjectRef templ, const char* name);
     ObjectRef cloneOnCamera(ObjectRef templ, quat rot, const char* name, bool zeroLocalPosition);
     void missing(const std::string& what);  // one log line per missing thing
@@ -124,6 +125,7 @@ private:
     bool finished_ = false;            // GameFinished has run for this match
     bool pausePressed_ = false;        // this frame's press was on the pause button
     bool focused_ = false;             // the window had the keyboard last frame (a window never focused loses nothing)
+    ObjectRef hiddenHint_;             // the first-press hint, hidden while the pause panel covers its place
     std::vector<std::string> logged_;  // missing things already logged
 };
 

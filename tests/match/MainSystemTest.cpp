@@ -730,6 +730,30 @@ TEST(MainSystemPauseTest, EveryWayToPauseWorksDuringTheCountDown) {
     }
 }
 
+// Paused before the first press, the first-press hint waits hidden, since its place is under the
+// pause panel; Resume shows it again and the first press still takes it away.
+TEST(MainSystemPauseTest, TheHintWaitsHiddenWhileThePausePanelShows) {
+    MatchScene f;
+    f.build(120);
+    f.step();
+    f.world.input().focused = false;  // the tab hidden, as the page tells it
+    f.step();
+    f.world.input().focused = true;
+    ASSERT_EQ(f.ms().paused, 1);
+    EXPECT_FALSE(f.obj(f.tutorial).activeSelf());
+    ASSERT_TRUE(f.press("b_resume"));
+    EXPECT_TRUE(f.obj(f.tutorial).activeSelf());
+    ASSERT_TRUE(f.press("b_pause"));  // again during the count-down
+    EXPECT_FALSE(f.obj(f.tutorial).activeSelf());
+    ASSERT_TRUE(f.press("b_resume"));
+    f.stepSeconds(3.5f);
+    ASSERT_EQ(f.ms().paused, 0);
+    f.tap();
+    EXPECT_TRUE(f.heroC().StartedGame);
+    f.stepSeconds(2);
+    EXPECT_FALSE(f.tutorial.exists()) << "the first press takes the hint away";
+}
+
 // No pause while something else holds the match or covers it: half-time and its offer, the end of
 // time and its offer, the result panel, a video.
 TEST(MainSystemPauseTest, NeverWhileAVideoOrAnOfferIsOnScreen) {

@@ -358,6 +358,21 @@ test("a hidden tab that gets no frames holds its sound and match at once, and co
   assert.equal(back.timerMetrica, away.timerMetrica, "no match time passed");
   const answer = (await cmd(page, "until pausePanel 2")).join("\n");
   assert.ok(!answer.includes("no active object"), answer);
+  await page.close();
+
+  // before the first press the hint stands where the pause panel goes: it waits hidden under it
+  const fresh = await openGame(context, served.url, "?seed=6&scene=game&nosw=1");
+  await cmd(fresh, "frames 30");
+  assert.equal(await active(fresh, "tutorial"), true);
+  await fresh.evaluate(() => window.__setHidden(true));
+  await fresh.waitForTimeout(300);
+  await fresh.evaluate(() => window.__setHidden(false));
+  await fresh.waitForTimeout(300);
+  assert.equal(await active(fresh, "pausePanel"), true, "back paused");
+  const hint = JSON.parse((await cmd(fresh, "dump tutorial"))[0]);
+  assert.equal(hint.found, false, `no hint peeks out above the pause panel: ${JSON.stringify(hint)}`);
+  await cmd(fresh, "press b_resume");
+  assert.equal(await active(fresh, "tutorial"), true, "the hint is back with the match");
   await context.close();
 });
 
