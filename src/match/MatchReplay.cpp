@@ -2,36 +2,40 @@
 
 #include "match/Controll.h"
 #include "match/MainSystem.h"
+#include "match/TapedPayments.h"
 #include "profile/ProfileStore.h"
-#include "services/Rewards.h"
+#include "scene/SceneBuilder.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp {
 
 // For as long as it lives: the replay's world is the current one, its profile copy is the
-// profile, and nothing is reported; then all is as it was.
+// profile, and nothing is reported; then all is as it was (the world current before it is current
+// again: a replay kept past the world it was made in never brings that one back).
 class MatchReplay::Inside {
 public:
-    explicit Inside(MatchReplay& r) : r_(r), before_(r.outer_) {
+    explicit Inside(MatchReplay& r) : r_(r), before_(World::hasCurrent() ? &World::current() : nullptr) {
         r_.world_->makeCurrent();
         real_ = swapProfile(std::move(r_.profile_));
     }
     ~Inside() {
         r_.profile_ = swapProfile(std::move(real_));
-        before_.makeCurrent();
+        if (before_ && before_ != r_.world_.get()) before_->makeCurrent();
     }
     Inside(const Inside&) = delete;
     Inside& operator=(const Inside&) = delete;
 
 private:
     MatchReplay& r_;
-    World& before_;
+    World* before_;
     std::unique_ptr<ProfileStore> real_;
     analytics::Muted muted_;
 };
 
-MatchReplay::MatchReplay(const MatchTape::Recording& tape)
-    : tape_(tape), outer_(World::current()), world_(std::make_unique<World>()) {
+MatchReplay::MatchReplay(const MatchTape::Recording& tape) : tape_(tape) {
+    World* was = World::hasCurrent() ? &World::current() : nullptr;
+    world_ = std::make_unique<World>();  // (a new world makes itself current)
+    if (was) was->makeCurrent();
     auto copy = std::make_unique<MemoryProfile>();
     for (const auto& [k, v] : tape_.ints) copy->setInt(k, v);
     for (const auto& [k, v] : tape_.strings) copy->setString(k, v);
@@ -39,6 +43,13 @@ MatchReplay::MatchReplay(const MatchTape::Recording& tape)
     Inside in(*this);
     world_->setScreenSize(tape_.screen);
     world_->random() = tape_.atLoad;
+    world_->setFixedPhase(tape_.fixedPhase);
+    // what the ads bridge paid comes as it came, from an object older than the scene's
+    SceneBuilder b(*world_);
+    payments_ = b.object("tapedPayments")
+                    .kept()
+                    .add<TapedPayments>([&](TapedPayments& p) { p.payments = tape_.payments; })
+                    .ref();
     world_->loadSceneNow("game");
     if (auto* own = world_->findComponent<MatchTape>("matchTape")) own->recording = false;  // no tape of a tape
 }
@@ -50,18 +61,9 @@ MatchReplay::~MatchReplay() {
 
 void MatchReplay::playTo(size_t frame) {
     Inside in(*this);
-    size_t paid = 0;
-    while (paid < tape_.payments.size() && tape_.payments[paid].frame < next_) ++paid;
+    auto* payments = payments_.exists() ? payments_->get<TapedPayments>() : nullptr;
     for (; next_ < frame && next_ < tape_.frames.size(); ++next_) {
-        // what the ads bridge paid in this frame of the match (it pays before the controller's step)
-        for (; paid < tape_.payments.size() && tape_.payments[paid].frame == next_; ++paid) {
-            auto* ms = world_->findComponent<MainSystem>("_MainSystem");
-            if (!ms) continue;
-            if (tape_.payments[paid].what == MatchTape::Paid::crowd)
-                ms->GetRewardCrowd();
-            else
-                ms->gameObject().setPosition(vec3(0, reward::kExtraTimeHeight, 0));  // the continue mailbox
-        }
+        if (payments) payments->frame = next_;
         const MatchTape::Frame& f = tape_.frames[next_];
         world_->input() = f.input;
         world_->frame(f.dt);

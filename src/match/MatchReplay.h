@@ -45,9 +45,9 @@ private:
     // Everything that runs in the replay's world sees it, its profile copy and silent analytics.
     class Inside;
     MatchTape::Recording tape_;
-    World& outer_;  // the world that was current when the replay was made: it is current again outside
     std::unique_ptr<World> world_;
     std::unique_ptr<ProfileStore> profile_;  // the replay's copy while it is not inside
+    ObjectRef payments_;                     // hands the ads bridge's payments to the replayed match
     size_t next_ = 0;
 };
 

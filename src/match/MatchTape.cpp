@@ -21,6 +21,7 @@ const std::vector<std::string>& MatchTape::stringKeys() {
 
 void MatchTape::onCreate() {
     recorded.screen = world().screenSize();
+    recorded.fixedPhase = world().fixedPhase();  // (building a scene takes no time)
     ProfileStore& p = profile();
     for (const std::string& k : intKeys()) recorded.ints.emplace_back(k, p.getInt(k));
     for (const std::string& k : stringKeys()) recorded.strings.emplace_back(k, p.getString(k));
@@ -31,10 +32,15 @@ void MatchTape::onUpdate() {
     if (over && world().time().frameCount > overAt) recording = false;
     if (!recording) return;
     recorded.frames.push_back(Frame{world().input(), world().time().unscaledDeltaTime});
+    recordedAt = world().time().frameCount;
 }
 
+// Paid in the frame being taped; a payment that comes before this frame's input was taped (the
+// bridge's step runs before the scene's) belongs to the frame about to be taped.
 void MatchTape::paid(Paid what) {
-    if (recording && !recorded.frames.empty()) recorded.payments.push_back(Payment{recorded.frames.size() - 1, what});
+    if (!recording) return;
+    const bool taped = recordedAt == world().time().frameCount;
+    recorded.payments.push_back(Payment{taped ? recorded.frames.size() - 1 : recorded.frames.size(), what});
 }
 
 }  // namespace pp

@@ -30,7 +30,8 @@ public:
 
     // What a replay needs, as a plain value to keep or copy.
     struct Recording {
-        Random atLoad;  // the world's random source as the scene began to be built (set by the scene)
+        Random atLoad;         // the world's random source as the scene began to be built (set by the scene)
+        float fixedPhase = 0;  // and how far the world was into its next fixed step
         vec2 screen{0};
         std::vector<std::pair<std::string, int>> ints;  // the profile as the match found it
         std::vector<std::pair<std::string, std::string>> strings;
@@ -52,6 +53,7 @@ public:
     }
     bool over = false;
     long overAt = 0;
+    long recordedAt = -1;  // the world's frame whose input was taped last
 
     // The profile keys a match reads.
     static const std::vector<std::string>& intKeys();

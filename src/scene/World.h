@@ -130,6 +130,10 @@ public:
     Output& output() { return output_; }
     const Output& output() const { return output_; }
     Random& random() { return random_; }
+    // Scaled time not yet taken by a fixed step: where the next physics step falls (a replay of a
+    // scene starts from the phase the scene started at).
+    float fixedPhase() const { return fixedAccumulator_; }
+    void setFixedPhase(float t) { fixedAccumulator_ = t; }
     vec2 screenSize() const { return screen_; }
     void setScreenSize(vec2 s) { screen_ = s; }
     float masterVolume = 1;  // the global audio volume
