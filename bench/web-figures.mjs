@@ -245,45 +245,75 @@ async function frames(browser, served) {
   if (other) other.server.close();
 }
 
-// From the press on "See how" to its first frame drawn: the lost match played again in a world of
-// its own up to 6 s before its end, in the press's frames. Frames only as the console steps them,
-// so each seed loses as it does natively; the time is the page's own clock around the press.
+// From the press on "See how" to its first frame drawn. The lost match is played again in a world
+// of its own up to 6 s before its end: ahead, a slice a frame, while the result panel shows, and
+// what is left after the press in bigger slices. Frames only as the console steps them (so each
+// seed loses as it does natively), paced at up to 60 a second as a phone's would be; the times are
+// the page's own clock: the wait from the press to the replay's first frame, and the longest
+// frame from the panel's first to that one.
+async function seeHowOnce(browser, served, seed, panelMs) {
+  const context = await phone(browser);
+  await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+  const page = await context.newPage();
+  await page.goto(served.url + `?seed=${seed}&scene=game&autoplay=1&nosw=1`);
+  await page.evaluate(() => window.pawparade.ready);
+  await cmd(page, "until EndLevel 200");
+  await cmd(page, "autoplay off");  // the player reads the panel (the autoplayer would leave it)
+  if (cpuSlowdown !== 1) await slowed(context, page, cpuSlowdown);
+  const row = await page.evaluate(async (panelMs) => {
+    const run = window.pawparade.console;
+    const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    let longest = 0;
+    const frame = async (line) => {
+      const t = performance.now();
+      await run(line);
+      const took = performance.now() - t;
+      longest = Math.max(longest, took);
+      if (took < 1000 / 60) await sleep(1000 / 60 - took);
+    };
+    const replay = async () => (await run("replay"))[0];
+    const panelFrom = performance.now();
+    while (performance.now() - panelFrom < panelMs) await frame("frames 1");
+    const ahead = Number(((await replay()).match(/^replay=ahead (\d+)\//) || [0, NaN])[1]);
+    const begun = performance.now();
+    await run("press b_seeHow");  // two frames: the press and the let-go
+    longest = Math.max(longest, (performance.now() - begun) / 2);
+    let answer;
+    while (!/^replay=\d+\//.test(answer = await replay())) await frame("frames 1");
+    await sleep(0);  // the drawn frame handed to the compositor
+    const ms = performance.now() - begun;
+    return {ms, longest, ahead, played: Number(answer.match(/^replay=(\d+)\//)[1])};
+  }, panelMs);
+  await context.close();
+  return row;
+}
+
 async function seeHow(browser, served) {
   const seen = [];
   for (const seed of [10, 11, 18, 19]) {
-    const rows = [];
-    for (let i = 0; i < runs; ++i) {
-      const context = await phone(browser);
-      await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
-      const page = await context.newPage();
-      await page.goto(served.url + `?seed=${seed}&scene=game&autoplay=1&nosw=1`);
-      await page.evaluate(() => window.pawparade.ready);
-      await cmd(page, "until EndLevel 200");
-      if (cpuSlowdown !== 1) await slowed(context, page, cpuSlowdown);
-      const ms = await page.evaluate(async () => {
-        const begun = performance.now();
-        await window.pawparade.console("press b_seeHow");
-        await new Promise((resolve) => setTimeout(resolve, 0));  // the drawn frame handed to the compositor
-        return performance.now() - begun;
-      });
-      const [answer] = await cmd(page, "replay");
-      const played = Number((answer.match(/^replay=(\d+)\//) || [0, NaN])[1]);
-      rows.push({ms, played});
-      await context.close();
+    for (const panelMs of [0, 1000, 2000]) {
+      const rows = [];
+      for (let i = 0; i < runs; ++i) rows.push(await seeHowOnce(browser, served, seed, panelMs));
+      const ms = median(rows.map((r) => r.ms)), played = rows[0].played;
+      const ahead = median(rows.map((r) => r.ahead)), longest = Math.max(...rows.map((r) => r.longest));
+      seen.push({seed, panelMs, ms, played, ahead});
+      console.log(`cpu ${cpuSlowdown}x, seed ${seed}, pressed after ${panelMs} ms on the panel: ${played} taped frames ` +
+                  `to play, ${ahead} of them played ahead; press to first frame ${ms.toFixed(0)} ms (median of ` +
+                  `${runs}: ${rows.map((r) => r.ms.toFixed(0)).join(", ")}); longest frame ${longest.toFixed(0)} ms`);
     }
-    const ms = median(rows.map((r) => r.ms)), played = rows[0].played;
-    seen.push({ms, played});
-    console.log(`seed ${seed}: ${played} taped frames played again, press to first frame ${ms.toFixed(0)} ms ` +
-                `(median of ${runs}: ${rows.map((r) => r.ms.toFixed(0)).join(", ")})`);
   }
-  // a 3-minute match plays 10 800 frames, less the 360 shown: on from the longest match at the rate
-  // its later frames took (later frames, bigger crowds, cost more than the average)
-  seen.sort((a, b) => a.played - b.played);
-  const [prev, last] = seen.slice(-2);
-  const rate = (last.ms - prev.ms) / (last.played - prev.played);
-  console.log(`cpu ${cpuSlowdown}x: a 3-minute match (10 440 frames played again): about ` +
-              `${(last.ms + (10440 - last.played) * rate).toFixed(0)} ms (${(rate * 1000).toFixed(0)} µs a frame past ` +
-              `frame ${prev.played})`);
+  // a 3-minute match plays 10 440 taped frames before the shown part: at the rates of the longest
+  // match's (the panel's slices before the press, the press's after it)
+  const longestSeed = seen.reduce((a, b) => (b.played > a.played ? b : a)).seed;
+  const of = (ms) => seen.find((r) => r.seed === longestSeed && r.panelMs === ms);
+  const pressedRate = of(0).played / of(0).ms;  // taped frames a millisecond after the press
+  const aheadRate = of(1000).ahead / 1000;      // on the panel before it
+  for (const panelMs of [0, 1000, 2000, 4000]) {
+    const left = Math.max(0, 10440 - aheadRate * panelMs);
+    console.log(`cpu ${cpuSlowdown}x: a 3-minute match pressed after ${panelMs} ms on the panel: about ` +
+                `${(left / pressedRate).toFixed(0)} ms from the press (${pressedRate.toFixed(1)} taped frames a ms ` +
+                `after the press, ${aheadRate.toFixed(1)} before)`);
+  }
 }
 
 if (chosen.includes("size")) sizes();

@@ -143,7 +143,7 @@ bool AutoPlayer::pressIfReady(World& w, const char* name) {
 }
 
 void AutoPlayer::operator()(World& w, Runner& runner) {
-    if (SeeHow::shown()) return;  // it watches a replay to its end, as a player would
+    if (SeeHow::shown() || SeeHow::requested()) return;  // it watches a replay to its end, as a player would
     Input& in = w.input();
     if (releasePending_) {
         in.pointerHeld = false;

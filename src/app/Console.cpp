@@ -15,6 +15,7 @@
 #include <exception>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "app/CloseSignals.h"
 #include "app/Dump.h"
@@ -403,6 +404,9 @@ const std::vector<Console::Command>& Console::commands() {
          "hide every interface object outside NAME (a panel alone, to compare with the full screen); off shows them "
          "again",
          [](C& c, const Call& a) { return c.isolate(a.rest); }},
+        {"autoplay", 1, 1, "on | off",
+         "off holds the run's autopilot back (the frames then play only what the console presses); on gives it back",
+         [](C& c, const Call& a) { return c.autoplay(a.args[0]); }},
         {"count-tag", 1, kAny, "TAG", "answer TAG=COUNT of active objects with that tag",
          [](C& c, const Call& a) {
              c.answer(a.rest + "=" + std::to_string(c.runner_.world().findWithTag(a.rest).size()));
@@ -410,11 +414,16 @@ const std::vector<Console::Command>& Console::commands() {
          }},
         {"replay", 0, 0, "",
          "answer replay=PLAYED/END HELD while \"See how\" shows a replay (taped frames played of the tape's, end "
-         "frames held), else replay=none",
+         "frames held), replay=ahead PLAYED/FIRST while the result panel plays it ahead up to the shown part, else "
+         "replay=none",
          [](C& c, const Call&) {
              SeeHow::Progress p;
              if (!SeeHow::progress(p)) {
                  c.answer("replay=none");
+                 return true;
+             }
+             if (!p.shown) {
+                 c.answer("replay=ahead " + std::to_string(p.played) + "/" + std::to_string(p.first));
                  return true;
              }
              c.answer("replay=" + std::to_string(p.played) + "/" + std::to_string(p.end) + " " +
@@ -465,6 +474,13 @@ bool Console::matchCommand(const char* cmd, const char* message) {
     if (!ms.exists()) return error(std::string(cmd) + ": no match is running");
     runner_.world().send(ms, message);
     runner_.step();
+    return true;
+}
+
+bool Console::autoplay(const std::string& onOff) {
+    if (onOff != "on" && onOff != "off") return error("autoplay: say on or off, not \"" + onOff + "\"");
+    if (onOff == "off" && runner_.autopilot) heldPilot_ = std::exchange(runner_.autopilot, nullptr);
+    if (onOff == "on" && heldPilot_) runner_.autopilot = std::exchange(heldPilot_, nullptr);
     return true;
 }
 

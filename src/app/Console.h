@@ -78,6 +78,7 @@ private:
     bool runUntil(const Call& a);
     bool inputPointer(const Call& a);
     bool isolate(const std::string& name);
+    bool autoplay(const std::string& onOff);
     bool matchCommand(const char* cmd, const char* message);
     void pointerDown(vec2 p);
     void pointerUp();
@@ -92,6 +93,7 @@ private:
     uint64_t startSeed_ = 0;
     std::string startScene_;
     std::vector<ObjectRef> isolated_;  // interface objects "isolate" hid
+    Autopilot heldPilot_;              // the autopilot "autoplay off" took away, for "autoplay on"
 };
 
 }  // namespace pp::app

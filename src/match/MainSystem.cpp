@@ -129,6 +129,8 @@ void MainSystem::onUpdate() {
 
     halfTimeStep();
     if (gameTimer < 0 && stepGame >= kSecondHalf) endOfTimeStep();
+    // on the result panel of a lost match, its end is made ready to show before "See how" is pressed
+    if (finished_ && !leaving_) SeeHow::prepare(world());
 }
 
 void MainSystem::pointerPress() {
@@ -147,6 +149,8 @@ void MainSystem::pointerPress() {
             ads_go::requestRewarded(reward::kExtraTime);
         }
         if (name == "b_toMainMenu") {
+            SeeHow::stop();  // a replay being played ahead goes with its match
+            leaving_ = true;
             world().time().timeScale = 1;
             ads_go::requestInterstitial("to_main_menu");
             world().loadScene("menu");
@@ -161,7 +165,7 @@ void MainSystem::pointerPress() {
             Pause();
         }
         if (name == "b_resume") Resume();
-        if (name == "b_seeHow") SeeHow::start(world());
+        if (name == "b_seeHow") SeeHow::request(world());
         if (name == "b_nocrowd" && ht2 == kOfferShown) {
             ads_go::requestInterstitial("half_time");
             settleCrowdOffer();

@@ -125,6 +125,7 @@ private:
     bool finished_ = false;            // GameFinished has run for this match
     bool pausePressed_ = false;        // this frame's press was on the pause button
     bool focused_ = false;             // the window had the keyboard last frame (a window never focused loses nothing)
+    bool leaving_ = false;             // "Menu" was pressed: the match goes at the end of this frame
     ObjectRef hiddenHint_;             // the first-press hint, hidden while the pause panel covers its place
     std::vector<std::string> logged_;  // missing things already logged
 };

@@ -1,5 +1,9 @@
 #include "match/SeeHow.h"
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 #include "base/Log.h"
 #include "match/CameraMovement.h"
 #include "match/Controll.h"
@@ -11,18 +15,26 @@
 
 namespace pp {
 
-namespace {
-struct Showing {
+// A replay of one lost match: being played up to the shown part, or shown.
+struct SeeHow::Showing {
     std::unique_ptr<MatchReplay> replay;
-    size_t end = 0;  // taped frames in all: the last is the loss
+    ObjectRef tape;    // the tape it plays: a replay never outlives its match
+    size_t first = 0;  // the first taped frame shown
+    size_t end = 0;    // taped frames in all: the last is the loss
+    bool wanted = false;
+    bool shown = false;
+    long slicedAt = -1;  // the match's frame that last played the tape on
     int tick = 0;
     int held = 0;
 };
+
 // Never destroyed at exit: a replay still showing then would end after the worlds and stores it uses.
-std::unique_ptr<Showing>& showing() {
+std::unique_ptr<SeeHow::Showing>& SeeHow::showing() {
     static auto* s = new std::unique_ptr<Showing>();
     return *s;
 }
+
+namespace {
 
 // Where the shown part begins: kSeconds of taped time before the end.
 size_t firstShown(const MatchTape::Recording& tape) {
@@ -31,36 +43,92 @@ size_t firstShown(const MatchTape::Recording& tape) {
     while (i > 0 && t < SeeHow::kSeconds) t += tape.frames[--i].dt;
     return i;
 }
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 }  // namespace
 
-bool SeeHow::start(World& match) {
-    auto* tape = match.findComponent<MatchTape>("matchTape");
+// The replay of the match in `match` (made now if there is none for it yet); none unless the
+// match was lost.
+SeeHow::Showing* SeeHow::forMatch(World& match) {
+    ObjectRef tapeObject = match.find("matchTape");
+    auto* tape = tapeObject.exists() ? tapeObject->get<MatchTape>() : nullptr;
     auto* ms = match.findComponent<MainSystem>("_MainSystem");
-    if (!tape || !ms || !tape->over || ms->ending == MainSystem::kTime || tape->recorded.frames.empty()) return false;
-    auto s = std::make_unique<Showing>();
-    s->replay = std::make_unique<MatchReplay>(tape->recorded);
+    if (!tape || !ms || !tape->over || ms->ending == MainSystem::kTime || tape->recorded.frames.empty()) return nullptr;
+    std::unique_ptr<Showing>& s = showing();
+    if (s && s->tape == tapeObject) return s.get();
+    s = std::make_unique<Showing>();
+    s->tape = tapeObject;
+    s->first = firstShown(tape->recorded);
     s->end = tape->recorded.frames.size();
-    s->replay->playTo(firstShown(tape->recorded));
+    s->replay = std::make_unique<MatchReplay>(tape->recorded);
+    return s.get();
+}
+
+// Plays the tape on towards the shown part for about `ms` of wall-clock time; true once there.
+bool SeeHow::playOn(Showing& s, World& match, double ms) {
+    constexpr size_t kStride = 4;  // taped frames between looks at the clock
+    const auto begun = std::chrono::steady_clock::now();
+    s.slicedAt = match.time().frameCount;
+    while (s.replay->played() < s.first && msSince(begun) < ms)
+        s.replay->playTo(std::min(s.first, s.replay->played() + kStride));
+    return s.replay->played() >= s.first;
+}
+
+// From the higher camera, the culprit marked, in place of the match.
+void SeeHow::show(Showing& s, World& match) {
+    auto* ms = match.findComponent<MainSystem>("_MainSystem");
     const int ending = ms->ending;
     const std::string rival = ms->eatenBy;
     const vec3 post = ms->caughtBy;
-    s->replay->inside([&](World& w) {
+    s.replay->inside([&](World& w) {
         w.setScreenSize(match.screenSize());
         if (auto* cam = w.findComponent<CameraMovement>("Main Camera")) cam->lookFromAfar(kCameraLift);
         markCulprit(w, ending, rival, post);
     });
-    showing() = std::move(s);
+    s.shown = true;
+}
+
+bool SeeHow::start(World& match) {
+    Showing* s = forMatch(match);
+    if (!s) return false;
+    if (s->shown) {  // shown before: from the start of the shown part again
+        showing().reset();
+        s = forMatch(match);
+    }
+    playOn(*s, match, std::numeric_limits<double>::infinity());
+    show(*s, match);
     return true;
+}
+
+void SeeHow::request(World& match) {
+    Showing* s = forMatch(match);
+    if (!s || s->shown) return;
+    s->wanted = true;
+    if (playOn(*s, match, kPressedSliceMs)) show(*s, match);
+}
+
+void SeeHow::prepare(World& match) {
+    Showing* s = showing().get();
+    if (s && (s->shown || s->slicedAt == match.time().frameCount)) return;  // one slice a frame
+    if (!(s = forMatch(match))) return stop();  // nothing to show: nothing kept of another match either
+    if (playOn(*s, match, s->wanted ? kPressedSliceMs : kAheadSliceMs) && s->wanted) show(*s, match);
+}
+
+bool SeeHow::requested() {
+    const Showing* s = showing().get();
+    return s && s->wanted && !s->shown;
 }
 
 World* SeeHow::shown() {
     Showing* s = showing().get();
-    return s ? &s->replay->world() : nullptr;
+    return s && s->shown ? &s->replay->world() : nullptr;
 }
 
 void SeeHow::step(World& match) {
     Showing* s = showing().get();
-    if (!s) return;
+    if (!s || !s->shown) return;
     // a press: straight back to the panel; and never past the match it shows
     if (match.input().pointerDown || !match.find("_MainSystem").exists()) return stop();
     s->replay->inside([&](World& w) { w.setScreenSize(match.screenSize()); });
@@ -76,7 +144,7 @@ void SeeHow::stop() { showing().reset(); }
 bool SeeHow::progress(Progress& p) {
     const Showing* s = showing().get();
     if (!s) return false;
-    p = Progress{s->replay->played(), s->end, s->held};
+    p = Progress{s->replay->played(), s->end, s->held, s->shown, s->first};
     return true;
 }
 

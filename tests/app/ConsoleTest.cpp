@@ -65,6 +65,15 @@ struct ConsoleFixture : ::testing::Test {
     int presses() { return world.findComponent<SandboxButton>("b_test")->presses; }
 };
 
+// "autoplay off" holds the run's autopilot back, frames then play only what the console does;
+// "autoplay on" gives it back.
+TEST_F(ConsoleFixture, AutoplayOffHoldsTheAutopilotBack) {
+    int calls = 0;
+    runner.autopilot = [&](World&) { ++calls; };
+    EXPECT_EQ(run("frames 2\nautoplay off\nframes 3\nautoplay off\nautoplay on\nframes 4\n"), 0) << err.str();
+    EXPECT_EQ(calls, 6);
+}
+
 // ---------------------------------------------------------------- bad lines
 
 struct BadLine {
@@ -98,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"axis 1", "axis: missing argument"}, BadLine{"frames 1 2", "unexpected argument \"2\""},
                       BadLine{"profile drop k", "unknown subcommand \"drop\""},
                       BadLine{"screenshot shot.png", "cannot take a screenshot"},
+                      BadLine{"autoplay maybe", "autoplay: say on or off"},
                       BadLine{"trace b_test x", "bad number \"x\" for trace"}),
     ::pp::test::CaseName());
 

@@ -3,6 +3,7 @@
 // replay changes nothing stored and reports nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "../scene/SceneTestUtil.h"
@@ -13,8 +14,10 @@
 #include "match/MatchReplay.h"
 #include "match/MatchTape.h"
 #include "match/SeeHow.h"
+#include "platform/ads/AdNetwork.h"
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "scene/SceneBuilder.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"
 
@@ -144,3 +147,157 @@ TEST(SeeHow, ShowsTheEndAtHalfSpeedThenGivesTheScreenBack) {
     EXPECT_FALSE(SeeHow::start(won.world));
     EXPECT_EQ(SeeHow::shown(), nullptr);
 }
+
+// The result panel of a lost match plays the tape ahead, a slice a frame, so that a press on "See
+// how" finds the replay at the shown part and shows it in the press's frame; "Menu" drops it, and
+// a match that ran out of time plays nothing ahead.
+TEST(SeeHow, TheResultPanelPlaysTheEndAheadOfThePress) {
+    PlayedMatch m(18);
+    m.play();
+    ASSERT_TRUE(m.lost);
+    m.runner.autopilot = nullptr;
+    SeeHow::Progress p;
+    m.runner.step();
+    ASSERT_TRUE(SeeHow::progress(p));
+    EXPECT_FALSE(p.shown);
+    EXPECT_GT(p.played, 0u) << "played ahead from the panel's first frames";
+    for (int i = 0; i < 600 && SeeHow::progress(p) && p.played < p.first; ++i) m.runner.step();
+    ASSERT_EQ(p.played, p.first) << "ahead, up to the shown part and no further";
+    EXPECT_EQ(p.end - p.first, 360u);
+    EXPECT_EQ(SeeHow::shown(), nullptr) << "nothing shows before the press";
+
+    auto press = [&](const char* name) {
+        ObjectRef b = m.world.find(name);
+        ASSERT_TRUE(b.exists()) << name;
+        m.world.input().pointer = m.world.worldToScreen(b->position());
+        m.world.input().pointerDown = m.world.input().pointerHeld = true;
+        m.runner.step();
+        m.world.input().pointerHeld = false;
+    };
+    press("b_seeHow");
+    ASSERT_NE(SeeHow::shown(), nullptr) << "shown in the press's frame";
+    ASSERT_TRUE(SeeHow::progress(p));
+    EXPECT_EQ(p.played, p.first);
+    while (SeeHow::shown()) m.runner.step();
+    EXPECT_TRUE(m.world.find("EndLevel").exists());
+    m.runner.step();
+    ASSERT_TRUE(SeeHow::progress(p)) << "back on the panel, ready for another look";
+    press("b_toMainMenu");
+    EXPECT_FALSE(SeeHow::progress(p)) << "gone with its match";
+
+    PlayedMatch won(1);
+    won.play();
+    ASSERT_FALSE(won.lost);
+    won.runner.autopilot = nullptr;
+    for (int i = 0; i < 5; ++i) won.runner.step();
+    EXPECT_FALSE(SeeHow::progress(p));
+}
+
+namespace {
+
+// A match from the start-up screen, with the ads bridge and the stand-in ad network, in which the
+// player takes the offers (the half-time crowd, extra time) and watches each video to its end;
+// otherwise the autoplayer plays.
+struct PaidMatch : test::WorldFixture {
+    std::ostringstream out;
+    app::AutoPlayer player{out};
+    app::Runner runner{world, dt};
+    vec3 heroAt{0};
+    int heroCrowd = 0;
+    bool lost = false;
+    int offerFrames = 0;
+    bool letGo = false;
+
+    explicit PaidMatch(int seed) {
+        installProfile(std::make_unique<MemoryProfile>());
+        profile().setInt(keys::firstStart, 1);
+        ads::installNetwork(nullptr);
+        analytics::clearTapped();
+        scenes::registerAll();
+        world.setScreenSize({720, 1280});
+        world.random().reseed(uint64_t(seed));
+        world.loadSceneNow("startup");
+        for (int i = 0; i < 600 && !world.find("GUI").exists(); ++i) runner.step();  // the bridge, a video loaded
+        world.loadSceneNow("game");
+        runner.autopilot = [this](World& w) { pilot(w); };
+    }
+    ~PaidMatch() {
+        ads::installNetwork(nullptr);
+        installProfile(nullptr);
+    }
+    void pilot(World& w) {
+        Input& in = w.input();
+        if (letGo) {
+            in.pointerHeld = false;
+            in.pointerUp = true;
+            letGo = false;
+            return;
+        }
+        if (w.find("adVideo").exists()) return;  // watched to its end
+        const char* take = w.find("ExtraTime").exists()         ? "b_getit"
+                           : w.find("rewardCrowdGame").exists() ? "b_crowd"
+                                                                : nullptr;
+        if (!take) {
+            offerFrames = 0;
+            return player(w, runner);
+        }
+        ObjectRef b = w.find(take);
+        if (++offerFrames < 90 || !b.exists()) return;  // its buttons take a moment to become pressable
+        in.pointer = w.worldToScreen(b->position());
+        in.pointerDown = in.pointerHeld = true;
+        letGo = true;
+        offerFrames = 0;
+    }
+    void play() {
+        for (long i = 0; i < 60L * 400 && !world.find("EndLevel").exists(); ++i) {
+            if (auto* hero = world.findComponent<Controll>("Hero")) {
+                heroAt = hero->gameObject().position();
+                heroCrowd = hero->countPet;
+            }
+            runner.step();
+        }
+        lost = !world.find("Hero").exists();
+    }
+};
+
+}  // namespace
+
+// A match reached from the start-up screen, in which a rewarded video paid the half-time crowd,
+// replays exact: the frame before the loss has the hero where it was with the same crowd, the
+// same rival ends it, and the replay stores nothing and reports nothing.
+class MatchReplayPaid : public ::testing::TestWithParam<int> {};
+
+TEST_P(MatchReplayPaid, APaidCrowdReplaysExact) {
+    PaidMatch m(GetParam());
+    m.play();
+    ASSERT_TRUE(m.lost);
+    auto* tape = m.world.findComponent<MatchTape>("matchTape");
+    auto* ms = m.world.findComponent<MainSystem>("_MainSystem");
+    ASSERT_TRUE(tape && ms && tape->over);
+    ASSERT_EQ(tape->recorded.payments.size(), 1u);
+    ASSERT_EQ(tape->recorded.payments[0].what, MatchTape::Paid::crowd) << "the video paid the crowd";
+    const MatchTape::Recording rec = tape->recorded;
+    const std::string stored = profile().getString(keys::Nickname);
+    std::vector<int> ints;
+    for (const std::string& k : MatchTape::intKeys()) ints.push_back(profile().getInt(k));
+    analytics::clearTapped();
+
+    MatchReplay replay(rec);
+    replay.playTo(rec.frames.size() - 1);
+    MatchReplay::State before = replay.state();
+    ASSERT_TRUE(before.heroInPlay);
+    EXPECT_EQ(before.heroAt, m.heroAt);
+    EXPECT_EQ(before.heroCrowd, m.heroCrowd);
+    replay.playTo(rec.frames.size());
+    MatchReplay::State after = replay.state();
+    EXPECT_TRUE(after.over);
+    EXPECT_EQ(after.ending, ms->ending);
+    EXPECT_EQ(after.eatenBy, ms->eatenBy);
+
+    EXPECT_TRUE(analytics::takeTapped().empty()) << "the replay reports nothing";
+    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(profile().getInt(MatchTape::intKeys()[i]), ints[i]);
+    EXPECT_EQ(profile().getString(keys::Nickname), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchReplay, MatchReplayPaid, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return "seed" + std::to_string(i.param); });

@@ -505,6 +505,8 @@ test("after a loss, \"See how\" replays the end in the page, gives the result pa
   const stored = () => page.evaluate(() => localStorage.getItem("pawparade.profile"));
   const before = await stored();
   const panel = await screenStats(page);
+  // the panel plays the end ahead, a slice a frame, before any press
+  assert.match((await cmd(page, "replay"))[0], /^replay=ahead \d+\/\d+$/);
   await cmd(page, "press b_seeHow");
   await cmd(page, "events");  // the result panel's own report of the place, in the press's first frame
   const progress = async () => {
@@ -512,7 +514,9 @@ test("after a loss, \"See how\" replays the end in the page, gives the result pa
     const m = answer.match(/^replay=(\d+)\/(\d+) (\d+)$/);
     return m && {played: Number(m[1]), end: Number(m[2]), held: Number(m[3])};
   };
-  const first = await progress();
+  // shown in the press's frame, or a few frames later on a slow machine
+  let first;
+  for (let i = 0; i < 300 && !(first = await progress()); ++i) await cmd(page, "frames 1");
   assert.ok(first && first.end - first.played >= 355 && first.end - first.played <= 361, JSON.stringify(first));
   const shown = await screenStats(page);
   assert.ok(shown.colours > 40, `the replay looks drawn: ${JSON.stringify(shown)}`);
@@ -526,7 +530,8 @@ test("after a loss, \"See how\" replays the end in the page, gives the result pa
   await cmd(page, `frames ${60 - now.held - 1}`);
   assert.equal((await progress()).held, 59, "the end held for a second");
   await cmd(page, "frames 1");
-  assert.deepEqual(await cmd(page, "replay"), ["replay=none"]);
+  // no replay shows (the panel plays it ahead again, for another look)
+  assert.match((await cmd(page, "replay"))[0], /^replay=ahead \d+\/\d+$/);
   assert.equal(JSON.parse((await cmd(page, "dump b_seeHow"))[0]).active, true, "the result panel is back");
   assert.equal(await stored(), before, "nothing stored changed");
   assert.deepEqual(await cmd(page, "events"), [], "nothing reported");
