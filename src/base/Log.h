@@ -10,4 +10,14 @@ void logError(const std::string& line);
 // Tests install a sink to read what was logged; nullptr restores standard error.
 void setLogSink(std::function<void(const std::string&)> sink);
 
+// While one lives, nothing is logged: what plays a match again would only say again what the
+// match said.
+class MutedLog {
+public:
+    MutedLog();
+    ~MutedLog();
+    MutedLog(const MutedLog&) = delete;
+    MutedLog& operator=(const MutedLog&) = delete;
+};
+
 }  // namespace pp

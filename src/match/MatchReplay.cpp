@@ -1,5 +1,6 @@
 #include "match/MatchReplay.h"
 
+#include "base/Log.h"
 #include "match/Controll.h"
 #include "match/MainSystem.h"
 #include "match/TapedPayments.h"
@@ -10,7 +11,7 @@
 namespace pp {
 
 // For as long as it lives: the replay's world is the current one, its profile copy is the
-// profile, and nothing is reported; then all is as it was (the world current before it is current
+// profile, and nothing is reported or logged; then all is as it was (the world current before it is current
 // again: a replay kept past the world it was made in never brings that one back).
 class MatchReplay::Inside {
 public:
@@ -30,6 +31,7 @@ private:
     World* before_;
     std::unique_ptr<ProfileStore> real_;
     analytics::Muted muted_;
+    MutedLog quiet_;
 };
 
 MatchReplay::MatchReplay(const MatchTape::Recording& tape) : tape_(tape) {

@@ -82,11 +82,13 @@ void SeeHow::show(Showing& s, World& match) {
     const int ending = ms->ending;
     const std::string rival = ms->eatenBy;
     const vec3 post = ms->caughtBy;
+    bool marked = false;
     s.replay->inside([&](World& w) {
         w.setScreenSize(match.screenSize());
         if (auto* cam = w.findComponent<CameraMovement>("Main Camera")) cam->lookFromAfar(kCameraLift);
-        markCulprit(w, ending, rival, post);
+        marked = markCulprit(w, ending, rival, post);
     });
+    if (!marked) logInfo("SeeHow: what ended the match is not in the replay");
     s.shown = true;
 }
 
@@ -149,7 +151,7 @@ bool SeeHow::progress(Progress& p) {
 }
 
 // A red ring under the rival or the farmer that ended the match, riding with it.
-void SeeHow::markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost) {
+bool SeeHow::markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost) {
     ObjectRef culprit;
     if (ending == MainSystem::kRival) {
         for (ObjectRef l : replay.findWithTag("MainMinion"))
@@ -161,10 +163,7 @@ void SeeHow::markCulprit(World& replay, int ending, const std::string& rival, ve
         for (ObjectRef f : replay.findWithTag("Farmer"))
             if (auto* fa = f->get<Farmer>(); fa && glm::length(fa->startPos - farmerPost) < 0.01f) culprit = f;
     }
-    if (!culprit.exists()) {
-        logInfo("SeeHow: what ended the match is not in the replay");
-        return;
-    }
+    if (!culprit.exists()) return false;
     SceneBuilder b(replay);
     ObjectBuilder mark = b.object("seeHowMark", culprit);
     mark.at({0, 0.05f, 0}).rot({90, 0, 0});
@@ -173,6 +172,7 @@ void SeeHow::markCulprit(World& replay, int ending, const std::string& rival, ve
         sp.color = Color{0.9f, 0.1f, 0.08f, 0.95f};
         sp.boundsSize = vec3(2.6f, 2.6f, 0.01f);
     });
+    return true;
 }
 
 }  // namespace pp

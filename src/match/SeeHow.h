@@ -57,7 +57,7 @@ private:
     static Showing* forMatch(World& match);
     static bool playOn(Showing& s, World& match, double ms);
     static void show(Showing& s, World& match);
-    static void markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost);
+    static bool markCulprit(World& replay, int ending, const std::string& rival, vec3 farmerPost);
 };
 
 }  // namespace pp
