@@ -8,6 +8,7 @@
 #include "app/FrameDriver.h"
 #include "base/Log.h"
 #include "match/SeeHow.h"
+#include "services/Example.h"
 
 namespace pp::app {
 
@@ -32,11 +33,7 @@ void Runner::play(float dt) {
         if (autopilot) autopilot(world_);
         // a field being edited says so during the frame; it holds until the next one
         world_.output().editing = false;
-        // while "See how" shows, the match behind it goes on without the player's presses
-        if (SeeHow::shown()) {
-            SeeHow::step(world_);
-            world_.input().pointerDown = world_.input().pointerHeld = false;
-        }
+        coverPresses();
         world_.frame(dt);
     } catch (const std::exception& e) {
         ++faults_;
@@ -46,6 +43,18 @@ void Runner::play(float dt) {
         logError("frame " + std::to_string(world_.time().frameCount) + ": unknown fault");
     }
     endInputEdges();
+}
+
+// What covers the game takes the frame's press before anything under it sees one, however the
+// objects were made: "See how"'s replay (the match behind it goes on without the player), the
+// video while it plays.
+void Runner::coverPresses() {
+    Input& in = world_.input();
+    if (SeeHow::shown()) {
+        SeeHow::step(world_);
+        in.consumePress();
+    }
+    if (Example* ads = Example::instance()) ads->takePress(in);
 }
 
 void Runner::endInputEdges() {

@@ -50,6 +50,7 @@ private:
     friend class FrameDriver;
     // The runner's part of a frame (step 3 of `FrameDriver::frame`).
     void play(float dt);
+    void coverPresses();
     void endInputEdges();
 
     World& world_;

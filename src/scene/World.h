@@ -49,8 +49,9 @@ struct Input {
     bool focused = true;     // the game's window has the keyboard
     bool visible = true;     // the game can be seen (not minimised, not a hidden tab)
 
-    // A press something drawn over the game takes (the video overlay): nothing after it sees it.
-    void consumePress() { pointerDown = false; }
+    // A press something covering the game takes (the video, "See how"'s replay): nothing under it
+    // sees the pointer this frame.
+    void consumePress() { pointerDown = pointerHeld = false; }
 };
 
 // What the frame asks of the window, the other way from `Input`: read once the frame has run.

@@ -82,8 +82,7 @@ void Example::onUpdate() {
 }
 
 // The network's rewarded video as a full-screen overlay with its countdown and a close button in
-// the top-right corner. The video covers the screen: every press is the video's; one on the close
-// button ends it early (and earns nothing), any other reaches nothing below.
+// the top-right corner.
 float Example::closeButtonSide(vec2 screen) { return std::max(48.0f, 0.16f * std::min(screen.x, screen.y)); }
 
 bool Example::onCloseButton(vec2 pointer) const {
@@ -99,14 +98,16 @@ void Example::updateOverlay() {
         overlay_ = {};
         return;
     }
-    if (world().input().pointerDown) {
-        if (onCloseButton(world().input().pointer)) ads::network().closeShowing();
-        world().input().consumePress();
-    }
     if (!showVideoOverlay) return;
     if (!overlay_.exists()) buildOverlay();
     layOutOverlay();
     if (auto* t = overlay_->get<UIText>()) t->text = "Video ad " + std::to_string(int(std::ceil(p.secondsLeft))) + " s";
+}
+
+void Example::takePress(Input& in) {
+    if (instance() != this || !in.pointerDown || !ads::network().playback().showing) return;
+    if (onCloseButton(in.pointer)) ads::network().closeShowing();
+    in.consumePress();
 }
 
 // The card: a dark screen with a play mark and the countdown under it; the close button over it.

@@ -43,6 +43,10 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
+    // While the network's video plays it covers the screen and takes the frame's press before
+    // anything under it sees one (the frame calls this ahead of the world's): one on the close
+    // button ends the video early (and earns nothing), any other reaches nothing below.
+    void takePress(Input& in);
 
     void ShowExpressRewardAd();
     bool isMax_Reward();

@@ -4,6 +4,7 @@
 
 #include "../scene/SceneTestUtil.h"
 #include "ParamNames.h"
+#include "app/Runner.h"
 #include "platform/Device.h"
 #include "platform/ads/StandInAdNetwork.h"
 #include "profile/ProfileKeys.h"
@@ -43,8 +44,17 @@ int countEvents(const std::vector<analytics::Event>& events, const std::string& 
     return n;
 }
 
+// Counts the frames it saw the pointer down in: something under the video.
+class PressWatcher : public ComponentOf<PressWatcher> {
+public:
+    static constexpr const char* kName = "PressWatcher";
+    int seen = 0;
+    void onUpdate() override { seen += world().input().pointerDown || world().input().pointerHeld; }
+};
+
 struct AdsFixture : ::testing::Test {
     test::WorldFixture f;
+    app::Runner runner{f.world, f.dt};
     test::LogCapture log;
     ads::StandInAdNetwork* net = nullptr;
     ObjectRef ads, manager, mainSystem, gui, video, play, crowdUp;
@@ -78,6 +88,14 @@ struct AdsFixture : ::testing::Test {
     }
     ads_go& bridge() { return *f.obj(ads).get<ads_go>(); }
     std::string rewardKey() const { return keys::dated(device::shortDateText(), keys::rewardedSuffix); }
+    // A player's press at `p`: one frame, played as a run plays it (what covers the game takes
+    // the press first).
+    void pressAt(vec2 p) {
+        f.world.input().pointer = p;
+        f.world.input().pointerDown = f.world.input().pointerHeld = true;
+        runner.step();
+        f.world.input().pointerHeld = false;
+    }
     // one full request: the code goes to "ADS", the video plays to its end and closes
     void watch(int code) {
         f.world.send(ads, "ShowRewarded", code);
@@ -270,6 +288,8 @@ TEST_F(ads_goTest, AcceptsBannerAndInterstitialMessagesAndTheyChangeNothing) {
 
 // A video closed before its end pays nothing (as real ad networks do); the card counts its seconds down.
 TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysNothingAndTheTapGoesNoFurther) {
+    ObjectRef under = f.world.create("under");  // made before the ad manager: it updates first
+    auto& watcher = f.obj(under).add<PressWatcher>();
     buildServices();
     buildReceivers();
     f.stepSeconds(kLatency + 0.1f);
@@ -280,15 +300,11 @@ TEST_F(ExampleTest, ClosePressEndsTheVideoEarlyAndPaysNothingAndTheTapGoesNoFurt
     EXPECT_EQ(f.obj(overlay).get<UIText>()->text, "Video ad 2 s");
 
     ASSERT_TRUE(f.world.find("adClose").exists());
-    f.world.input().pointerDown = true;  // beside the close button: swallowed, the video goes on
-    f.world.input().pointer = {100, 600};
-    f.step();
-    EXPECT_FALSE(f.world.input().pointerDown);  // the video took the press
+    pressAt({100, 600});  // beside the close button: swallowed, the video goes on
+    EXPECT_EQ(watcher.seen, 0) << "the press reached what the video covers";
     EXPECT_TRUE(f.world.find("adVideo").exists());
-    f.world.input().pointerDown = true;  // the close button, top right
-    f.world.input().pointer = {f.world.screenSize().x - 10, 10};
-    f.step();
-    EXPECT_FALSE(f.world.input().pointerDown);
+    pressAt({f.world.screenSize().x - 10, 10});  // the close button, top right
+    EXPECT_EQ(watcher.seen, 0);
     f.step();
     EXPECT_EQ(f.obj(mainSystem).position(), vec3(3, 0, 3));  // not moved to the reward's height
     EXPECT_EQ(log.count("rewarded video complete"), 0);
@@ -317,13 +333,10 @@ TEST_F(ExampleTest, TheCloseButtonIsDrawnWhereItsPressCloses) {
         EXPECT_EQ(drawn.size, vec2(side));
         vec2 corner = drawn.center + vec2(-drawn.size.x, drawn.size.y) / 2.0f;  // the inner, bottom-left one
         for (vec2 beside : {corner + vec2(-1, 0), corner + vec2(0, 1)}) {
-            f.world.input().pointerDown = true;
-            f.world.input().pointer = beside;
-            f.step();
+            pressAt(beside);
             EXPECT_TRUE(f.world.find("adVideo").exists()) << "a press beside the button";
         }
-        f.world.input().pointerDown = true;
-        f.world.input().pointer = corner + vec2(1, -1);
+        pressAt(corner + vec2(1, -1));
         f.stepSeconds(0.2f);
         EXPECT_FALSE(f.world.find("adVideo").exists()) << "a press just inside the button";
         f.stepSeconds(kLatency + 0.1f);  // the next ad loads
