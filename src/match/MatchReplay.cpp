@@ -6,6 +6,7 @@
 #include "match/TapedPayments.h"
 #include "profile/ProfileStore.h"
 #include "scene/SceneBuilder.h"
+#include "services/ads_go.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp {
@@ -48,6 +49,13 @@ MatchReplay::MatchReplay(const MatchTape::Recording& tape) : tape_(tape) {
     world_->setFixedPhase(tape_.fixedPhase);
     // what the ads bridge paid comes as it came, from an object older than the scene's
     SceneBuilder b(*world_);
+    // the bridge as the match found it, for what the match asks of it (an offer is made only while
+    // videos are offered); it shows nothing: no ad manager answers in the replay's world
+    if (tape_.adsBridge)
+        b.object("ADS").kept().add<ads_go>([&](ads_go& g) {
+            g.rewardReady = tape_.rewardReady;
+            g.enabled = false;
+        });
     payments_ = b.object("tapedPayments")
                     .kept()
                     .add<TapedPayments>([&](TapedPayments& p) { p.payments = tape_.payments; })

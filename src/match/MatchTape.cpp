@@ -2,6 +2,7 @@
 
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
+#include "services/ads_go.h"
 
 namespace pp {
 
@@ -22,6 +23,10 @@ const std::vector<std::string>& MatchTape::stringKeys() {
 void MatchTape::onCreate() {
     recorded.screen = world().screenSize();
     recorded.fixedPhase = world().fixedPhase();  // (building a scene takes no time)
+    if (auto* ads = world().findComponent<ads_go>("ADS")) {
+        recorded.adsBridge = true;
+        recorded.rewardReady = ads->rewardReady;
+    }
     ProfileStore& p = profile();
     for (const std::string& k : intKeys()) recorded.ints.emplace_back(k, p.getInt(k));
     for (const std::string& k : stringKeys()) recorded.strings.emplace_back(k, p.getString(k));

@@ -30,8 +30,10 @@ public:
 
     // What a replay needs, as a plain value to keep or copy.
     struct Recording {
-        Random atLoad;         // the world's random source as the scene began to be built (set by the scene)
-        float fixedPhase = 0;  // and how far the world was into its next fixed step
+        Random atLoad;           // the world's random source as the scene began to be built (set by the scene)
+        float fixedPhase = 0;    // and how far the world was into its next fixed step
+        bool adsBridge = false;  // the ads bridge the match found, and whether it offered videos
+        bool rewardReady = false;
         vec2 screen{0};
         std::vector<std::pair<std::string, int>> ints;  // the profile as the match found it
         std::vector<std::pair<std::string, std::string>> strings;

@@ -23,7 +23,8 @@ struct SeeHow::Showing {
     size_t end = 0;    // taped frames in all: the last is the loss
     bool wanted = false;
     bool shown = false;
-    long slicedAt = -1;  // the match's frame that last played the tape on
+    long slicedAt = -1;                                 // the match's frame that last played the tape on
+    std::chrono::steady_clock::time_point slicedUntil;  // when that slice ended
     int tick = 0;
     int held = 0;
 };
@@ -66,13 +67,19 @@ SeeHow::Showing* SeeHow::forMatch(World& match) {
     return s.get();
 }
 
-// Plays the tape on towards the shown part for about `ms` of wall-clock time; true once there.
-bool SeeHow::playOn(Showing& s, World& match, double ms) {
+// Plays the tape on towards the shown part for what a frame of `frameMs` leaves once the rest of
+// the last frame is counted (the time since the last slice ended, when that was the last frame);
+// true once there.
+bool SeeHow::playOn(Showing& s, World& match, double frameMs) {
     constexpr size_t kStride = 4;  // taped frames between looks at the clock
     const auto begun = std::chrono::steady_clock::now();
-    s.slicedAt = match.time().frameCount;
+    const long frame = match.time().frameCount;
+    const double rest = s.slicedAt == frame - 1 ? msSince(s.slicedUntil) : 0;
+    const double ms = std::max(kLeastSliceMs, frameMs - rest);
+    s.slicedAt = frame;
     while (s.replay->played() < s.first && msSince(begun) < ms)
         s.replay->playTo(std::min(s.first, s.replay->played() + kStride));
+    s.slicedUntil = std::chrono::steady_clock::now();
     return s.replay->played() >= s.first;
 }
 
@@ -108,14 +115,14 @@ void SeeHow::request(World& match) {
     Showing* s = forMatch(match);
     if (!s || s->shown) return;
     s->wanted = true;
-    if (playOn(*s, match, kPressedSliceMs)) show(*s, match);
+    if (playOn(*s, match, kPressedFrameMs)) show(*s, match);
 }
 
 void SeeHow::prepare(World& match) {
     Showing* s = showing().get();
     if (s && (s->shown || s->slicedAt == match.time().frameCount)) return;  // one slice a frame
     if (!(s = forMatch(match))) return stop();  // nothing to show: nothing kept of another match either
-    if (playOn(*s, match, s->wanted ? kPressedSliceMs : kAheadSliceMs) && s->wanted) show(*s, match);
+    if (playOn(*s, match, s->wanted ? kPressedFrameMs : kAheadFrameMs) && s->wanted) show(*s, match);
 }
 
 bool SeeHow::requested() {

@@ -19,10 +19,13 @@ public:
     static constexpr int kSlowdown = 2;         // each taped frame shows for this many frames: half speed
     static constexpr float kCameraLift = 1.7f;  // the camera stands this many times as far from the hero
     static constexpr int kHoldFrames = 60;      // frames the end stays on screen before the panel returns
-    // Wall-clock time a frame gives to playing the tape on: on the result panel before a press,
-    // and after the press while the player waits (a frame then stays well under 100 ms).
-    static constexpr double kAheadSliceMs = 30;
-    static constexpr double kPressedSliceMs = 70;
+    // How long a frame may take in all while it also plays the tape on (wall clock): on the result
+    // panel before a press, and after the press while the player waits (under 100 ms, so the game
+    // keeps answering). A slice takes what the rest of the last frame left of that, and at least
+    // kLeastSliceMs, so a slow phone still gets there.
+    static constexpr double kAheadFrameMs = 50;
+    static constexpr double kPressedFrameMs = 90;
+    static constexpr double kLeastSliceMs = 8;
 
     // Plays the end of the match in `match` again, at once; false (nothing shown) unless it was lost.
     static bool start(World& match);

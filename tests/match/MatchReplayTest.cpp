@@ -262,21 +262,32 @@ struct PaidMatch : test::WorldFixture {
 
 }  // namespace
 
-// A match reached from the start-up screen, in which a rewarded video paid the half-time crowd,
-// replays exact: the frame before the loss has the hero where it was with the same crowd, the
-// same rival ends it, and the replay stores nothing and reports nothing.
-class MatchReplayPaid : public ::testing::TestWithParam<int> {};
+// A match reached from the start-up screen, in which rewarded videos paid (the half-time crowd,
+// extra time), replays exact: the frame before the end has the hero where it was with the same
+// crowd, the match ends the same way (the same rival), and the replay stores nothing and reports
+// nothing.
+struct PaidCase {
+    int seed;
+    bool extraTime;  // besides the crowd, extra time was paid
+    int ending;      // MainSystem::Ending
+};
+void PrintTo(const PaidCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+class MatchReplayPaid : public ::testing::TestWithParam<PaidCase> {};
 
-TEST_P(MatchReplayPaid, APaidCrowdReplaysExact) {
-    PaidMatch m(GetParam());
+TEST_P(MatchReplayPaid, WhatTheVideosPaidReplaysExact) {
+    const PaidCase c = GetParam();
+    PaidMatch m(c.seed);
     m.play();
-    ASSERT_TRUE(m.lost);
     auto* tape = m.world.findComponent<MatchTape>("matchTape");
     auto* ms = m.world.findComponent<MainSystem>("_MainSystem");
     ASSERT_TRUE(tape && ms && tape->over);
-    ASSERT_EQ(tape->recorded.payments.size(), 1u);
-    ASSERT_EQ(tape->recorded.payments[0].what, MatchTape::Paid::crowd) << "the video paid the crowd";
+    ASSERT_EQ(ms->ending, c.ending);
     const MatchTape::Recording rec = tape->recorded;
+    ASSERT_EQ(rec.payments.size(), c.extraTime ? 2u : 1u);
+    EXPECT_EQ(rec.payments[0].what, MatchTape::Paid::crowd);
+    if (c.extraTime) {
+        EXPECT_EQ(rec.payments[1].what, MatchTape::Paid::extraTime);
+    }
     const std::string stored = profile().getString(keys::Nickname);
     std::vector<int> ints;
     for (const std::string& k : MatchTape::intKeys()) ints.push_back(profile().getInt(k));
@@ -291,6 +302,7 @@ TEST_P(MatchReplayPaid, APaidCrowdReplaysExact) {
     replay.playTo(rec.frames.size());
     MatchReplay::State after = replay.state();
     EXPECT_TRUE(after.over);
+    EXPECT_EQ(after.heroInPlay, !m.lost);
     EXPECT_EQ(after.ending, ms->ending);
     EXPECT_EQ(after.eatenBy, ms->eatenBy);
 
@@ -299,5 +311,9 @@ TEST_P(MatchReplayPaid, APaidCrowdReplaysExact) {
     EXPECT_EQ(profile().getString(keys::Nickname), stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(MatchReplay, MatchReplayPaid, ::testing::Values(1, 3),
-                         [](const ::testing::TestParamInfo<int>& i) { return "seed" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(MatchReplay, MatchReplayPaid,
+                         ::testing::Values(PaidCase{3, false, MainSystem::kRival},
+                                           PaidCase{2, true, MainSystem::kTime}),
+                         [](const ::testing::TestParamInfo<PaidCase>& i) {
+                             return "seed" + std::to_string(i.param.seed);
+                         });
