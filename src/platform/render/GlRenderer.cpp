@@ -10,6 +10,9 @@
 #include <GLES3/gl3.h>
 
 #include <time.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -341,13 +344,28 @@ void GlRenderer::uploadMeshes() {
     meshesDirty_ = false;
 }
 
+namespace {
+
+// The driver's own name. A browser names only itself ("WebKit WebGL") unless asked for the
+// renderer behind it.
+const char* rendererName() {
+#ifdef __EMSCRIPTEN__
+    constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+    if (emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "WEBGL_debug_renderer_info"))
+        if (const GLubyte* name = glGetString(kUnmaskedRenderer)) return reinterpret_cast<const char*>(name);
+#endif
+    return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+}  // namespace
+
 void GlRenderer::chooseSamples() {
     Impl& g = *gl_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int want = samples_;
     if (want < 0) {
-        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* name = rendererName();
         std::string r = name ? name : "";
         bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
                         r.find("SwiftShader") != std::string::npos;
