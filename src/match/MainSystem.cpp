@@ -529,9 +529,13 @@ void MainSystem::EatenBy(std::string rival) {
 
 // The result panel says how the match ended, above the place and the gold.
 void MainSystem::showEnding(ObjectRef panel) {
-    // a lost match offers to show how it was lost
-    if (ObjectRef seeHow = findBelow(panel, "b_seeHow"); seeHow.exists() && ending == kTime)
+    // a lost match offers to show how it was lost; otherwise "Menu" takes that place, so the
+    // buttons stack without a hole
+    if (ObjectRef seeHow = findBelow(panel, "b_seeHow"); seeHow.exists() && ending == kTime) {
+        if (ObjectRef menu = findBelow(panel, "b_toMainMenu"); menu.exists())
+            menu->setLocalPosition(seeHow->localPosition());
         seeHow->setLocalPosition(kParkedUp);
+    }
     ObjectRef label = findBelow(panel, "t_ending");
     if (!label.exists()) return;
     std::string text = ending >= 0 && ending < int(endingTexts.size()) ? endingTexts[size_t(ending)] : "";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "base/Log.h"
 #include "match/CameraMovement.h"
@@ -34,6 +35,13 @@ std::unique_ptr<SeeHow::Showing>& SeeHow::showing() {
     static auto* s = new std::unique_ptr<Showing>();
     return *s;
 }
+
+SeeHow::Caption& SeeHow::caption() {
+    static auto* c = new Caption();
+    return *c;
+}
+
+void SeeHow::setCaption(Caption c) { caption() = std::move(c); }
 
 namespace {
 
@@ -94,6 +102,7 @@ void SeeHow::show(Showing& s, World& match) {
         w.setScreenSize(match.screenSize());
         if (auto* cam = w.findComponent<CameraMovement>("Main Camera")) cam->lookFromAfar(kCameraLift);
         marked = markCulprit(w, ending, rival, post);
+        if (caption()) caption()(w);
     });
     if (!marked) logInfo("SeeHow: what ended the match is not in the replay");
     s.shown = true;

@@ -5,6 +5,7 @@
 // press ends it early. The replay changes nothing stored and reports nothing (MatchReplay).
 // Playing the tape up to the shown part takes long on a slow phone: it is done in slices of the
 // frames while the result panel shows, before the press, so a press waits only for what is left.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ public:
     static void step(World& match);
     static void stop();
 
+    // What the match scene puts over a replay as it shows, so that it is not taken for the match
+    // (a caption, the match's own pause button hidden); none by default.
+    using Caption = std::function<void(World& replay)>;
+    static void setCaption(Caption c);
+
     // How far the replay has come: taped frames played of the tape's, and end frames held; one
     // not shown yet is being played ahead, up to `first`.
     struct Progress {
@@ -57,6 +63,7 @@ public:
 private:
     struct Showing;
     static std::unique_ptr<Showing>& showing();
+    static Caption& caption();
     static Showing* forMatch(World& match);
     static bool playOn(Showing& s, World& match, double ms);
     static void show(Showing& s, World& match);

@@ -53,4 +53,7 @@ void buildSpawnPoints(SceneBuilder& b);
 std::vector<ObjectRef> buildLeaders(SceneBuilder& b, ObjectRef templates, vec3 heroStart, const Interface& ui);
 void buildFarmers(SceneBuilder& b, ObjectRef camera);
 
+// Put over a "See how" replay as it shows (the replay's own world).
+void buildReplayCaption(World& replay);
+
 }  // namespace pp::scenes::match

@@ -9,6 +9,7 @@
 #include "match/Names.h"
 #include "match/OnTextLayer.h"
 #include "match/ParticlesBase.h"
+#include "match/SeeHow.h"
 #include "match/guiRankSystem.h"
 #include "match/textCountPet.h"
 #include "platform/Device.h"
@@ -104,6 +105,7 @@ SharedEffects buildSharedEffects(SceneBuilder& b, ObjectRef templates) {
 }  // namespace match
 
 void registerMatchScene() {
+    SeeHow::setCaption(match::buildReplayCaption);
     World::registerScene("game", [](SceneBuilder& b) {
         using namespace match;
         World& w = b.world();

@@ -114,6 +114,9 @@ PHRASE(endedByRival, "Eaten by {name}!", "Тебя съел {name}!", "الته�
 PHRASE(you, "You", "Ты", "أنت", "Toi", "Você", "Bạn")
 PHRASE(paused, "Paused", "Пауза", "إيقاف مؤقت", "Pause", "Pausado", "Tạm dừng")
 PHRASE(seeHow, "See how", "Как это было", "شاهد كيف", "Voir comment", "Ver como", "Xem lại")
+PHRASE(replay, "Replay", "Повтор", "إعادة", "Ralenti", "Replay", "Phát lại")
+PHRASE(tapToGoBack, "Tap to go back", "Нажми, чтобы вернуться", "انقر للعودة", "Touche pour revenir",
+       "Toque para voltar", "Chạm để quay lại")
 PHRASE(best, "Best", "Рекорд", "الأفضل", "Record", "Recorde", "Kỷ lục")
 PHRASE(sound, "Sound", "Звук", "الصوت", "Son", "Som", "Âm thanh")
 PHRASE(awards, "Awards", "Награды", "الجوائز", "Trophées", "Prêmios", "Thành tích")

@@ -78,6 +78,8 @@ const Phrase& you();
 const Phrase& paused();
 const Phrase& resume();
 const Phrase& seeHow();  // the result panel of a lost match
+const Phrase& replay();  // the caption over its replay
+const Phrase& tapToGoBack();
 // "Day 3" and its translations.
 Phrase day(int n);
 // "25 pets" and its translations, each in the plural form its language gives the count.

@@ -18,6 +18,7 @@
 #include "profile/ProfileKeys.h"
 #include "profile/ProfileStore.h"
 #include "scene/SceneBuilder.h"
+#include "scene/SpriteRenderer.h"
 #include "scenes/Scenes.h"
 #include "services/analytics/Analytics.h"
 
@@ -124,12 +125,24 @@ TEST(SeeHow, ShowsTheEndAtHalfSpeedThenGivesTheScreenBack) {
     // (a handle resolves in the world that is current: the replay's objects are looked at in it)
     EXPECT_NE(replay->resolve(replay->find("seeHowMark")), nullptr) << "the rival is marked";
     EXPECT_NE(replay->resolve(replay->find("Hero")), nullptr) << "six seconds before the loss";
-    int frames = 0;
+    // it says it is a replay the whole time it shows, and the match's pause button is not drawn
+    auto captioned = [&] {
+        World* shown = SeeHow::shown();
+        SceneObject* c = shown ? shown->resolve(shown->find("replayCaption")) : nullptr;
+        return c && c->activeInHierarchy();
+    };
+    auto* pause = replay->findComponent<SpriteRenderer>("b_pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->enabled);
+    int frames = 0, uncaptioned = 0;
     while (SeeHow::shown() && frames < 2000) {
+        uncaptioned += !captioned();
         m.runner.step();
         ++frames;
     }
+    EXPECT_EQ(uncaptioned, 0);
     EXPECT_FALSE(SeeHow::shown());
+    EXPECT_FALSE(m.world.find("replayCaption").exists()) << "the match never had it";
     const int shown = int(SeeHow::kSeconds * 60) * SeeHow::kSlowdown + SeeHow::kHoldFrames;
     EXPECT_NEAR(frames, shown, 4);
     EXPECT_TRUE(m.world.find("EndLevel").exists()) << "back to the result panel";
@@ -165,6 +178,12 @@ TEST(SeeHow, TheResultPanelPlaysTheEndAheadOfThePress) {
     ASSERT_EQ(p.played, p.first) << "ahead, up to the shown part and no further";
     EXPECT_EQ(p.end - p.first, 360u);
     EXPECT_EQ(SeeHow::shown(), nullptr) << "nothing shows before the press";
+    auto heightOf = [](World& w, const char* name) {
+        ObjectRef o = w.find(name);
+        return o.exists() ? o->localPosition().y : 1e9f;
+    };
+    EXPECT_FLOAT_EQ(heightOf(m.world, "b_seeHow"), -0.4f) << "a lost match's panel offers it under x2";
+    EXPECT_FLOAT_EQ(heightOf(m.world, "b_toMainMenu"), -0.62f) << "and Menu under it";
 
     auto press = [&](const char* name) {
         ObjectRef b = m.world.find(name);
@@ -191,6 +210,8 @@ TEST(SeeHow, TheResultPanelPlaysTheEndAheadOfThePress) {
     won.runner.autopilot = nullptr;
     for (int i = 0; i < 5; ++i) won.runner.step();
     EXPECT_FALSE(SeeHow::progress(p));
+    EXPECT_GT(heightOf(won.world, "b_seeHow"), 100.0f) << "parked out of view";
+    EXPECT_FLOAT_EQ(heightOf(won.world, "b_toMainMenu"), -0.4f) << "Menu takes its place: no hole under x2";
 }
 
 namespace {
