@@ -34,14 +34,15 @@ int RenderScale::lowestLevel() const {
     return int(std::ceil(std::log(double(floor_)) / std::log(double(rule_.step))));
 }
 
-float RenderScale::share() const {
+float RenderScale::shareAbove(float floor) const {
     if (level_ <= 0) return 1;
-    return std::max(floor_, float(std::pow(double(rule_.step), level_)));
+    return std::max(floor, float(std::pow(double(rule_.step), level_)));
 }
 
+float RenderScale::share() const { return shareAbove(floor_); }
+
 float RenderScale::scaleFor(int w, int h, bool fullResolution) const {
-    const float shared = level_ <= 0 ? 1 : float(std::pow(double(rule_.step), level_));
-    return (fullResolution ? 1.0f : budgetScale(w, h)) * std::max(floorFor(w, h, fullResolution), shared);
+    return (fullResolution ? 1.0f : budgetScale(w, h)) * shareAbove(floorFor(w, h, fullResolution));
 }
 
 void RenderScale::frame(double ms) {

@@ -48,6 +48,8 @@ private:
     void judge(double meanMs, double judgedMs);
     float floorFor(int w, int h, bool fullResolution) const;
     int lowestLevel() const;
+    // The step to the power of the level, kept to `floor` (1 at the top level).
+    float shareAbove(float floor) const;
 
     Rule rule_;
     float floor_ = 1;  // the least share on the screen last told
