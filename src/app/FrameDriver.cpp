@@ -137,8 +137,10 @@ bool FrameDriver::takeWindowInput(const platform::InputSnapshot& in) {
         return false;
     }
     const double now = nowMs();
-    if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
+    if (in.framebufferWidth > 0 && in.framebufferHeight > 0) {
         scale_.screen(in.framebufferWidth, in.framebufferHeight, fullResolution);
+        world.setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
+    }
     if (lastFrameAt_ >= 0) scale_.frame(now - lastFrameAt_);
     lastFrameAt_ = now;
     // a window without the focus pauses a match and is silent too, until the focus comes back
@@ -146,8 +148,6 @@ bool FrameDriver::takeWindowInput(const platform::InputSnapshot& in) {
         sound_->resume();
     else
         sound_->pause();
-    if (in.framebufferWidth > 0 && in.framebufferHeight > 0)
-        world.setScreenSize(vec2(float(in.framebufferWidth), float(in.framebufferHeight)));
     feedInput(in);
     // No frame runs while hidden (a browser stops them in a hidden tab), so the focus lost on the
     // way out is never seen: the first two frames back report it as a focus had and lost, and a
