@@ -7,6 +7,7 @@
 #include "match/MainSystem.h"
 #include "match/Minion.h"
 #include "scene/AudioSource.h"
+#include "scene/InterfaceScale.h"
 #include "services/analytics/Analytics.h"
 
 namespace pp {
@@ -78,14 +79,15 @@ void Farmer::onUpdate() {
         hideEdgeMark();
 }
 
-vec2 Farmer::edgePoint(vec2 dir, vec2 half) {
+vec2 Farmer::edgePoint(vec2 dir, vec2 half, float topInset) {
     vec2 room = glm::max(half - vec2(kEdgeInset), vec2(0));
     float len = glm::length(dir);
     if (!(len > 1e-6f)) return vec2(0, -room.y);  // on top of the hero: the bottom edge
     vec2 d = dir / len;
+    float up = std::max(half.y - topInset, 0.0f);
     float t = 1e9f;
     if (std::abs(d.x) > 1e-6f) t = std::min(t, room.x / std::abs(d.x));
-    if (std::abs(d.y) > 1e-6f) t = std::min(t, room.y / std::abs(d.y));
+    if (std::abs(d.y) > 1e-6f) t = std::min(t, (d.y > 0 ? up : room.y) / std::abs(d.y));
     return d * t;
 }
 
@@ -111,7 +113,9 @@ void Farmer::showEdgeMark() {
     vec3 corner = glm::inverse(cam->rotation()) * world().screenRay(screen).direction;
     if (!(corner.z > 1e-6f)) return hideEdgeMark();
     vec2 half(std::abs(corner.x) * depth / corner.z, std::abs(corner.y) * depth / corner.z);
-    vec2 at = edgePoint(vec2(-toHero.x, -toHero.z), half);
+    // under the clock's row, which is drawn larger on a screen turned on its side
+    float topInset = kEdgeInset + 2 * half.y * kTopBand * interfaceScale(screen);
+    vec2 at = edgePoint(vec2(-toHero.x, -toHero.z), half, topInset);
     mark->setPosition(cam->position() + cam->rotation() * vec3(at, depth));
     if (!edgeCalled) {
         edgeCalled = true;

@@ -28,6 +28,7 @@ public:
     ObjectRef edgeMark;
     bool edgeCalled = false;
     static constexpr float kEdgeInset = 0.1f;  // the mark's centre from the screen's edge (interface units)
+    static constexpr float kTopBand = 0.1f;    // the share of a phone's height the clock's row takes
     static constexpr vec3 kHiddenLocal = kParkedUp;
 
     static constexpr float kWalkSpeed = 1.3f;
@@ -44,8 +45,9 @@ public:
     void turnTowards(vec3 p, float rate, float dt);
     // Where on a plane `depth` in front of the camera, with half extents `half`, a mark for a
     // thing in ground direction `dir` (x right, y forward; screen up is forward) sits: on the
-    // border inset by kEdgeInset, along that direction from the middle.
-    static vec2 edgePoint(vec2 dir, vec2 half);
+    // border inset by kEdgeInset (by `topInset` at the top, where the clock and the pause button
+    // stand), along that direction from the middle.
+    static vec2 edgePoint(vec2 dir, vec2 half, float topInset = kEdgeInset);
 
 private:
     void showAlert(bool chasing);

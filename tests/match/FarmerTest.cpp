@@ -358,6 +358,13 @@ INSTANTIATE_TEST_SUITE_P(FarmerTest, FarmerEdge,
                                            EdgeCase{{0, 0}, {0, -1.05f}}),
                          ::pp::test::CaseName());
 
+// At the top the mark keeps under the clock's row; the other edges keep their inset.
+TEST(FarmerTest, TheMarkKeepsUnderTheClockAtTheTop) {
+    EXPECT_NEAR(Farmer::edgePoint({0, 5}, {0.65f, 1.15f}, 0.35f).y, 0.8f, 1e-4f);
+    EXPECT_NEAR(Farmer::edgePoint({2, 2}, {0.65f, 1.15f}, 0.35f).x, 0.55f, 1e-4f);
+    EXPECT_NEAR(Farmer::edgePoint({0, -5}, {0.65f, 1.15f}, 0.35f).y, -1.05f, 1e-4f);
+}
+
 // Chasing from off the screen, its mark shows at the edge it comes in by, with one call; walking
 // away from the hero, in view again or back at its post, the mark is gone.
 TEST(FarmerTest, OffTheScreenWalkingAtTheHeroItsMarkShowsAtTheEdgeWithOneCall) {
