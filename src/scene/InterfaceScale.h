@@ -5,6 +5,7 @@
 // the same screen held upright does instead, so text, buttons and the thumb's reach keep their
 // size when the device turns.
 #include <algorithm>
+#include <cmath>
 
 #include "scene/Types.h"
 
@@ -25,6 +26,9 @@ inline bool laidAcross(vec2 screen) { return interfaceScale(screen) > 1; }
 inline float interfaceColumn(vec2 screen) {
     return std::min(screen.x, screen.y * 9.0f / 16.0f * interfaceScale(screen));
 }
+
+// Half the height a camera of vertical field `fovDegrees` sees, per unit of distance in front of it.
+inline float halfViewTan(float fovDegrees) { return std::tan(fovDegrees * 3.14159265f / 360.0f); }
 
 // No button is lower than this share of the column (48 dp of a 360 dp wide phone).
 inline constexpr float kMinButtonShare = 1.0f / 13;

@@ -1,7 +1,5 @@
 #include "scenes/EdgeAnchor.h"
 
-#include <cmath>
-
 #include "scene/Camera.h"
 #include "scene/InterfaceScale.h"
 #include "scenes/ReadingOrder.h"
@@ -10,14 +8,13 @@ namespace pp::scenes {
 
 namespace {
 constexpr float kDesign = 9.0f / 16.0f;
-float halfTan(float fovDegrees) { return std::tan(fovDegrees * 3.14159265f / 360.0f); }
 }  // namespace
 
 float EdgeAnchor::shift(vec2 screen, float fovDegrees, float depth) {
     if (!(screen.x > 0) || !(screen.y > 0) || !(depth > 0)) return 0;
     float aspect = screen.x / screen.y;
     if (aspect >= kDesign) return 0;  // 9:16 and wider keep the vertical view
-    float half = depth * halfTan(fovDegrees);
+    float half = depth * halfViewTan(fovDegrees);
     return half * (kDesign / aspect - 1);
 }
 
@@ -25,9 +22,9 @@ vec2 EdgeAnchor::wideShift(vec2 screen, float fovDegrees, float depth, vec2 scal
     if (!(screen.x > 0) || !(screen.y > 0) || !(depth > 0) || !(scale.x > 0) || !(scale.y > 0)) return vec2(0);
     float aspect = screen.x / screen.y;
     if (aspect <= kDesign) return vec2(0);
-    float designHigh = depth * halfTan(kDesignFov);
-    float high = depth * halfTan(fovDegrees) / scale.y;  // what the camera sees, in the units of what rides on it
-    float wide = depth * halfTan(fovDegrees) * aspect / scale.x;
+    float designHigh = depth * halfViewTan(kDesignFov);
+    float high = depth * halfViewTan(fovDegrees) / scale.y;  // what the camera sees, in the units of what rides on it
+    float wide = depth * halfViewTan(fovDegrees) * aspect / scale.x;
     return vec2(wide - designHigh * kDesign, high - designHigh);
 }
 

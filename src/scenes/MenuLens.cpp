@@ -10,9 +10,8 @@
 namespace pp::scenes {
 
 namespace {
-float halfTan(float fovDegrees) { return std::tan(fovDegrees * 3.14159265f / 360.0f); }
 // The height a 9:16 screen shows of the pages at the design field: all the upright layout takes.
-const float kUprightHeight = 2 * halfTan(MenuLens::kDesignFov) * -MainMenu::kCameraZ;
+const float kUprightHeight = 2 * halfViewTan(MenuLens::kDesignFov) * -MainMenu::kCameraZ;
 }  // namespace
 
 float MenuLens::scaleFor(vec2 screen) {
@@ -26,7 +25,7 @@ void MenuLens::fit() {
     auto* cam = gameObject().get<Camera>();
     if (!cam) return;
     const float k = scaleFor(world().screenSize());
-    const float fov = k == 1 ? kDesignFov : 2 * std::atan(halfTan(kDesignFov) / k) * 360.0f / 6.2831853f;
+    const float fov = k == 1 ? kDesignFov : 2 * std::atan(halfViewTan(kDesignFov) / k) * 360.0f / 6.2831853f;
     if (cam->fieldOfView != fov) cam->fieldOfView = fov;
 }
 

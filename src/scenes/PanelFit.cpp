@@ -13,7 +13,7 @@ PanelFit::Fit PanelFit::fitFor(vec2 screen, float fovDegrees, float cameraScale)
     // a screen as narrow as 9:16 or narrower sees all of the height the panel was laid out in
     if (!(screen.x > 0) || !(screen.y > 0) || screen.x * 16 <= screen.y * 9) return {};
     if (!(reach > 0) || !(depth > 0) || !(cameraScale > 0)) return {};
-    const float high = depth * std::tan(fovDegrees * 3.14159265f / 360.0f) / cameraScale;
+    const float high = depth * halfViewTan(fovDegrees) / cameraScale;
     if (!(high > 0)) return {};
     const float room = kMargin * high;
     float f = room / reach;
