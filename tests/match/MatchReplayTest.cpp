@@ -26,9 +26,9 @@ using namespace pp;
 
 namespace {
 
-// One autoplayed match on a seed, played until it ends, with the hero as the last frame before
-// the loss left it.
-struct PlayedMatch : test::WorldFixture {
+// A seeded match, played until it ends (or `seconds` run out), with the hero as the last frame
+// before the end left it; the autoplayer plays unless a fixture steers otherwise.
+struct TapedMatch : test::WorldFixture {
     std::ostringstream out;
     app::AutoPlayer player{out};
     app::Runner runner{world, dt};
@@ -36,18 +36,16 @@ struct PlayedMatch : test::WorldFixture {
     int heroCrowd = 0;
     bool lost = false;
 
-    explicit PlayedMatch(int seed) {
+    explicit TapedMatch(int seed) {
         installProfile(std::make_unique<MemoryProfile>());
         profile().setInt(keys::firstStart, 1);
         analytics::clearTapped();
         scenes::registerAll();
         world.setScreenSize({720, 1280});
         world.random().reseed(uint64_t(seed));
-        world.loadSceneNow("game");
-        runner.autopilot = [this](World& w) { player(w, runner); };
     }
-    void play() {
-        for (long i = 0; i < 60L * 200 && !world.find("EndLevel").exists(); ++i) {
+    void play(long seconds) {
+        for (long i = 0; i < 60L * seconds && !world.find("EndLevel").exists(); ++i) {
             if (auto* hero = world.findComponent<Controll>("Hero")) {
                 heroAt = hero->gameObject().position();
                 heroCrowd = hero->countPet;
@@ -56,6 +54,15 @@ struct PlayedMatch : test::WorldFixture {
         }
         lost = !world.find("Hero").exists();
     }
+};
+
+// One autoplayed match on a seed.
+struct PlayedMatch : TapedMatch {
+    explicit PlayedMatch(int seed) : TapedMatch(seed) {
+        world.loadSceneNow("game");
+        runner.autopilot = [this](World& w) { player(w, runner); };
+    }
+    void play() { TapedMatch::play(200); }
     MatchTape& tape() { return *world.findComponent<MatchTape>("matchTape"); }
     MainSystem& ms() { return *world.findComponent<MainSystem>("_MainSystem"); }
 };
@@ -219,24 +226,12 @@ namespace {
 // A match from the start-up screen, with the ads bridge and the stand-in ad network, in which the
 // player takes the offers (the half-time crowd, extra time) and watches each video to its end;
 // otherwise the autoplayer plays.
-struct PaidMatch : test::WorldFixture {
-    std::ostringstream out;
-    app::AutoPlayer player{out};
-    app::Runner runner{world, dt};
-    vec3 heroAt{0};
-    int heroCrowd = 0;
-    bool lost = false;
+struct PaidMatch : TapedMatch {
     int offerFrames = 0;
     bool letGo = false;
 
-    explicit PaidMatch(int seed) {
-        installProfile(std::make_unique<MemoryProfile>());
-        profile().setInt(keys::firstStart, 1);
+    explicit PaidMatch(int seed) : TapedMatch(seed) {
         ads::installNetwork(nullptr);
-        analytics::clearTapped();
-        scenes::registerAll();
-        world.setScreenSize({720, 1280});
-        world.random().reseed(uint64_t(seed));
         world.loadSceneNow("startup");
         for (int i = 0; i < 600 && !world.find("GUI").exists(); ++i) runner.step();  // the bridge, a video loaded
         world.loadSceneNow("game");
@@ -269,16 +264,7 @@ struct PaidMatch : test::WorldFixture {
         letGo = true;
         offerFrames = 0;
     }
-    void play() {
-        for (long i = 0; i < 60L * 400 && !world.find("EndLevel").exists(); ++i) {
-            if (auto* hero = world.findComponent<Controll>("Hero")) {
-                heroAt = hero->gameObject().position();
-                heroCrowd = hero->countPet;
-            }
-            runner.step();
-        }
-        lost = !world.find("Hero").exists();
-    }
+    void play() { TapedMatch::play(400); }
 };
 
 }  // namespace
