@@ -94,7 +94,7 @@ MatchReplay::State MatchReplay::state() {
         s.heroCrowd = hero->countPet;
     }
     if (auto* ms = world_->findComponent<MainSystem>("_MainSystem")) {
-        s.over = ms->stepGame == 3;
+        s.over = ms->stepGame == MainSystem::kFinished;
         s.ending = ms->ending;
         s.eatenBy = ms->eatenBy;
     }
