@@ -123,7 +123,16 @@ std::vector<float> ArrowGUI::fan(const std::vector<float>& aims, float gap) {
     std::iota(order.begin(), order.end(), size_t(0));
     std::vector<float> a(n);
     for (size_t i = 0; i < n; ++i) a[i] = wrap360(aims[i]);
+    if (n < 2) return a;
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return a[x] < a[y]; });
+    // the circle is cut at its widest gap, so arrows either side of 0 degrees are neighbours too
+    const std::vector<float> wrapped = a;
+    size_t cut = 0;
+    float widest = a[order[0]] + 360 - a[order[n - 1]];
+    for (size_t k = 1; k < n; ++k)
+        if (a[order[k]] - a[order[k - 1]] > widest) widest = a[order[k]] - a[order[k - 1]], cut = k;
+    for (size_t k = 0; k < cut; ++k) a[order[k]] += 360;
+    std::rotate(order.begin(), order.begin() + std::ptrdiff_t(cut), order.end());
     // groups of neighbours in bearing order, each centred on its members' mean; two groups that
     // would come closer than the gap merge, until none do
     struct Group {
@@ -147,8 +156,13 @@ std::vector<float> ArrowGUI::fan(const std::vector<float>& aims, float gap) {
         }
     }
     std::vector<float> out(n);
-    for (const Group& g : groups)
+    for (const Group& g : groups) {
+        if (g.count == 1) {
+            out[order[g.first]] = wrapped[order[g.first]];  // a lone arrow keeps its bearing as it is
+            continue;
+        }
         for (size_t k = 0; k < g.count; ++k) out[order[g.first + k]] = g.start() + gap * float(k);
+    }
     return out;
 }
 

@@ -714,7 +714,8 @@ INSTANTIATE_TEST_SUITE_P(ArrowGUI, ArrowFanTest,
                                            FanCase{{20, 10}, {22, 8}}, FanCase{{10, 12, 14}, {-2, 12, 26}},
                                            FanCase{{0, 10, 30}, {-2, 12, 30}},
                                            FanCase{{0, 10, 25}, {-2.333f, 11.667f, 25.667f}},
-                                           FanCase{{-170, 100, 104}, {190, 95, 109}}),
+                                           FanCase{{-170, 100, 104}, {190, 95, 109}},
+                                           FanCase{{355, 3, 180}, {352, 366, 180}}),
                          ::pp::test::CaseName());
 
 // In the scene: two bots off the screen in nearly the same direction get arrows a fan apart.
